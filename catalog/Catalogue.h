@@ -1,0 +1,88 @@
+// Reading a catalogue file into a record list, and the record cache of the
+// main window: one list per catalogue kind, shared by both sides.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "catalog/Records.h"
+
+namespace trev {
+
+// A record list: `Capacity` slots numbered from 1, each empty or holding
+// one zero-filled record that the list owns. The count lives beside it.
+template <class Rec, int Capacity>
+class TListeAppareils {
+public:
+    using Record = Rec;
+    static constexpr int kCapacite = Capacity;
+
+    // Slot k (1-based); raises std::out_of_range outside 1..Capacity.
+    Rec* Get(int k) const { return slots_.at(Slot(k)).get(); }
+    // Stores a new zero-filled record in slot k and returns it.
+    Rec* Create(int k) {
+        auto& slot = slots_.at(Slot(k));
+        slot = std::make_unique<Rec>();
+        return slot.get();
+    }
+    // Releases the record of slot k.
+    void Release(int k) { slots_.at(Slot(k)).reset(); }
+
+private:
+    static std::size_t Slot(int k) {
+        if (k < 1 || k > Capacity) throw std::out_of_range("record index out of range");
+        return static_cast<std::size_t>(k - 1);
+    }
+    std::array<std::unique_ptr<Rec>, Capacity> slots_;
+};
+
+using TListeDisjoncteurs = TListeAppareils<TDisjoncteurRec, 10000>;
+using TListeInterrupteurs = TListeAppareils<TInterrupteurRec, 2000>;
+
+// Reads the header and the records of a catalogue file. RecSize must be
+// the list's record size. Returns the number of records read; never raises:
+// a missing, unreadable, oversized or short file gives 0 records, the
+// header keeping the bytes read (all zeros for a missing file).
+uint16_t LitFichierAppareils(const std::string& fileName, uint16_t recSize, TListeDisjoncteurs& liste,
+                             TEnteteFichier& entete);
+uint16_t LitFichierAppareils(const std::string& fileName, uint16_t recSize, TListeInterrupteurs& liste,
+                             TEnteteFichier& entete);
+
+// Release records 1..Count and the list, leaving it none. Nothing happens
+// when the list is none; a Count above the capacity raises out_of_range.
+void LibereListeDisjoncteurs(uint16_t count, std::unique_ptr<TListeDisjoncteurs>& liste);
+void LibereListeInterrupteurs(uint16_t count, std::unique_ptr<TListeInterrupteurs>& liste);
+
+enum class TGenreAppareil { Disjoncteur, Interrupteur };
+
+// One entry of the record cache.
+struct TEntreeCache {
+    std::string Nom;   // file name last loaded (at most 25 characters), empty for none
+    int32_t Nombre = 0;
+    // The entry's list: breakers for entries 0 to 4, switches for entry 5.
+    std::unique_ptr<TListeDisjoncteurs> ListeDisj;
+    std::unique_ptr<TListeInterrupteurs> ListeInter;
+    // The header read with the records, handed to a side at every fill.
+    TEnteteFichier Entete{};
+};
+
+// Entries: 0 upstream-only ".dug" variant, 1 ".dug", 2 ".dmi", 3 ".dmt",
+// 4 ".dst", 5 ".itr".
+constexpr int kNbEntreesCache = 6;
+using TCache = std::array<TEntreeCache, kNbEntreesCache>;
+
+// Makes the entry hold the records of `fileName` (no directory), read from
+// `base` + fileName unless the entry already holds that name (ignoring the
+// case of ASCII letters). After a reload, a `typeBase` of 0 takes the
+// header's TypeBase. The header read with the entry is copied to `entete`
+// at every call, so a side's header is always its own catalogue's.
+void ChargeEntreeCache(TEntreeCache& entry, const std::string& fileName, TGenreAppareil kind,
+                       TEnteteFichier& entete, const std::string& base, uint16_t& typeBase);
+
+// Releases every entry's records and list.
+void LibereCache(TCache& cache);
+
+}  // namespace trev

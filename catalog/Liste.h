@@ -1,0 +1,148 @@
+// A drop-down list of the main window as plain data: items with a text and
+// an owned object, a selected position, an enabled state, optionally kept
+// sorted by text ignoring case. Nothing here notifies anybody: the window
+// mirrors the list after each handler, and a position set by the program is
+// never a user's choice.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common/TextCore.h"
+
+namespace trev {
+
+// The object type of a list whose items carry none.
+struct TAucunObjet {};
+
+template <class T = TAucunObjet>
+class TListe {
+public:
+    struct Item {
+        std::string Text;
+        std::unique_ptr<T> Object;
+    };
+
+    explicit TListe(bool sorted = false) : sorted_(sorted) {}
+    TListe(const TListe&) = delete;
+    TListe& operator=(const TListe&) = delete;
+
+    bool Sorted() const { return sorted_; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    bool Empty() const { return items_.empty(); }
+
+    const std::string& Text(int i) const { return items_.at(Checked(i)).Text; }
+    T* Object(int i) const { return items_.at(Checked(i)).Object.get(); }
+
+    // Adds an item (at its sorted place in a sorted list, else at the end)
+    // and returns its position. The selection stays on the same item.
+    int Add(std::string text, std::unique_ptr<T> object = nullptr) {
+        std::size_t pos = items_.size();
+        if (sorted_) {
+            // After the last item that does not sort after the new text.
+            pos = 0;
+            std::size_t lo = 0, hi = items_.size();
+            while (lo < hi) {
+                const std::size_t mid = (lo + hi) / 2;
+                if (CompareTextLocale(items_[mid].Text, text) <= 0)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            pos = lo;
+        }
+        if (pos == items_.size()) {
+            if (indexValid_) index_.try_emplace(FoldKey(text), static_cast<int>(pos));
+        } else {
+            indexValid_ = false;
+            if (itemIndex_ >= static_cast<int>(pos)) ++itemIndex_;
+        }
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), Item{std::move(text), std::move(object)});
+        ++revision_;
+        return static_cast<int>(pos);
+    }
+
+    // Removes item i (its object is released); the selection is lost when
+    // it was on that item and follows its item otherwise.
+    void Delete(int i) {
+        items_.erase(items_.begin() + Checked(i));
+        if (itemIndex_ == i)
+            itemIndex_ = -1;
+        else if (itemIndex_ > i)
+            --itemIndex_;
+        indexValid_ = false;
+        ++revision_;
+    }
+
+    // Empties the list and releases every object; no selection remains.
+    void Clear() {
+        items_.clear();
+        index_.clear();
+        indexValid_ = true;
+        itemIndex_ = -1;
+        ++revision_;
+    }
+
+    // Position of the first item whose whole text equals `text` ignoring
+    // letter case; -1 when none.
+    int IndexOf(std::string_view text) const {
+        if (!indexValid_) Reindex();
+        const auto it = index_.find(FoldKey(text));
+        return it == index_.end() ? -1 : it->second;
+    }
+
+    // Selected position, -1 when none.
+    int ItemIndex() const { return itemIndex_; }
+    // Selects position i; a position outside the list leaves no selection.
+    void SetItemIndex(int i) {
+        const int v = (i >= 0 && i < Count()) ? i : -1;
+        if (v != itemIndex_) {
+            itemIndex_ = v;
+            ++revision_;
+        }
+    }
+    // The text the list shows: the selected item's, empty when none.
+    std::string SelectedText() const { return itemIndex_ < 0 ? std::string() : items_[itemIndex_].Text; }
+    T* SelectedObject() const { return itemIndex_ < 0 ? nullptr : items_[itemIndex_].Object.get(); }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on) {
+        if (on != enabled_) {
+            enabled_ = on;
+            ++revision_;
+        }
+    }
+
+    // Changes with every change of items, selection or enabled state; the
+    // window compares it to know what to mirror.
+    std::uint64_t Revision() const { return revision_; }
+
+private:
+    std::size_t Checked(int i) const {
+        if (i < 0 || i >= Count()) throw std::out_of_range("list index out of bounds");
+        return static_cast<std::size_t>(i);
+    }
+    void Reindex() const {
+        index_.clear();
+        for (std::size_t k = 0; k < items_.size(); ++k) index_.try_emplace(FoldKey(items_[k].Text), static_cast<int>(k));
+        indexValid_ = true;
+    }
+
+    bool sorted_;
+    std::vector<Item> items_;
+    int itemIndex_ = -1;
+    bool enabled_ = true;
+    std::uint64_t revision_ = 0;
+    // First position of each folded text; rebuilt after an insertion in the
+    // middle or a deletion.
+    mutable std::unordered_map<std::string, int> index_;
+    mutable bool indexValid_ = true;
+};
+
+}  // namespace trev

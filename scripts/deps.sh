@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, when some are missing.
+# Sourced by the other scripts; runs apt-get only when needed.
+set -euo pipefail
+
+TREV_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+
+trev_missing_packages() {
+    local missing=()
+    for p in "${TREV_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    echo "${missing[@]:-}"
+}
+
+trev_install_deps() {
+    local missing
+    missing=$(trev_missing_packages "$@")
+    if [ -n "$missing" ]; then
+        echo "Installing: $missing"
+        local sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        $sudo apt-get update -qq
+        # shellcheck disable=SC2086
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+    fi
+}
