@@ -253,7 +253,28 @@ struct TInterrupteurRec {
     uint8_t Reserve392[31];
 };
 
+// Pair-table records (".sel" and ".cor": TLigneTable; ".csr" and ".cdi":
+// TLigneTable2). No header; the record count is the file size divided by
+// the record size.
+struct TLigneTable {
+    int16_t NoAmont;
+    int16_t NoAval;
+    double Valeur;
+};
+
+struct TLigneTable2 {
+    int16_t NoAmont;
+    int16_t NoAval;
+    double Valeur;
+    double Valeur2;
+};
+
 #pragma pack(pop)
+
+static_assert(sizeof(TLigneTable) == 12);
+static_assert(sizeof(TLigneTable2) == 20);
+static_assert(offsetof(TLigneTable, Valeur) == 4);
+static_assert(offsetof(TLigneTable2, Valeur2) == 12);
 
 static_assert(sizeof(TEnteteFichier) == 166);
 static_assert(offsetof(TEnteteFichier, TypeBase) == 0);
