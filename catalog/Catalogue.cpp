@@ -1,11 +1,139 @@
-// Temporary stubs: replaced by the catalogue reader and record cache.
+// Catalogue reader, record lists and the record cache of the main window.
 #include "catalog/Catalogue.h"
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "common/TextCore.h"
+
 namespace trev {
-uint16_t LitFichierAppareils(const std::string&, uint16_t, TListeDisjoncteurs&, TEnteteFichier& e) { e = {}; return 0; }
-uint16_t LitFichierAppareils(const std::string&, uint16_t, TListeInterrupteurs&, TEnteteFichier& e) { e = {}; return 0; }
-void LibereListeDisjoncteurs(uint16_t, std::unique_ptr<TListeDisjoncteurs>& l) { l.reset(); }
-void LibereListeInterrupteurs(uint16_t, std::unique_ptr<TListeInterrupteurs>& l) { l.reset(); }
-void ChargeEntreeCache(TEntreeCache&, const std::string&, TGenreAppareil, TEnteteFichier&, const std::string&, uint16_t&) {}
-void LibereCache(TCache& cache) { for (auto& e : cache) { e.ListeDisj.reset(); e.ListeInter.reset(); } }
+namespace {
+
+// Longest name an entry keeps, in characters.
+constexpr std::size_t kLongueurNom = 25;
+
+// Releases records 1..count of a list that failed to fill.
+template <class Liste>
+void LibereEnregistrements(Liste& liste, int count) {
+    for (int k = 1; k <= count; ++k) liste.Release(k);
+}
+
+// Reads `size` bytes; false when the file ends first or the read fails.
+bool LitOctets(std::ifstream& in, void* dest, std::size_t size) {
+    in.read(static_cast<char*>(dest), static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in.gcount()) == size;
+}
+
+template <class Liste>
+uint16_t LitFichier(const std::string& fileName, uint16_t recSize, Liste& liste, TEnteteFichier& entete) {
+    using Rec = typename Liste::Record;
+    std::memset(&entete, 0, sizeof entete);
+    int crees = 0;
+    try {
+        std::error_code ec;
+        // Only a plain file (or a link to one) is a catalogue: a directory,
+        // a device or a pipe named like one gives no record.
+        if (!std::filesystem::is_regular_file(fileName, ec) || ec) return 0;
+        if (recSize != sizeof(Rec)) return 0;
+
+        std::ifstream in(fileName, std::ios::binary | std::ios::in);
+        if (!in.is_open()) return 0;
+        in.seekg(0, std::ios::end);
+        const std::streamoff taille = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (taille < 0 || !in) return 0;
+
+        // The header: up to 166 bytes, the rest left zero.
+        const std::streamoff lusEntete = taille < std::streamoff{sizeof entete} ? taille : std::streamoff{sizeof entete};
+        if (lusEntete > 0 && !LitOctets(in, &entete, static_cast<std::size_t>(lusEntete))) return 0;
+
+        const std::streamoff n = (taille - lusEntete) / recSize;
+        if (n > std::numeric_limits<uint16_t>::max() || n > Liste::kCapacite) return 0;
+
+        // The records, one block each, in file order.
+        for (int k = 1; k <= static_cast<int>(n); ++k) {
+            Rec* rec = liste.Create(k);
+            crees = k;
+            if (!LitOctets(in, rec, recSize)) {
+                LibereEnregistrements(liste, crees);
+                return 0;
+            }
+        }
+        return static_cast<uint16_t>(n);
+    } catch (...) {
+        // Out of memory or a failing stream: nothing is kept.
+        try {
+            LibereEnregistrements(liste, crees);
+        } catch (...) {
+        }
+        return 0;
+    }
+}
+
+template <class Liste>
+void LibereListe(uint16_t count, std::unique_ptr<Liste>& liste) {
+    if (!liste) return;
+    if (count > Liste::kCapacite) throw std::out_of_range("record count above the list's capacity");
+    for (int k = 1; k <= count; ++k) liste->Release(k);
+    liste.reset();
+}
+
+// Reloads the entry's list of one kind from `chemin`.
+template <class Liste>
+int32_t RechargeListe(TEntreeCache& entry, std::unique_ptr<Liste>& liste, const std::string& chemin,
+                      void (*libere)(uint16_t, std::unique_ptr<Liste>&)) {
+    if (entry.Nombre > 0 && liste) libere(static_cast<uint16_t>(entry.Nombre), liste);
+    entry.Nombre = 0;
+    if (!liste) liste = std::make_unique<Liste>();
+    return LitFichierAppareils(chemin, sizeof(typename Liste::Record), *liste, entry.Entete);
+}
+
+}  // namespace
+
+uint16_t LitFichierAppareils(const std::string& fileName, uint16_t recSize, TListeDisjoncteurs& liste,
+                             TEnteteFichier& entete) {
+    return LitFichier(fileName, recSize, liste, entete);
+}
+
+uint16_t LitFichierAppareils(const std::string& fileName, uint16_t recSize, TListeInterrupteurs& liste,
+                             TEnteteFichier& entete) {
+    return LitFichier(fileName, recSize, liste, entete);
+}
+
+void LibereListeDisjoncteurs(uint16_t count, std::unique_ptr<TListeDisjoncteurs>& liste) { LibereListe(count, liste); }
+
+void LibereListeInterrupteurs(uint16_t count, std::unique_ptr<TListeInterrupteurs>& liste) {
+    LibereListe(count, liste);
+}
+
+void ChargeEntreeCache(TEntreeCache& entry, const std::string& fileName, TGenreAppareil kind,
+                       TEnteteFichier& entete, const std::string& base, uint16_t& typeBase) {
+    if (!SameTextAscii(fileName, entry.Nom)) {
+        // The name is kept before the file is read: a missing or unreadable
+        // catalogue is not tried again while the name stays the same.
+        entry.Nom = Utf8Left(fileName, kLongueurNom);
+        const std::string chemin = base + fileName;
+        if (kind == TGenreAppareil::Disjoncteur)
+            entry.Nombre = RechargeListe(entry, entry.ListeDisj, chemin, &LibereListeDisjoncteurs);
+        else
+            entry.Nombre = RechargeListe(entry, entry.ListeInter, chemin, &LibereListeInterrupteurs);
+        if (typeBase == 0) typeBase = entry.Entete.TypeBase;
+    }
+    // Every fill hands the side the header of its own catalogue.
+    entete = entry.Entete;
+}
+
+void LibereCache(TCache& cache) {
+    for (TEntreeCache& e : cache) {
+        e.ListeDisj.reset();
+        e.ListeInter.reset();
+        e.Nombre = 0;
+        e.Nom.clear();
+        std::memset(&e.Entete, 0, sizeof e.Entete);
+    }
+}
+
 }  // namespace trev
