@@ -37,7 +37,6 @@ uint16_t LitFichier(const std::string& fileName, uint16_t recSize, Liste& liste,
         // Only a plain file (or a link to one) is a catalogue: a directory,
         // a device or a pipe named like one gives no record.
         if (!std::filesystem::is_regular_file(fileName, ec) || ec) return 0;
-        if (recSize != sizeof(Rec)) return 0;
 
         std::ifstream in(fileName, std::ios::binary | std::ios::in);
         if (!in.is_open()) return 0;
@@ -49,6 +48,7 @@ uint16_t LitFichier(const std::string& fileName, uint16_t recSize, Liste& liste,
         // The header: up to 166 bytes, the rest left zero.
         const std::streamoff lusEntete = taille < std::streamoff{sizeof entete} ? taille : std::streamoff{sizeof entete};
         if (lusEntete > 0 && !LitOctets(in, &entete, static_cast<std::size_t>(lusEntete))) return 0;
+        if (recSize != sizeof(Rec)) return 0;
 
         const std::streamoff n = (taille - lusEntete) / recSize;
         if (n > std::numeric_limits<uint16_t>::max() || n > Liste::kCapacite) return 0;

@@ -1,0 +1,291 @@
+// Catalogue reader, record-list release and the record cache.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/Catalogue.h"
+#include "tests/support/TempDir.h"
+#include "tools/Writer.h"
+
+namespace trev {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Raw(const TEnteteFichier& e) { return std::string(reinterpret_cast<const char*>(&e), sizeof e); }
+
+// A header with several fields set, so that a test sees which bytes the
+// reader kept.
+TEnteteFichier Header() {
+    TEnteteFichier e = writer::Entete("Vorelec", "2024", 1, 3);
+    e.Titre.Set("Disjoncteurs de puissance");
+    e.CodeFabricant.Set("VOR");
+    return e;
+}
+std::string HeaderBytes() { return Raw(Header()); }
+
+// Catalogues of `n` records whose internal references are R1, R2, ...
+std::string Breakers(int n) {
+    std::vector<TDisjoncteurRec> recs;
+    for (int i = 1; i <= n; ++i) recs.push_back(writer::Disjoncteur("R" + std::to_string(i), "C", 1, 10.0 * i));
+    return writer::OctetsCatalogue(Header(), recs);
+}
+std::string Switches(int n) {
+    std::vector<TInterrupteurRec> recs;
+    for (int i = 1; i <= n; ++i) recs.push_back(writer::Interrupteur("S" + std::to_string(i), "C", 2, 10.0 * i));
+    return writer::OctetsCatalogue(Header(), recs);
+}
+// The header and `n` zero-filled records of `recSize` bytes.
+std::string Blank(std::size_t n, std::size_t recSize) { return HeaderBytes() + std::string(n * recSize, '\0'); }
+
+TEST(CatalogueTest, ReaderCountsWholeRecordsWithinCapacity) {
+    enum Kind { Disj, Inter };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Kind kind;
+        uint16_t recSize;
+        uint16_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", Disj, kTailleDisjoncteur, 0},
+        {"short header", HeaderBytes().substr(0, 40), Disj, kTailleDisjoncteur, 0},
+        {"header only", HeaderBytes(), Disj, kTailleDisjoncteur, 0},
+        {"one byte short of a record", Breakers(1).substr(0, kTailleEntete + kTailleDisjoncteur - 1), Disj,
+         kTailleDisjoncteur, 0},
+        {"trailing partial record", Breakers(3) + std::string(100, 'x'), Disj, kTailleDisjoncteur, 3},
+        {"10000 breakers", Blank(10000, kTailleDisjoncteur), Disj, kTailleDisjoncteur, 10000},
+        {"10001 breakers", Blank(10001, kTailleDisjoncteur), Disj, kTailleDisjoncteur, 0},
+        {"trailing partial switch", Switches(2) + std::string(422, 'x'), Inter, kTailleInterrupteur, 2},
+        {"2000 switches", Blank(2000, kTailleInterrupteur), Inter, kTailleInterrupteur, 2000},
+        {"2001 switches", Blank(2001, kTailleInterrupteur), Inter, kTailleInterrupteur, 0},
+        {"switch size for a breaker list", Breakers(3), Disj, kTailleInterrupteur, 0},
+        {"breaker size for a switch list", Switches(3), Inter, kTailleDisjoncteur, 0},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("cat.dug", c.bytes).string();
+        TEnteteFichier e;
+        std::memset(&e, 0x77, sizeof e);
+        uint16_t n;
+        const TDisjoncteurRec* firstDisj = nullptr;
+        const TInterrupteurRec* firstInter = nullptr;
+        auto ld = std::make_unique<TListeDisjoncteurs>();
+        auto li = std::make_unique<TListeInterrupteurs>();
+        if (c.kind == Disj) {
+            n = LitFichierAppareils(path, c.recSize, *ld, e);
+            firstDisj = ld->Get(1);
+        } else {
+            n = LitFichierAppareils(path, c.recSize, *li, e);
+            firstInter = li->Get(1);
+        }
+        EXPECT_EQ(n, c.expected);
+
+        // The header holds the file's first bytes, zeros after a short file.
+        std::string expectedHeader = c.bytes.substr(0, kTailleEntete);
+        expectedHeader.resize(kTailleEntete, '\0');
+        EXPECT_EQ(Raw(e), expectedHeader);
+
+        // Slots 1..n hold the records; a refused file leaves none.
+        if (c.expected == 0) {
+            EXPECT_EQ(firstDisj, nullptr);
+            EXPECT_EQ(firstInter, nullptr);
+        } else if (c.kind == Disj) {
+            EXPECT_NE(ld->Get(c.expected), nullptr);
+            if (c.expected < TListeDisjoncteurs::kCapacite) { EXPECT_EQ(ld->Get(c.expected + 1), nullptr); }
+        } else {
+            EXPECT_NE(li->Get(c.expected), nullptr);
+            if (c.expected < TListeInterrupteurs::kCapacite) { EXPECT_EQ(li->Get(c.expected + 1), nullptr); }
+        }
+    }
+}
+
+TEST(CatalogueTest, ReaderKeepsRecordsInFileOrder) {
+    test::TempDir dir;
+    auto ld = std::make_unique<TListeDisjoncteurs>();
+    TEnteteFichier e{};
+    ASSERT_EQ(LitFichierAppareils(dir.Write("v.dug", Breakers(3)).string(), kTailleDisjoncteur, *ld, e), 3);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(ld->Get(k)->Ref_Interne.Value(), "R" + std::to_string(k));
+        EXPECT_EQ(ld->Get(k)->Calibre, 10.0 * k);
+    }
+    EXPECT_EQ(e.Fabricant.Value(), "Vorelec");
+    EXPECT_EQ(e.Titre.Value(), "Disjoncteurs de puissance");
+}
+
+TEST(CatalogueTest, ReaderGivesNothingForWhatIsNotAReadableFile) {
+    test::TempDir dir;
+    fs::create_directory(dir.Path() / "dir.dug");
+    const std::vector<std::string> paths = {(dir.Path() / "missing.dug").string(), (dir.Path() / "dir.dug").string(),
+                                            (dir.Path() / "nodir" / "x.dug").string(), ""};
+    for (const std::string& p : paths) {
+        SCOPED_TRACE(p);
+        auto ld = std::make_unique<TListeDisjoncteurs>();
+        TEnteteFichier e;
+        std::memset(&e, 0x77, sizeof e);
+        EXPECT_EQ(LitFichierAppareils(p, kTailleDisjoncteur, *ld, e), 0);
+        EXPECT_EQ(Raw(e), std::string(kTailleEntete, '\0'));
+    }
+}
+
+TEST(CatalogueTest, ReaderGivesNothingForAnUnreadableFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    test::TempDir dir;
+    const fs::path p = dir.Write("locked.dug", Breakers(2));
+    fs::permissions(p, fs::perms::none);
+    auto ld = std::make_unique<TListeDisjoncteurs>();
+    TEnteteFichier e{};
+    EXPECT_EQ(LitFichierAppareils(p.string(), kTailleDisjoncteur, *ld, e), 0);
+    EXPECT_EQ(Raw(e), std::string(kTailleEntete, '\0'));
+    EXPECT_EQ(ld->Get(1), nullptr);
+    fs::permissions(p, fs::perms::owner_all);
+}
+
+TEST(CatalogueTest, ReleaseChecksItsCount) {
+    auto ld = std::make_unique<TListeDisjoncteurs>();
+    ld->Create(1);
+    ld->Create(10000);
+    EXPECT_THROW(LibereListeDisjoncteurs(10001, ld), std::out_of_range);
+    ASSERT_NE(ld, nullptr);  // a refused release keeps the list
+    LibereListeDisjoncteurs(10000, ld);
+    EXPECT_EQ(ld, nullptr);
+    EXPECT_NO_THROW(LibereListeDisjoncteurs(65535, ld));  // no list: nothing to do
+
+    auto li = std::make_unique<TListeInterrupteurs>();
+    li->Create(2000);
+    EXPECT_THROW(LibereListeInterrupteurs(2001, li), std::out_of_range);
+    LibereListeInterrupteurs(2000, li);
+    EXPECT_EQ(li, nullptr);
+    EXPECT_NO_THROW(LibereListeInterrupteurs(2001, li));
+}
+
+// The cache over one directory, the way the side lists use it.
+class CacheTest : public ::testing::Test {
+protected:
+    void WriteBreakers(const std::string& name, int n, uint16_t typeBase = 0) {
+        std::vector<TDisjoncteurRec> recs;
+        for (int i = 1; i <= n; ++i) recs.push_back(writer::Disjoncteur(name + "#" + std::to_string(i), "C", 1, 16));
+        writer::EcritCatalogue(dir.Path() / name, writer::Entete(name, "2024", 0, typeBase), recs);
+    }
+    int32_t Fill(TEntreeCache& entry, const std::string& name, TEnteteFichier& side) {
+        ChargeEntreeCache(entry, name, TGenreAppareil::Disjoncteur, side, dir.Dir(), typeBase);
+        return entry.Nombre;
+    }
+
+    test::TempDir dir;
+    TCache cache;
+    TEnteteFichier amont{}, aval{};
+    uint16_t typeBase = 0;
+};
+
+TEST_F(CacheTest, ReadsAFileOnceWhateverTheCaseOfItsName) {
+    WriteBreakers("ABC.DUG", 2);
+    TEntreeCache& e = cache[1];
+    EXPECT_EQ(Fill(e, "ABC.DUG", amont), 2);
+    EXPECT_EQ(e.Nom, "ABC.DUG");
+    WriteBreakers("ABC.DUG", 5);  // not read again: the entry already holds that name
+    EXPECT_EQ(Fill(e, "abc.dug", aval), 2);
+    EXPECT_EQ(e.Nom, "ABC.DUG");
+    EXPECT_EQ(e.ListeDisj->Get(2)->Ref_Interne.Value(), "ABC.DUG#2");
+    EXPECT_EQ(e.ListeDisj->Get(3), nullptr);
+
+    e.Nom.clear();  // emptying the name forces the next fill to read the file
+    EXPECT_EQ(Fill(e, "ABC.DUG", amont), 5);
+    EXPECT_EQ(e.ListeDisj->Get(5)->Ref_Interne.Value(), "ABC.DUG#5");
+}
+
+TEST_F(CacheTest, MissingFileKeepsItsNameUntilTheNameChanges) {
+    TEntreeCache& e = cache[1];
+    std::memset(&amont, 0x77, sizeof amont);
+    EXPECT_EQ(Fill(e, "late.dug", amont), 0);
+    EXPECT_EQ(e.Nom, "late.dug");
+    EXPECT_EQ(Raw(amont), std::string(kTailleEntete, '\0'));
+    ASSERT_NE(e.ListeDisj, nullptr);
+    const TListeDisjoncteurs* emptyList = e.ListeDisj.get();
+
+    WriteBreakers("late.dug", 3);
+    EXPECT_EQ(Fill(e, "late.dug", amont), 0);
+    EXPECT_EQ(Fill(e, "LATE.DUG", amont), 0);
+
+    // An entry that held no record keeps its list for the next load.
+    WriteBreakers("other.dug", 1);
+    EXPECT_EQ(Fill(e, "other.dug", amont), 1);
+    EXPECT_EQ(e.ListeDisj.get(), emptyList);
+    EXPECT_EQ(Fill(e, "late.dug", amont), 3);
+    EXPECT_EQ(e.ListeDisj->Get(1)->Ref_Interne.Value(), "late.dug#1");
+}
+
+TEST_F(CacheTest, LongNamesAreCutAndReadAtEveryFill) {
+    const std::string name = "Catalogue_très_long_Vorelec_2024.dug";  // 36 characters, 37 bytes
+    WriteBreakers(name, 1);
+    TEntreeCache& e = cache[1];
+    EXPECT_EQ(Fill(e, name, amont), 1);
+    EXPECT_EQ(e.Nom, "Catalogue_très_long_Vorel");
+    WriteBreakers(name, 4);
+    EXPECT_EQ(Fill(e, name, amont), 4);
+    WriteBreakers(name, 2);
+    EXPECT_EQ(Fill(e, name, amont), 2);
+}
+
+TEST_F(CacheTest, TypeBaseComesFromTheFirstLoadAfterItWasCleared) {
+    WriteBreakers("m3.dug", 1, 3);
+    WriteBreakers("m4.dmi", 1, 4);
+    WriteBreakers("m5.dug", 1, 5);
+    Fill(cache[1], "m3.dug", amont);
+    EXPECT_EQ(typeBase, 3);
+    Fill(cache[2], "m4.dmi", amont);
+    EXPECT_EQ(typeBase, 3);  // later loads leave it
+
+    typeBase = 0;
+    Fill(cache[1], "M3.DUG", amont);  // served from the cache: no load, no change
+    EXPECT_EQ(typeBase, 0);
+    Fill(cache[1], "m5.dug", amont);
+    EXPECT_EQ(typeBase, 5);
+}
+
+TEST_F(CacheTest, EverySideGetsTheHeaderOfItsOwnCatalogue) {
+    WriteBreakers("vor.dug", 2, 3);
+    WriteBreakers("bra.dmi", 2, 0);
+    std::memset(&aval, 0x77, sizeof aval);
+    Fill(cache[1], "vor.dug", amont);
+    Fill(cache[2], "bra.dmi", aval);
+    EXPECT_EQ(amont.Fabricant.Value(), "vor.dug");
+    EXPECT_EQ(aval.Fabricant.Value(), "bra.dmi");
+
+    // The downstream side now picks the catalogue the upstream side loaded.
+    Fill(cache[1], "vor.dug", aval);
+    EXPECT_EQ(aval.Fabricant.Value(), "vor.dug");
+    EXPECT_EQ(aval.TypeBase, 3);
+    EXPECT_EQ(Raw(aval), Raw(amont));
+}
+
+TEST_F(CacheTest, SwitchEntryReadsSwitchRecords) {
+    writer::EcritCatalogue(dir.Path() / "vor.itr", writer::Entete("Vorelec", "2024"),
+                           std::vector<TInterrupteurRec>{writer::Interrupteur("IV63", "IV63", 2, 63),
+                                                         writer::Interrupteur("IV100", "IV100", 1, 100)});
+    TEntreeCache& e = cache[5];
+    ChargeEntreeCache(e, "vor.itr", TGenreAppareil::Interrupteur, aval, dir.Dir(), typeBase);
+    EXPECT_EQ(e.Nombre, 2);
+    EXPECT_EQ(e.ListeDisj, nullptr);
+    ASSERT_NE(e.ListeInter, nullptr);
+    EXPECT_EQ(e.ListeInter->Get(2)->Calibre, 100.0);
+    EXPECT_EQ(aval.Fabricant.Value(), "Vorelec");
+
+    LibereCache(cache);
+    for (const TEntreeCache& entry : cache) {
+        EXPECT_EQ(entry.ListeDisj, nullptr);
+        EXPECT_EQ(entry.ListeInter, nullptr);
+        EXPECT_EQ(entry.Nombre, 0);
+        EXPECT_TRUE(entry.Nom.empty());
+    }
+}
+
+}  // namespace
+}  // namespace trev
