@@ -3,6 +3,7 @@
 // extension masks. Standard library only (the catalogue scan uses it).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +32,21 @@ private:
     std::vector<std::string> strings_;
 };
 
+// Longest mask, and longest directory joined with a mask, in characters.
+inline constexpr std::size_t kMaxMaskLength = 260;
+
 // Fills `list` (created when null; the caller owns it) with the names of the
-// files of `dir` that match one of the ";"-separated masks of the form
-// "*.ext" (extension compared ignoring case). "." and ".." are skipped,
-// failures end the search quietly. `shortNames` adds nothing here: this
-// platform has no short names. Returns the list.
+// entries of `dir` (files and directories, hidden ones included) that match
+// one of the ";"-separated masks, mask after mask, in the order the file
+// system gives them. A name matches a mask when "*" followed by its
+// extension (from the last dot, the dot included; empty without one) equals
+// the mask ignoring case by the user's locale: "*.dmt" lists "A.DMT" but not
+// "a.dmtx", "*" lists the names without extension, "*.*" lists nothing.
+// Empty masks are skipped; "." and ".." never listed; a name matching two
+// masks is added twice unless the list refuses duplicates. A '/' is added
+// to `dir` when it has none. Failures (missing directory, unreadable
+// entries) end that mask's search quietly, keeping what was added.
+// `shortNames` adds nothing: this platform has no short names.
 TStringList* FindFiles(TStringList* list, const std::string& dir, const std::string& masks, bool shortNames);
 
 }  // namespace trev

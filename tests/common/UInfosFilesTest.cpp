@@ -1,0 +1,96 @@
+#include "common/UInfosFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace trev {
+namespace {
+
+std::vector<std::string> Sorted(const TStringList& list) {
+    std::vector<std::string> names = list.Strings();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FindFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"FOO.DMT", "bar.dmt", "foo.dmtx", "baz.dug", "noext", ".hidden.dmt", "a.b.dug"})
+            dir_.Write(name, "x");
+        std::filesystem::create_directory(dir_.Path() / "sub.dmt");
+    }
+    std::vector<std::string> Find(const std::string& masks) {
+        std::unique_ptr<TStringList> list(FindFiles(nullptr, dir_.Dir(), masks, false));
+        return Sorted(*list);
+    }
+    test::TempDir dir_;
+};
+
+TEST_F(FindFilesTest, MasksCompareTheWholeExtensionIgnoringCase) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Find("*.dmt"), (V{".hidden.dmt", "FOO.DMT", "bar.dmt", "sub.dmt"}));
+    EXPECT_EQ(Find("*.DUG"), (V{"a.b.dug", "baz.dug"}));
+    EXPECT_EQ(Find("*"), (V{"noext"}));
+    EXPECT_EQ(Find("*.*"), V{});
+    EXPECT_EQ(Find("foo.dmt"), V{});
+    EXPECT_EQ(Find(";;*.dmtx;"), (V{"foo.dmtx"}));
+}
+
+TEST_F(FindFilesTest, EmptyMasksAndMissingDirectoryGiveAnEmptyList) {
+    TStringList list;
+    list.Add("stale");
+    EXPECT_EQ(FindFiles(&list, dir_.Dir(), "", false), &list);
+    EXPECT_EQ(list.Count(), 0);
+    list.Add("stale");
+    FindFiles(&list, dir_.Dir() + "missing/", "*.dmt;*.dug", false);
+    EXPECT_EQ(list.Count(), 0);
+    // A file given as the directory finds nothing either.
+    FindFiles(&list, (dir_.Path() / "baz.dug").string(), "*.dug", false);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(FindFilesTest, DirectoryWithoutTrailingSeparatorAndShortNames) {
+    std::unique_ptr<TStringList> list(FindFiles(nullptr, dir_.Path().string(), "*.dug", true));
+    EXPECT_EQ(Sorted(*list), (std::vector<std::string>{"a.b.dug", "baz.dug"}));
+}
+
+TEST_F(FindFilesTest, TwoMatchingMasksListTwiceUnlessTheListRefusesDuplicates) {
+    TStringList plain;
+    FindFiles(&plain, dir_.Dir(), "*.dug;*.DUG", false);
+    EXPECT_EQ(Sorted(plain), (std::vector<std::string>{"a.b.dug", "a.b.dug", "baz.dug", "baz.dug"}));
+    EXPECT_EQ(plain.Count(), 4);
+
+    TStringList sorted;
+    sorted.Sorted = true;
+    sorted.Duplicates = TStringList::TDuplicates::dupIgnore;
+    FindFiles(&sorted, dir_.Dir(), "*.dmt;*.DMT", false);
+    EXPECT_EQ(sorted.Strings(), (std::vector<std::string>{".hidden.dmt", "bar.dmt", "FOO.DMT", "sub.dmt"}));
+}
+
+TEST_F(FindFilesTest, OverlongMasksFindNothing) {
+    const std::string longMask = "*." + std::string(259, 'd');
+    EXPECT_TRUE(Find(longMask).empty());
+    EXPECT_EQ(Find(longMask + ";*.dug").size(), 2u);
+}
+
+TEST(StringList, SortedListIgnoresCaseAndDuplicates) {
+    TStringList list;
+    list.Sorted = true;
+    EXPECT_EQ(list.Add("b"), 0);
+    EXPECT_EQ(list.Add("A"), 0);
+    list.Add("a");
+    EXPECT_EQ(list.Count(), 3);
+    list.Duplicates = TStringList::TDuplicates::dupIgnore;
+    EXPECT_EQ(list.Add("B"), -1);
+    EXPECT_THROW(list[3], std::out_of_range);
+}
+
+}  // namespace
+}  // namespace trev
