@@ -68,6 +68,22 @@ public:
         return static_cast<int>(pos);
     }
 
+    // Adds an item as Add does unless the list holds one whose whole text
+    // equals `text` ignoring letter case; returns the new item's position,
+    // or -1 (the object released) when there was one. Folds the text once.
+    int AddUnique(std::string text, std::unique_ptr<T> object = nullptr) {
+        if (sorted_) {
+            if (IndexOf(text) >= 0) return -1;
+            return Add(std::move(text), std::move(object));
+        }
+        if (!indexValid_) Reindex();
+        const int pos = Count();
+        if (!index_.try_emplace(FoldKey(text), pos).second) return -1;
+        items_.push_back(Item{std::move(text), std::move(object)});
+        ++revision_;
+        return pos;
+    }
+
     // Removes item i (its object is released); the selection is lost when
     // it was on that item and follows its item otherwise.
     void Delete(int i) {
