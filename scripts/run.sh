@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program, makes the demonstration
+# database in build/demo-db, registers it as the installed database (only
+# when none is registered yet) and starts Trevalonder7.
+# Usage: scripts/run.sh [program arguments...]
+# Extra CMake options may be given in TREV_CMAKE_ARGS.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build
+# shellcheck source=scripts/deps.sh
+source "$root/scripts/deps.sh"
+trev_install_deps
+
+# shellcheck disable=SC2086
+cmake -S "$root" -B "$build" -G Ninja ${TREV_CMAKE_ARGS:-}
+cmake --build "$build" --parallel "$(nproc)"
+
+demo=$build/demo-db
+"$build/tools/trev_make_demo_db" "$demo" >/dev/null
+
+# Writes "DataBase" into the current user's settings when they have none.
+if [ -x "$build/tools/trev_register_db" ]; then
+    "$build/tools/trev_register_db" "$demo"
+fi
+
+if [ -x "$build/app/trevalonder7" ]; then
+    exec "$build/app/trevalonder7" "$@"
+fi
+echo "Demo database made in $demo/"
+echo "The program (build/app/trevalonder7) is not built yet."
+exit 0
