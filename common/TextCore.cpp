@@ -89,6 +89,13 @@ char32_t FoldCase(char32_t c) {
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
+    bool ascii = true;
+    for (char ch : bytes)
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) AppendUtf8(out, ByteToCp(static_cast<unsigned char>(ch)));
@@ -169,6 +176,18 @@ int CompareTextLocale(std::string_view a, std::string_view b) {
 }
 
 std::string FoldKey(std::string_view s) {
+    bool ascii = true;
+    for (char ch : s)
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        std::string out(s);
+        for (char& ch : out)
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+        return out;
+    }
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) AppendUtf8(out, FoldCase(NextCp(s, i)));
