@@ -18,6 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Packed record fields may sit at any address: they are copied before the
+// assertions take them by reference.
+template <class T>
+T Val(T v) {
+    return v;
+}
+
 std::string Raw(const TEnteteFichier& e) { return std::string(reinterpret_cast<const char*>(&e), sizeof e); }
 
 // A header with several fields set, so that a test sees which bytes the
@@ -114,7 +121,7 @@ TEST(CatalogueTest, ReaderKeepsRecordsInFileOrder) {
     ASSERT_EQ(LitFichierAppareils(dir.Write("v.dug", Breakers(3)).string(), kTailleDisjoncteur, *ld, e), 3);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(ld->Get(k)->Ref_Interne.Value(), "R" + std::to_string(k));
-        EXPECT_EQ(ld->Get(k)->Calibre, 10.0 * k);
+        EXPECT_EQ(Val(ld->Get(k)->Calibre), 10.0 * k);
     }
     EXPECT_EQ(e.Fabricant.Value(), "Vorelec");
     EXPECT_EQ(e.Titre.Value(), "Disjoncteurs de puissance");
@@ -262,7 +269,7 @@ TEST_F(CacheTest, EverySideGetsTheHeaderOfItsOwnCatalogue) {
     // The downstream side now picks the catalogue the upstream side loaded.
     Fill(cache[1], "vor.dug", aval);
     EXPECT_EQ(aval.Fabricant.Value(), "vor.dug");
-    EXPECT_EQ(aval.TypeBase, 3);
+    EXPECT_EQ(Val(aval.TypeBase), 3);
     EXPECT_EQ(Raw(aval), Raw(amont));
 }
 
@@ -275,7 +282,7 @@ TEST_F(CacheTest, SwitchEntryReadsSwitchRecords) {
     EXPECT_EQ(e.Nombre, 2);
     EXPECT_EQ(e.ListeDisj, nullptr);
     ASSERT_NE(e.ListeInter, nullptr);
-    EXPECT_EQ(e.ListeInter->Get(2)->Calibre, 100.0);
+    EXPECT_EQ(Val(e.ListeInter->Get(2)->Calibre), 100.0);
     EXPECT_EQ(aval.Fabricant.Value(), "Vorelec");
 
     LibereCache(cache);

@@ -14,6 +14,13 @@
 namespace trev {
 namespace {
 
+// Packed record fields may sit at any address: they are copied before the
+// assertions take them by reference.
+template <class T>
+T Val(T v) {
+    return v;
+}
+
 template <class T>
 void Poke(std::string& bytes, std::size_t offset, T value) {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
@@ -125,23 +132,23 @@ TEST(RecordsTest, ReaderPlacesRawBytesInTheNamedFields) {
     TEnteteFichier e{};
     TListeDisjoncteurs ld;
     ASSERT_EQ(LitFichierAppareils(dir.Write("a.dug", entete + disj).string(), kTailleDisjoncteur, ld, e), 1);
-    EXPECT_EQ(e.TypeBase, 3);
-    EXPECT_EQ(e.Format, 1);
+    EXPECT_EQ(Val(e.TypeBase), 3);
+    EXPECT_EQ(Val(e.Format), 1);
     EXPECT_EQ(e.Fabricant.Value(), "Société €œŠ");
     EXPECT_EQ(e.AnneeCatalogue.Value(), "2024");
     const TDisjoncteurRec& d = *ld.Get(1);
     EXPECT_EQ(d.Ref_Interne.Value(), "VX125N");
-    EXPECT_EQ(d.Calibre, 125.0);
-    EXPECT_EQ(d.Icm415, 36.5f);
-    EXPECT_EQ(d.NoSel, 4242);
-    EXPECT_EQ(d.NoCDI, -7);
+    EXPECT_EQ(Val(d.Calibre), 125.0);
+    EXPECT_EQ(Val(d.Icm415), 36.5f);
+    EXPECT_EQ(Val(d.NoSel), 4242);
+    EXPECT_EQ(Val(d.NoCDI), -7);
 
     auto li = std::make_unique<TListeInterrupteurs>();
     ASSERT_EQ(LitFichierAppareils(dir.Write("a.itr", entete + inter).string(), kTailleInterrupteur, *li, e), 1);
     const TInterrupteurRec& s = *li->Get(1);
-    EXPECT_EQ(s.Calibre, 630.0);
-    EXPECT_EQ(s.Icm415, 52.5);
-    EXPECT_EQ(s.NoAsIcmDisj, 1234);
+    EXPECT_EQ(Val(s.Calibre), 630.0);
+    EXPECT_EQ(Val(s.Icm415), 52.5);
+    EXPECT_EQ(Val(s.NoAsIcmDisj), 1234);
     EXPECT_EQ(s.Poles, 13);
 }
 
