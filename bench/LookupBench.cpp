@@ -1,0 +1,336 @@
+// The whole lookup on the largest database: 10000 breakers per catalogue,
+// selectivity tables of a million records whose matching pair is the last
+// record. Each measure of the program runs beside a plain baseline that
+// does the same reading or searching with nothing around it; the ratios
+// are printed after the run.
+//
+// Run: LookupBench [google benchmark options]
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalog/Catalogue.h"
+#include "catalog/Model.h"
+#include "tools/Writer.h"
+
+namespace {
+
+using namespace trev;
+
+constexpr int kDisjoncteurs = 10000;
+constexpr int kInterrupteurs = 2000;
+constexpr int kLignes = 1000000;
+// Device numbers of the matching pair; no other record holds it.
+constexpr int16_t kNoAmont = 7, kNoAval = 9;
+constexpr double kCalibres[] = {1,  2,  3,   4,   6,   10,  13,  16,  20,  25,  32,  40,   50,
+                                63, 80, 100, 125, 160, 200, 250, 320, 400, 630, 800, 1000};
+
+// The database directory, written once and removed at exit.
+class Base {
+public:
+    static Base& Get() {
+        static Base base;
+        return base;
+    }
+    const std::string& Dir() const { return dir_; }
+    std::string Path(const std::string& name) const { return dir_ + name; }
+
+    ~Base() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    Base() {
+        std::random_device rd;
+        const auto tmp = std::filesystem::temp_directory_path();
+        std::filesystem::path p;
+        do p = tmp / ("trev-bench-" + std::to_string(rd()));
+        while (!std::filesystem::create_directory(p));
+        dir_ = p.string() + "/";
+
+        // ABC: 25 ratings of 400 references each; XYZ: one rating of 10000
+        // references, the largest list a fill can build.
+        for (const bool uneSeule : {false, true}) {
+            std::vector<TDisjoncteurRec> disj;
+            disj.reserve(kDisjoncteurs);
+            for (int i = 0; i < kDisjoncteurs; ++i) {
+                const double cal = uneSeule ? 63 : kCalibres[i % std::size(kCalibres)];
+                char ref[32];
+                std::snprintf(ref, sizeof ref, "REF-%05d", i);
+                TDisjoncteurRec r = writer::Disjoncteur(ref, ref, 1, cal);
+                r.Ref_Decl.Set("DECL");
+                r._3P3D = r._4P4D = 1;
+                r.IInstOffable = 1;
+                r.NoCoord = r.NoSel = r.NoCoordSelRenf = r.NoCDI =
+                    i == 0 ? kNoAmont : i == 1 ? kNoAval : 100 + i % 30000;
+                disj.push_back(r);
+            }
+            const std::string nom = uneSeule ? "XYZ" : "ABC";
+            for (const char* ext : {".dug", ".dmi", ".dmt", ".dst"})
+                writer::EcritCatalogue(dir_ + nom + ext, writer::Entete("Fabricant " + nom, "2024"), disj);
+        }
+
+        std::vector<TInterrupteurRec> inter;
+        for (int i = 0; i < kInterrupteurs; ++i) {
+            char ref[32];
+            std::snprintf(ref, sizeof ref, "INT-%05d", i);
+            inter.push_back(writer::Interrupteur(ref, ref, 2, kCalibres[i % std::size(kCalibres)]));
+        }
+        writer::EcritCatalogue(dir_ + "ABC.itr", writer::Entete("Fabricant ABC", "2024"), inter);
+
+        std::vector<TLigneTable> sel(kLignes);
+        std::vector<TLigneTable2> csr(kLignes);
+        for (int k = 0; k < kLignes - 1; ++k) {
+            const auto a = static_cast<int16_t>(k % 32000);
+            sel[k] = {a, -1, 1500};
+            csr[k] = {a, -1, 25, 1500};
+        }
+        sel.back() = {kNoAmont, kNoAval, 2500};
+        csr.back() = {kNoAmont, kNoAval, 25, 2500};
+        for (const char* nom : {"ABC", "XYZ"}) {
+            writer::EcritTable(dir_ + nom + "380.sel", sel);
+            writer::EcritTable(dir_ + nom + "380.csr", csr);
+        }
+    }
+
+    std::string dir_;
+};
+
+// Reads a whole file into one buffer: what any reading of it costs at least.
+std::vector<char> LectureBrute(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    f.seekg(0, std::ios::end);
+    std::vector<char> buf(static_cast<std::size_t>(f.tellg()));
+    f.seekg(0);
+    f.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    return buf;
+}
+
+// ---- Reading a catalogue ---------------------------------------------------
+
+void BM_LitFichierAppareils(benchmark::State& state) {
+    const std::string path = Base::Get().Path("ABC.dug");
+    for (auto _ : state) {
+        auto liste = std::make_unique<TListeDisjoncteurs>();
+        TEnteteFichier entete;
+        const uint16_t n = LitFichierAppareils(path, kTailleDisjoncteur, *liste, entete);
+        if (n != kDisjoncteurs) state.SkipWithError("catalogue not read");
+        benchmark::DoNotOptimize(liste->Get(n));
+        LibereListeDisjoncteurs(n, liste);
+    }
+}
+BENCHMARK(BM_LitFichierAppareils)->Unit(benchmark::kMillisecond);
+
+void BM_LitFichierAppareils_Brut(benchmark::State& state) {
+    const std::string path = Base::Get().Path("ABC.dug");
+    for (auto _ : state) {
+        auto buf = LectureBrute(path);
+        benchmark::DoNotOptimize(buf.data());
+    }
+}
+BENCHMARK(BM_LitFichierAppareils_Brut)->Unit(benchmark::kMillisecond);
+
+// ---- Loading a pair table --------------------------------------------------
+
+void ChargeTable(benchmark::State& state, const char* name, uint16_t taille) {
+    const std::string path = Base::Get().Path(name);
+    std::vector<uint8_t> flux;
+    for (auto _ : state) {
+        // A fresh stream each time, as a new table replaces the old one.
+        std::vector<uint8_t>().swap(flux);
+        if (TForm1Model::ChargeFichierFlux(path, taille, flux) != kLignes) state.SkipWithError("table not read");
+        benchmark::DoNotOptimize(flux.data());
+    }
+}
+void BrutTable(benchmark::State& state, const char* name) {
+    const std::string path = Base::Get().Path(name);
+    for (auto _ : state) {
+        auto buf = LectureBrute(path);
+        benchmark::DoNotOptimize(buf.data());
+    }
+}
+void BM_ChargeFichierFlux_Sel(benchmark::State& s) { ChargeTable(s, "ABC380.sel", sizeof(TLigneTable)); }
+void BM_ChargeFichierFlux_Sel_Brut(benchmark::State& s) { BrutTable(s, "ABC380.sel"); }
+void BM_ChargeFichierFlux_Csr(benchmark::State& s) { ChargeTable(s, "ABC380.csr", sizeof(TLigneTable2)); }
+void BM_ChargeFichierFlux_Csr_Brut(benchmark::State& s) { BrutTable(s, "ABC380.csr"); }
+BENCHMARK(BM_ChargeFichierFlux_Sel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChargeFichierFlux_Sel_Brut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChargeFichierFlux_Csr)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChargeFichierFlux_Csr_Brut)->Unit(benchmark::kMillisecond);
+
+// ---- The verdict -----------------------------------------------------------
+
+// A main window over the database: scanned, the upstream manufacturer
+// `constructeur` chosen, both sides filled with the first breakers of its
+// catalogue, the function set to `code`.
+struct Fenetre {
+    TParametresDemarrage params;
+    TForm1Model m{params};
+
+    explicit Fenetre(int code, const std::string& constructeur = "ABC") {
+        params.BaseDonnees = Base::Get().Dir();
+        params.LimiteCalibre = 2147483647;  // as the first show sets it without a stored limit
+        m.ConstructeurAmont = "Fabricant " + constructeur + " 2024 ";
+        m.Init();
+        auto& col = m.SmoothSpinner.Colonnes;
+        col[0].Selection = 1;
+        col[2].Selection = code - 11;
+        m.Pret = true;
+        ChangeConstructeur();
+    }
+
+    // What the upstream manufacturer handler does.
+    void ChangeConstructeur() {
+        m.ChoisitCote(true);
+        m.TypeBase = 0;
+        m.CalibreAmont = m.RemplitListesAppareils(true);
+        Note(m.CmbxRefAmont, m.RefAmont);
+        m.RemplitConstructeursAval();
+        m.ChoisitCote(false);
+        m.CalibreAval = m.RemplitListesAppareils(false);
+        Note(m.CmbxRefAval, m.RefAval);
+        m.ChargeTables();
+        m.AfficheResultat();
+    }
+
+    // The verdict of the pair of the table's last record: the upstream
+    // device is record 1, the downstream one record 2.
+    void ChoisitPaire() {
+        Choisit(m.CmbxRefAmont, 1);
+        Choisit(m.CmbxRefAval, 2);
+    }
+
+private:
+    static void Note(const TListe<TItemReference>& refs, std::string& ref) {
+        if (!refs.SelectedText().empty())
+            if (const TItemReference* item = refs.SelectedObject()) ref = item->RefCoupureCopie;
+    }
+    void Choisit(TListe<TItemReference>& refs, int index) {
+        const TDisjoncteurRec* r = m.Cache[1].ListeDisj ? m.Cache[1].ListeDisj->Get(index) : nullptr;
+        if (!r) return;
+        refs.Clear();
+        refs.Add("REF", std::make_unique<TItemReference>(TItemReference{index, Utf8Left(r->Ref_Interne.Value(), 15), ""}));
+        refs.SetItemIndex(0);
+    }
+};
+
+void Verdict(benchmark::State& state, int code, const char* attendu) {
+    Fenetre f(code);
+    f.ChoisitPaire();
+    f.m.AfficheResultat();
+    if (f.m.MmResultat.Text().find(attendu) == std::string::npos) {
+        state.SkipWithError(("unexpected verdict: " + f.m.MmResultat.Text()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        f.m.AfficheResultat();
+        benchmark::DoNotOptimize(f.m.MmResultat.Lines.data());
+    }
+}
+
+template <class Ligne>
+void BoucleBrute(benchmark::State& state, const char* name) {
+    const auto buf = LectureBrute(Base::Get().Path(name));
+    std::vector<Ligne> lignes(buf.size() / sizeof(Ligne));
+    std::memcpy(lignes.data(), buf.data(), lignes.size() * sizeof(Ligne));
+    int32_t amont = kNoAmont, aval = kNoAval;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(amont);
+        benchmark::DoNotOptimize(aval);
+        const Ligne* trouve = nullptr;
+        for (const Ligne& l : lignes)
+            if (l.NoAmont == amont && l.NoAval == aval) {
+                trouve = &l;
+                break;
+            }
+        benchmark::DoNotOptimize(trouve);
+    }
+}
+
+void BM_AfficheResultat_Sel(benchmark::State& s) { Verdict(s, 12, "2500 A"); }
+void BM_AfficheResultat_Sel_Brut(benchmark::State& s) { BoucleBrute<TLigneTable>(s, "ABC380.sel"); }
+void BM_AfficheResultat_Csr(benchmark::State& s) { Verdict(s, 13, " kA"); }
+void BM_AfficheResultat_Csr_Brut(benchmark::State& s) { BoucleBrute<TLigneTable2>(s, "ABC380.csr"); }
+BENCHMARK(BM_AfficheResultat_Sel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AfficheResultat_Sel_Brut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AfficheResultat_Csr)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AfficheResultat_Csr_Brut)->Unit(benchmark::kMillisecond);
+
+// ---- A change of upstream manufacturer, every file already in memory -------
+
+// Argument 0: the catalogue of 400 references per rating; 1: the one of a
+// single rating with 10000 references.
+void BM_ChangementConstructeurAmont(benchmark::State& state) {
+    Fenetre f(12, state.range(0) == 0 ? "ABC" : "XYZ");
+    if (f.m.CmbxRefAmont.Count() == 0 || !f.m.TableSelOk) {
+        state.SkipWithError("database not loaded");
+        return;
+    }
+    for (auto _ : state) {
+        f.ChangeConstructeur();
+        benchmark::DoNotOptimize(f.m.MmResultat.Lines.data());
+    }
+    state.counters["references"] = f.m.CmbxRefAmont.Count();
+}
+BENCHMARK(BM_ChangementConstructeurAmont)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Prints each measure beside its baseline after the usual table: the
+// median of the repetitions when there are several.
+class Rapport : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            std::string name = r.run_name.function_name;
+            if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+            if (r.run_type == Run::RT_Iteration)
+                essais_[name].push_back(r.GetAdjustedRealTime());
+            else if (r.aggregate_name == "median")
+                medianes_[name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::map<std::string, double> temps = medianes_;
+        for (auto& [name, v] : essais_) {
+            std::sort(v.begin(), v.end());
+            temps.try_emplace(name, v[v.size() / 2]);
+        }
+        std::printf("\n%-36s %12s %12s %8s\n", "measure", "program", "baseline", "ratio");
+        for (const auto& [name, t] : temps) {
+            const auto it = temps.find(name + "_Brut");
+            if (it == temps.end()) continue;
+            std::printf("%-36s %9.3f ms %9.3f ms %8.2f\n", name.c_str(), t, it->second, t / it->second);
+        }
+        for (const auto& [name, t] : temps)
+            if (name.rfind("BM_ChangementConstructeurAmont", 0) == 0)
+                std::printf("%-36s %9.3f ms  (target: under 20 ms)\n", name.c_str(), t);
+    }
+
+private:
+    std::map<std::string, std::vector<double>> essais_;
+    std::map<std::string, double> medianes_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Base::Get();  // written before any measure
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return 0;
+}
