@@ -4,6 +4,7 @@
 // Standard library only.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,16 @@ struct TFormatSettings {
     std::string ThousandSeparator = "\u00A0"; // one character, UTF-8
     std::string ShortDateFormat = "dd/MM/yyyy";
     std::string LongTimeFormat = "HH:mm:ss";
+    std::string DateSeparator = "/";
+    std::string TimeSeparator = ":";
+    // Day names from Sunday, month names from January, as the user's
+    // locale writes them.
+    std::array<std::string, 7> ShortDayNames = {"dim.", "lun.", "mar.", "mer.", "jeu.", "ven.", "sam."};
+    std::array<std::string, 7> LongDayNames = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
+    std::array<std::string, 12> ShortMonthNames = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
+                                                   "juil.", "août", "sept.", "oct.", "nov.", "déc."};
+    std::array<std::string, 12> LongMonthNames = {"janvier", "février", "mars", "avril", "mai", "juin",
+                                                  "juillet", "août", "septembre", "octobre", "novembre", "décembre"};
 };
 
 // The settings in force (one instance for the process).

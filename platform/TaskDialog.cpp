@@ -1,0 +1,128 @@
+#include "platform/TaskDialog.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/ResStrings.h"
+
+namespace trev {
+namespace {
+
+std::function<void(TTaskDialog&)>& ShownHook() {
+    static std::function<void(TTaskDialog&)> hook;
+    return hook;
+}
+
+struct CommonInfo {
+    TCommonButton button;
+    const char* caption;  // resource string
+    int result;
+    const char* objectName;
+};
+
+constexpr CommonInfo kCommon[] = {
+    {cbOK, "SMsgDlgOK", IDOK, "cbOK"},             {cbYes, "SMsgDlgYes", IDYES, "cbYes"},
+    {cbNo, "SMsgDlgNo", IDNO, "cbNo"},             {cbCancel, "SMsgDlgCancel", IDCANCEL, "cbCancel"},
+    {cbRetry, "SMsgDlgRetry", IDRETRY, "cbRetry"}, {cbClose, "SMsgDlgClose", IDCLOSE, "cbClose"},
+};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TTaskDialog::TTaskDialog(QWidget* parent) : QDialog(parent) {}
+
+void TTaskDialog::SetShownHook(std::function<void(TTaskDialog&)> hook) { ShownHook() = std::move(hook); }
+
+void TTaskDialog::Build() {
+    setWindowTitle(Q(Title));
+    setModal(true);
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+
+    icon_ = new QLabel(this);
+    icon_->setObjectName(QStringLiteral("icon"));
+    bool hasIcon = true;
+    QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxInformation;
+    switch (Icon) {
+        case tiWarning: pixmap = QStyle::SP_MessageBoxWarning; break;
+        case tiQuestion: pixmap = QStyle::SP_MessageBoxQuestion; break;
+        case tiError: pixmap = QStyle::SP_MessageBoxCritical; break;
+        case tiInformation: pixmap = QStyle::SP_MessageBoxInformation; break;
+        case tiBlank: hasIcon = false; break;
+    }
+    if (hasIcon) {
+        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        icon_->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
+        icon_->setAlignment(Qt::AlignTop);
+        top->addWidget(icon_);
+    } else {
+        icon_->hide();
+    }
+
+    auto* texts = new QVBoxLayout;
+    top->addLayout(texts, 1);
+    instruction_ = new QLabel(Q(Instruction), this);
+    instruction_->setObjectName(QStringLiteral("instruction"));
+    instruction_->setTextFormat(Qt::PlainText);
+    instruction_->setWordWrap(true);
+    QFont bold = instruction_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    instruction_->setFont(bold);
+    instruction_->setVisible(!Instruction.empty());
+    texts->addWidget(instruction_);
+    content_ = new QLabel(Q(Content), this);
+    content_->setObjectName(QStringLiteral("content"));
+    content_->setTextFormat(Qt::PlainText);
+    content_->setWordWrap(true);
+    content_->setVisible(!Content.empty());
+    texts->addWidget(content_);
+    texts->addStretch();
+
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    outer->addLayout(row);
+    auto add = [&](const QString& caption, int result, const QString& name) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+        row->addWidget(b);
+        buttons_.push_back(b);
+    };
+    for (const CommonInfo& c : kCommon)
+        if (CommonButtons.count(c.button)) add(Q(ResStr(c.caption)), c.result, QString::fromLatin1(c.objectName));
+    for (std::size_t i = 0; i < CustomButtons.size(); ++i)
+        add(Q(CustomButtons[i]), kFirstCustomButtonResult + static_cast<int>(i),
+            QStringLiteral("custom%1").arg(i));
+    if (!buttons_.empty()) {
+        buttons_.front()->setDefault(true);
+        buttons_.front()->setFocus();
+    }
+    setMinimumWidth(360);
+}
+
+int TTaskDialog::Execute() {
+    Build();
+    return exec();
+}
+
+void TTaskDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (ShownHook())
+        QTimer::singleShot(0, this, [this] {
+            if (ShownHook()) ShownHook()(*this);
+        });
+}
+
+void TTaskDialog::reject() {
+    if (CommonButtons.count(cbCancel)) done(IDCANCEL);
+}
+
+}  // namespace trev
