@@ -20,6 +20,12 @@ namespace {
 
 using Lignes = std::vector<std::string>;
 
+// A field of a packed record, copied: the assertions take references.
+template <class T>
+T Val(T v) {
+    return v;
+}
+
 // Sets the decimal separator for one scope.
 class Separateur {
 public:
@@ -293,8 +299,8 @@ TEST_F(VerdictTest, BreakerThatCannotSwitchItsTripOffTurnsTheSwitchOn) {
         else
             EXPECT_EQ(lignes, AvecSeparateur({"Association : 25 kA", "Limite de sélectivité :1#5 kA"},
                                              FormatSettings().DecimalSeparator));
-        EXPECT_EQ(m.DisjAmont.NoSel, 20);
-        EXPECT_EQ(m.DisjAval.NoSel, 22);
+        EXPECT_EQ(Val(m.DisjAmont.NoSel), 20);
+        EXPECT_EQ(Val(m.DisjAval.NoSel), 22);
     }
 
     // Before the first full load the switch turns on without a verdict of
@@ -403,12 +409,12 @@ TEST_F(VerdictTest, CopiesAreAdjustedAndZeroedWhenUnidentified) {
     aval.IrMagMin = 100;
     Paire(12);
     Verdict();
-    EXPECT_EQ(m.DisjAmont.T_Declench, 30);
-    EXPECT_EQ(m.DisjAmont.TypeDecl, 4);
-    EXPECT_EQ(m.DisjAval.KSurclasCC, 1.0f);
+    EXPECT_EQ(Val(m.DisjAmont.T_Declench), 30);
+    EXPECT_EQ(Val(m.DisjAmont.TypeDecl), 4);
+    EXPECT_EQ(Val(m.DisjAval.KSurclasCC), 1.0f);
     EXPECT_EQ(std::string(m.DisjAval.Ref_Interne.Bytes()), "AVAL-1");
     // The records in the cache are not touched.
-    EXPECT_EQ(m.Cache[kDug].ListeDisj->Get(1)->T_Declench, 0);
+    EXPECT_EQ(Val(m.Cache[kDug].ListeDisj->Get(1)->T_Declench), 0);
 
     m.CmbxRefAval.SetItemIndex(-1);
     Verdict();
@@ -448,12 +454,12 @@ TEST_F(VerdictTest, AjusteDisjoncteur) {
         r.T_Declench = c.tDecl;
         m.TypeIndex = c.type;
         m.AjusteDisjoncteur(r);
-        EXPECT_EQ(r.TypeDecl, c.typeDeclAttendu) << c.nom;
-        EXPECT_EQ(r.Technologie, c.technologieAttendue) << c.nom;
-        EXPECT_EQ(r.KSurclasCC, c.kAttendu) << c.nom;
-        EXPECT_EQ(r.IrMagMin, c.isdMinAttendu) << c.nom;
-        EXPECT_EQ(r.IrMagMax, c.isdMaxAttendu) << c.nom;
-        EXPECT_EQ(r.T_Declench, c.tDeclAttendu) << c.nom;
+        EXPECT_EQ(Val(r.TypeDecl), c.typeDeclAttendu) << c.nom;
+        EXPECT_EQ(Val(r.Technologie), c.technologieAttendue) << c.nom;
+        EXPECT_EQ(Val(r.KSurclasCC), c.kAttendu) << c.nom;
+        EXPECT_EQ(Val(r.IrMagMin), c.isdMinAttendu) << c.nom;
+        EXPECT_EQ(Val(r.IrMagMax), c.isdMaxAttendu) << c.nom;
+        EXPECT_EQ(Val(r.T_Declench), c.tDeclAttendu) << c.nom;
     }
 }
 
