@@ -8,59 +8,18 @@
 #include "app/MainModel.h"
 #include "common/FormatSettings.h"
 #include "tests/support/TempDir.h"
-#include "tools/Writer.h"
+#include "tests/app/Fixture.h"
 
 namespace trev {
 namespace {
 
-namespace w = writer;
-
-TDisjoncteurRec Disj(const std::string& interne, const std::string& coupure, uint8_t techno, double calibre,
-                     int32_t noSel, int16_t noSelInst = 0, uint8_t offable = 0) {
-    TDisjoncteurRec r = w::Disjoncteur(interne, coupure, techno, calibre);
-    r.NoSel = noSel;
-    r.NoSelInst = noSelInst;
-    r.IInstOffable = offable;
-    r.NoCDI = noSel + 100;
-    return r;
-}
-
-TInterrupteurRec Inter(const std::string& interne, const std::string& coupure, double calibre, int32_t no) {
-    TInterrupteurRec r = w::Interrupteur(interne, coupure, 2, calibre);
-    r.NoAsIcmDisj = no;
-    return r;
-}
-
-// Two manufacturers: Alpha (moulded-case and open breakers, switches, a
-// selectivity and a coordination table) and Beta (one breaker, its own
-// selectivity table).
+// The database of tests/app/Fixture.h; the tests below rely on its devices
+// and tables.
 class CascadeTest : public ::testing::Test {
 protected:
     CascadeTest() : params{dir.Dir(), "", 2147483647.0}, m(params) {
         FormatSettings().DecimalSeparator = ",";
-        w::EcritCatalogue(dir.Path() / "ALP.dug", w::Entete("Alpha", "2020"),
-                          std::vector<TDisjoncteurRec>{
-                              Disj("A-MC-100", "NSX100", 1, 100, 10, 11, 1),
-                              Disj("A-MC-160", "NSX160", 1, 160, 12, 0, 1),
-                              Disj("A-MC-100B", "NSX100B", 1, 100, 13),
-                              Disj("A-OU-800", "MTZ800", 7, 800, 14),
-                          });
-        w::EcritCatalogue(dir.Path() / "ALP.itr", w::Entete("Alpha", "2020"),
-                          std::vector<TInterrupteurRec>{
-                              Inter("A-IN-63", "INS63", 63, 40),
-                              Inter("A-IN-63B", "INS63B", 63, 41),
-                              Inter("A-IN-100", "INS100", 100, 42),
-                              Inter("A-IN-100B", "INS100B", 100, 43),
-                          });
-        w::EcritCatalogue(dir.Path() / "BET.dug", w::Entete("Beta", "2021"),
-                          std::vector<TDisjoncteurRec>{Disj("B-MC-250", "BX250", 1, 250, 50)});
-        w::EcritTable(dir.Path() / "ALP380.sel", std::vector<TLigneTable>{
-                                                     {10, 10, 2.0},
-                                                     {11, 10, 1500.0},
-                                                     {10, 13, -2.0},
-                                                 });
-        w::EcritTable(dir.Path() / "ALP220.cdi", std::vector<TLigneTable2>{{110, 43, 5.0, 10.0}});
-        w::EcritTable(dir.Path() / "BET380.sel", std::vector<TLigneTable>{{50, 50, 2.0}});
+        test::EcritBaseTest(dir.Path());
 
         m.BtnCaracAmontClick = [this](TControle s) { fichesAmont.push_back(s); };
         m.BtnCaracAvalClick = [this](TControle s) { fichesAval.push_back(s); };

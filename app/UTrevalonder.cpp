@@ -1,0 +1,543 @@
+#include "app/UTrevalonder.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <algorithm>
+
+#include "app/Demarrage.h"
+#include "app/Echelle.h"
+#include "app/Pictures.h"
+
+namespace trev {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Every control of the model that has a widget.
+constexpr TControle kControles[] = {
+    TControle::Cmbx_Constructeur, TControle::CmbxTypeAmont,     TControle::CmbxNormeAmont,
+    TControle::CmbxCalibreAmont,  TControle::CmbxRefAmont,      TControle::Cmbx_ConstructeurAval,
+    TControle::CmbxTypeAval,      TControle::CmbxNormeAval,     TControle::CmbxCalibreAval,
+    TControle::CmbxRefAval,       TControle::SmoothSpinner,     TControle::IInst,
+    TControle::JvDirectoryEdit1,  TControle::JvSpeedButton1,    TControle::JvSpeedButton2,
+    TControle::JvSpeedButton3,    TControle::MmResultat,
+};
+
+}  // namespace
+
+TForm1::TForm1(TParametresDemarrage& params, int dpi, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      model_(params),
+      dpi_(dpi > 0 ? dpi : 0) {
+    if (dpi_ == 0) dpi_ = logicalDpiY() > 0 ? logicalDpiY() : kDpiConception;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Association et sélectivité"));
+    CreeComposants();
+    FormCreate();
+    Connecte();
+    Reflete();
+}
+
+TForm1::~TForm1() {
+    FormDestroy();
+    if (Form1 == this) Form1 = nullptr;
+}
+
+int TForm1::Echelle(int v) const { return MetALEchelle(v, dpi_); }
+
+QPixmap TForm1::AdapteGlyphe(const QPixmap& glyph) const {
+    if (dpi_ == kDpiConception) return glyph.copy();
+    if (glyph.isNull()) return QPixmap();
+    return glyph.scaled(Echelle(glyph.width()), Echelle(glyph.height()), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
+}
+
+// ---- Components ---------------------------------------------------------------
+
+void TForm1::CreeComposants() {
+    auto nomme = [](QWidget* w, const char* nom, const char* bulle = nullptr) {
+        w->setObjectName(QString::fromLatin1(nom));
+        if (bulle) w->setToolTip(QString::fromUtf8(bulle));
+    };
+    auto label = [&](QWidget* parent, const char* nom, const char* texte) {
+        auto* l = new QLabel(QString::fromUtf8(texte), parent);
+        nomme(l, nom);
+        return l;
+    };
+    auto liste = [&](QWidget* parent, const char* nom, const char* bulle) {
+        auto* cb = new QComboBox(parent);
+        cb->setEditable(false);
+        nomme(cb, nom, bulle);
+        return cb;
+    };
+    auto bouton = [&](QWidget* parent, const char* nom, const char* bulle) {
+        auto* b = new QToolButton(parent);
+        b->setAutoRaise(true);
+        nomme(b, nom, bulle);
+        return b;
+    };
+
+    AdvSmoothPanel1 = new TPanneauLisse(this);
+    nomme(AdvSmoothPanel1, "AdvSmoothPanel1");
+    LabRepBD = label(AdvSmoothPanel1, "LabRepBD", "Base de données :");
+    JvDirectoryEdit1 = new TEditRepertoireWidget(AdvSmoothPanel1);
+    nomme(JvDirectoryEdit1, "JvDirectoryEdit1", "Emplacement de la base de données consultée");
+    JvDirectoryEdit1->Edit()->setToolTip(JvDirectoryEdit1->toolTip());
+    JvSpeedButton3 = bouton(AdvSmoothPanel1, "JvSpeedButton3", nullptr);
+
+    Image2 = label(this, "Image2", "");
+    Image3 = label(this, "Image3", "");
+    Image2->hide();
+    Image3->hide();
+
+    Panel1 = new TPanneauLisse(this);
+    nomme(Panel1, "Panel1");
+    Panel1->SetCaption(QStringLiteral("  Fonction"));
+    SmoothSpinner = new TSpinnerFonction(Panel1);
+    nomme(SmoothSpinner, "SmoothSpinner",
+          "Sélectionnez et faites tourner la molette \npour sélectionner une fonction");
+    SmoothSpinner->SetAnimationFactor(14);
+
+    Panel2 = new TPanneauLisse(this);
+    nomme(Panel2, "Panel2");
+    Panel2->SetCaption(QStringLiteral("  Recherche"));
+    Image1 = label(Panel2, "Image1", "");
+    Image1->setScaledContents(true);
+
+    // Upstream group.
+    dxfGroupBox1 = new TPanneauLisse(Panel2);
+    nomme(dxfGroupBox1, "dxfGroupBox1");
+    JvPanel1 = new TPanneauLisse(dxfGroupBox1);
+    nomme(JvPanel1, "JvPanel1");
+    JvLabel1 = new TLabelVertical(QStringLiteral("Amont"), JvPanel1);
+    nomme(JvLabel1, "JvLabel1");
+    Label1 = label(dxfGroupBox1, "Label1", "Constructeur :");
+    Label3 = label(dxfGroupBox1, "Label3", "Norme/");
+    Label4 = label(dxfGroupBox1, "Label4", "Protection/");
+    Label5 = label(dxfGroupBox1, "Label5", "Calibre :");
+    Label6 = label(dxfGroupBox1, "Label6", "Référence :");
+    Cmbx_Constructeur = liste(dxfGroupBox1, "Cmbx_Constructeur", "Catalogue de la protection");
+    CmbxNormeAmont = liste(dxfGroupBox1, "CmbxNormeAmont", "Norme");
+    CmbxTypeAmont = liste(dxfGroupBox1, "CmbxTypeAmont", "Type de protection");
+    CmbxCalibreAmont = liste(dxfGroupBox1, "CmbxCalibreAmont", "Calibre");
+    CmbxRefAmont = liste(dxfGroupBox1, "CmbxRefAmont", "Référence de la protection");
+    JvSpeedButton2 = bouton(dxfGroupBox1, "JvSpeedButton2", "Voir la fiche de la protection");
+    Label2 = label(dxfGroupBox1, "Label2", "I Inst");
+    IInst = new TInterrupteurBascule(dxfGroupBox1);
+    nomme(IInst, "IInst", "I instantané");
+    Label7 = label(dxfGroupBox1, "Label7", "On");
+
+    // Downstream group: the same layout.
+    dxfGroupBox2 = new TPanneauLisse(Panel2);
+    nomme(dxfGroupBox2, "dxfGroupBox2");
+    AdvSmoothPanel2 = new TPanneauLisse(dxfGroupBox2);
+    nomme(AdvSmoothPanel2, "AdvSmoothPanel2");
+    JvLabel2 = new TLabelVertical(QStringLiteral("Aval"), AdvSmoothPanel2);
+    nomme(JvLabel2, "JvLabel2");
+    Label8 = label(dxfGroupBox2, "Label8", "Constructeur :");
+    Label9 = label(dxfGroupBox2, "Label9", "Norme/");
+    Label10 = label(dxfGroupBox2, "Label10", "Protection/");
+    Label11 = label(dxfGroupBox2, "Label11", "Calibre :");
+    Label12 = label(dxfGroupBox2, "Label12", "Référence :");
+    Cmbx_ConstructeurAval = liste(dxfGroupBox2, "Cmbx_ConstructeurAval", "Catalogue de la protection");
+    CmbxNormeAval = liste(dxfGroupBox2, "CmbxNormeAval", "Norme");
+    CmbxTypeAval = liste(dxfGroupBox2, "CmbxTypeAval", "Type de protection");
+    CmbxCalibreAval = liste(dxfGroupBox2, "CmbxCalibreAval", "Calibre");
+    CmbxRefAval = liste(dxfGroupBox2, "CmbxRefAval", "Référence de la protection");
+    JvSpeedButton1 = bouton(dxfGroupBox2, "JvSpeedButton1", "Voir la fiche de la protection");
+
+    Panel3 = new TPanneauLisse(this);
+    nomme(Panel3, "Panel3");
+    Panel3->SetCaption(QStringLiteral("  Résultat"));
+    MmResultat = new QPlainTextEdit(Panel3);
+    nomme(MmResultat, "MmResultat");
+    MmResultat->setReadOnly(true);
+    MmResultat->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    // Over the function panel, at its right.
+    AdvSmoothLabel1 = new TLabelTitre(this);
+    nomme(AdvSmoothLabel1, "AdvSmoothLabel1");
+    Image4 = label(this, "Image4", "");
+    Image4->setScaledContents(true);
+
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    const auto& colonnes = model_.SmoothSpinner.Colonnes;
+    for (int c = 0; c < TSpinnerFonction::kColonnes; ++c) {
+        QStringList entries;
+        for (const std::string& e : colonnes[static_cast<std::size_t>(c)].Entrees) entries << Q(e);
+        SmoothSpinner->SetEntries(c, entries);
+    }
+}
+
+// Places the components at their design places scaled to the resolution,
+// with label columns as wide as their texts need.
+void TForm1::Dispose() {
+    auto R = [this](int x, int y, int w, int h) { return QRect(Echelle(x), Echelle(y), Echelle(w), Echelle(h)); };
+    setFixedSize(Echelle(649), Echelle(583));
+
+    AdvSmoothPanel1->setGeometry(R(0, 0, 649, 40));
+    const int labRep = QFontMetrics(LabRepBD->font()).horizontalAdvance(LabRepBD->text()) + Echelle(4);
+    LabRepBD->setGeometry(Echelle(10), Echelle(10), labRep, Echelle(20));
+    const int editX = LabRepBD->geometry().right() + 1 + Echelle(6);
+    JvDirectoryEdit1->setGeometry(editX, Echelle(9), Echelle(600) - editX, Echelle(22));
+    JvDirectoryEdit1->SetButtonWidth(Echelle(26));
+    JvSpeedButton3->setGeometry(R(608, 7, 28, 26));
+
+    Panel1->setGeometry(R(4, 44, 641, 148));
+    const QSize spin = SmoothSpinner->sizeHint();
+    SmoothSpinner->setGeometry(Echelle(10), Panel1->CaptionHeight() + Echelle(4), spin.width(),
+                               Echelle(148) - Panel1->CaptionHeight() - Echelle(12));
+    const int titreX = Panel1->x() + SmoothSpinner->geometry().right() + 1 + Echelle(12);
+    AdvSmoothLabel1->setGeometry(titreX, Echelle(44 + 30), Echelle(641) - titreX, Echelle(46));
+    Image4->setGeometry(R(649 - 4 - 10 - 89, 44 + 148 - 8 - 31, 89, 31));
+
+    Panel2->setGeometry(R(4, 196, 641, 267));
+    Image1->setGeometry(R(6, 30, 96, 226));
+    dxfGroupBox1->setGeometry(R(106, 26, 263, 235));
+    dxfGroupBox2->setGeometry(R(372, 26, 263, 235));
+
+    auto groupe = [&](TPanneauLisse* g, TPanneauLisse* bande, TLabelVertical* vertical,
+                      std::array<QLabel*, 5> labels, std::array<QComboBox*, 5> listes) {
+        bande->setGeometry(R(3, 6, 16, 223));
+        vertical->setGeometry(0, 0, bande->width(), bande->height());
+        int lw = 0;
+        for (QLabel* l : labels) lw = std::max(lw, QFontMetrics(l->font()).horizontalAdvance(l->text()));
+        const int lx = Echelle(22);
+        const int cx = lx + lw + Echelle(4);
+        const int cw = g->width() - cx - Echelle(4);
+        const int rows[5] = {12, 48, 76, 104, 140};
+        for (std::size_t i = 0; i < 5; ++i) {
+            const int y = Echelle(rows[i]);
+            listes[i]->setGeometry(cx, y, cw, Echelle(22));
+            labels[i]->setGeometry(lx, y, lw + Echelle(2), Echelle(22));
+        }
+        return cx;
+    };
+    const int cx1 = groupe(dxfGroupBox1, JvPanel1, JvLabel1, {Label1, Label3, Label4, Label5, Label6},
+                           {Cmbx_Constructeur, CmbxNormeAmont, CmbxTypeAmont, CmbxCalibreAmont, CmbxRefAmont});
+    const int cx2 = groupe(dxfGroupBox2, AdvSmoothPanel2, JvLabel2, {Label8, Label9, Label10, Label11, Label12},
+                           {Cmbx_ConstructeurAval, CmbxNormeAval, CmbxTypeAval, CmbxCalibreAval, CmbxRefAval});
+
+    JvSpeedButton2->setGeometry(cx1, Echelle(180), Echelle(26), Echelle(26));
+    const int l2x = cx1 + Echelle(44);
+    const int l2w = QFontMetrics(Label2->font()).horizontalAdvance(Label2->text()) + Echelle(4);
+    Label2->setGeometry(l2x, Echelle(183), l2w, Echelle(20));
+    IInst->setGeometry(l2x + l2w + Echelle(6), Echelle(183), Echelle(40), Echelle(20));
+    int l7w = 0;
+    for (const char* t : {"On", "Off"}) l7w = std::max(l7w, QFontMetrics(Label7->font()).horizontalAdvance(QString::fromLatin1(t)));
+    Label7->setGeometry(IInst->geometry().right() + 1 + Echelle(8), Echelle(183), l7w + Echelle(4), Echelle(20));
+    JvSpeedButton1->setGeometry(cx2, Echelle(180), Echelle(26), Echelle(26));
+
+    Panel3->setGeometry(R(4, 467, 641, 108));
+    MmResultat->setGeometry(Echelle(8), Panel3->CaptionHeight() + Echelle(2), Echelle(625),
+                            Echelle(108) - Panel3->CaptionHeight() - Echelle(2) - Echelle(20));
+
+    AdvSmoothLabel1->raise();
+    Image4->raise();
+}
+
+void TForm1::FormCreate() {
+    // Caption with the "/A" tag, shown by the title label too.
+    if (!model_.Params.EtiquetteTitre.empty())
+        setWindowTitle(windowTitle() + QStringLiteral("[") + Q(model_.Params.EtiquetteTitre) + QStringLiteral("]"));
+    AdvSmoothLabel1->SetText(windowTitle());
+
+    // The settings store reads first from the hive where "DataBase" was found.
+    StockageRacine = IndexRacine(RacineRegistre());
+    StockageCle = kCleProgramme;
+    StockageChemin.clear();
+
+    JvDirectoryEdit1->SetDialogTitle(QStringLiteral("Répertoire de la base de données"));
+
+    // Fonts: the desktop's interface font for the window, the panel captions
+    // and the spinner; the lists keep theirs. Heights are design heights
+    // scaled to the resolution.
+    const QString ui = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QFont forme(ui);
+    forme.setPixelSize(Echelle(11));
+    setFont(forme);
+    for (TPanneauLisse* p : {Panel1, Panel2, Panel3}) {
+        QFont f(ui);
+        f.setBold(true);
+        f.setPixelSize(Echelle(12));
+        p->SetCaptionFont(f);
+    }
+    for (int c = 0; c < TSpinnerFonction::kColonnes; ++c) {
+        QFont f(ui), survol(ui);
+        f.setPixelSize(Echelle(11));
+        survol.setPixelSize(Echelle(11));
+        survol.setBold(true);
+        SmoothSpinner->SetColumnFonts(c, f, survol);
+    }
+    SmoothSpinner->SetSelectedRowHeight(Echelle(24));
+    SmoothSpinner->SetTextSpacing(Echelle(22));
+
+    QFont listes(QStringLiteral("MS Sans Serif"));
+    listes.setPixelSize(Echelle(12));
+    for (QComboBox* cb : {Cmbx_Constructeur, CmbxNormeAmont, CmbxTypeAmont, CmbxCalibreAmont, CmbxRefAmont,
+                          Cmbx_ConstructeurAval, CmbxNormeAval, CmbxTypeAval, CmbxCalibreAval, CmbxRefAval})
+        cb->setFont(listes);
+
+    QFont titre(QStringLiteral("Tahoma"));
+    titre.setPixelSize(Echelle(24));
+    AdvSmoothLabel1->setFont(titre);
+
+    QFont cote(ui);
+    cote.setBold(true);
+    cote.setPixelSize(Echelle(12));
+    JvLabel1->setFont(cote);
+    JvLabel2->setFont(cote);
+    QFont souligne = forme;
+    souligne.setUnderline(true);
+    Label2->setFont(souligne);
+    QFont etat = forme;
+    etat.setBold(true);
+    Label7->setFont(etat);
+
+    // Pictures and glyphs.
+    for (int i = 0; i < 3; ++i) imagesFonction_[static_cast<std::size_t>(i)] = ImageFonction(i);
+    Image4->setPixmap(ImageLogo());
+    Panel3->SetFillPicture(ImageResultat(), QSize(Echelle(90), Echelle(12)));
+    const QPixmap fiche = AdapteGlyphe(GlypheFiche());
+    for (QToolButton* b : {JvSpeedButton1, JvSpeedButton2}) {
+        b->setIcon(QIcon(fiche));
+        b->setIconSize(fiche.size());
+    }
+    const QPixmap menu = AdapteGlyphe(GlypheMenu());
+    JvSpeedButton3->setIcon(QIcon(menu));
+    JvSpeedButton3->setIconSize(menu.size());
+    JvDirectoryEdit1->Button()->setIcon(QIcon(GlypheDossier()));
+    JvDirectoryEdit1->Button()->setIconSize(QSize(Echelle(16), Echelle(16)));
+
+    Dispose();
+
+    // The directory edit shows the path fitted to its width.
+    model_.ShortenPathHook = [this](const std::string& path) {
+        const QLineEdit* e = JvDirectoryEdit1->Edit();
+        const int w = JvDirectoryEdit1->width() - JvDirectoryEdit1->ButtonWidth() - Echelle(3);
+        return QFontMetrics(e->font()).elidedText(Q(path), Qt::ElideMiddle, std::max(0, w)).toStdString();
+    };
+    model_.ControleFocus = [this] {
+        return Controle(QApplication::focusWidget());
+    };
+    model_.PeutPrendreFocus = [this](TControle c) {
+        const QWidget* w = Widget(c);
+        return w && w->isVisible() && w->isEnabled();
+    };
+    model_.DonneFocus = [this](TControle c) {
+        if (QWidget* w = Widget(c)) w->setFocus(Qt::OtherFocusReason);
+    };
+    MontreErreur = [this](const std::string& message) {
+        QMessageBox::critical(this, windowTitle(), Q(message));
+    };
+}
+
+void TForm1::FormDestroy() {
+    LibereCache(model_.Cache);
+    for (auto* flux : {&model_.FluxCor, &model_.FluxSel, &model_.FluxCsr, &model_.FluxCdi}) {
+        flux->clear();
+        flux->shrink_to_fit();
+    }
+    model_.ListeCataloguesMoteur.clear();
+    model_.Cmbx_Constructeur.Clear();
+    model_.Cmbx_ConstructeurAval.Clear();
+}
+
+// ---- Mirroring ----------------------------------------------------------------
+
+template <class T>
+void TForm1::RefleteListe(QComboBox* cb, const TListe<T>& liste, std::uint64_t& revision) {
+    if (revision == liste.Revision() && revision != 0) return;
+    revision = liste.Revision();
+    const QSignalBlocker bloque(cb);
+    QStringList textes;
+    textes.reserve(liste.Count());
+    for (int i = 0; i < liste.Count(); ++i) textes << Q(liste.Text(i));
+    bool memes = cb->count() == textes.size();
+    for (int i = 0; memes && i < cb->count(); ++i) memes = cb->itemText(i) == textes[i];
+    if (!memes) {
+        cb->clear();
+        cb->addItems(textes);
+        // The drop-down shows whole items even when the list is narrower.
+        int w = 0;
+        const QFontMetrics fm(cb->font());
+        for (const QString& t : textes) w = std::max(w, fm.horizontalAdvance(t));
+        cb->view()->setMinimumWidth(w + Echelle(24));
+    }
+    cb->setCurrentIndex(liste.ItemIndex());
+    cb->setEnabled(liste.Enabled());
+}
+
+void TForm1::Reflete() {
+    RefleteListe(Cmbx_Constructeur, model_.Cmbx_Constructeur, revisions_[Cmbx_Constructeur]);
+    RefleteListe(CmbxTypeAmont, model_.CmbxTypeAmont, revisions_[CmbxTypeAmont]);
+    RefleteListe(CmbxNormeAmont, model_.CmbxNormeAmont, revisions_[CmbxNormeAmont]);
+    RefleteListe(CmbxCalibreAmont, model_.CmbxCalibreAmont, revisions_[CmbxCalibreAmont]);
+    RefleteListe(CmbxRefAmont, model_.CmbxRefAmont, revisions_[CmbxRefAmont]);
+    RefleteListe(Cmbx_ConstructeurAval, model_.Cmbx_ConstructeurAval, revisions_[Cmbx_ConstructeurAval]);
+    RefleteListe(CmbxTypeAval, model_.CmbxTypeAval, revisions_[CmbxTypeAval]);
+    RefleteListe(CmbxNormeAval, model_.CmbxNormeAval, revisions_[CmbxNormeAval]);
+    RefleteListe(CmbxCalibreAval, model_.CmbxCalibreAval, revisions_[CmbxCalibreAval]);
+    RefleteListe(CmbxRefAval, model_.CmbxRefAval, revisions_[CmbxRefAval]);
+
+    const auto& colonnes = model_.SmoothSpinner.Colonnes;
+    for (int c = 0; c < TSpinnerFonction::kColonnes; ++c) {
+        const TColonneSpinner& col = colonnes[static_cast<std::size_t>(c)];
+        SmoothSpinner->SetColumnVisible(c, col.Visible);
+        if (SmoothSpinner->Selection(c) != col.Selection) SmoothSpinner->SetSelection(c, col.Selection);
+    }
+    Panel1->SetCaption(Q(model_.Panel1Caption));
+    const int image = model_.Image1Index;
+    Image1->setPixmap(image >= 0 && image < 3 ? imagesFonction_[static_cast<std::size_t>(image)] : QPixmap());
+
+    {
+        const QSignalBlocker bloque(IInst);
+        IInst->setChecked(model_.IInst.StateOn);
+    }
+    IInst->setVisible(model_.IInst.Visible);
+    Label2->setText(Q(model_.Label2.Caption));
+    Label2->setVisible(model_.Label2.Visible);
+    Label7->setText(Q(model_.Label7.Caption));
+    Label7->setVisible(model_.Label7.Visible);
+    const TCouleur& k = model_.Label7.Couleur;
+    Label7->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3);").arg(k.R).arg(k.G).arg(k.B));
+
+    const std::string memo = model_.MmResultat.Text();
+    if (!memoReflete_ || memo != memo_) {
+        memo_ = memo;
+        memoReflete_ = true;
+        MmResultat->setPlainText(Q(memo));
+    }
+
+    QLineEdit* edit = JvDirectoryEdit1->Edit();
+    const QString rep = Q(model_.JvDirectoryEdit1.Text);
+    if (edit->text() != rep) {
+        const QSignalBlocker bloque(edit);
+        edit->setText(rep);
+    }
+    JvDirectoryEdit1->setEnabled(model_.JvDirectoryEdit1.Enabled);
+    edit->setReadOnly(model_.JvDirectoryEdit1.ReadOnly);
+}
+
+// ---- User actions -------------------------------------------------------------
+
+void TForm1::Execute(const std::function<void()>& handler) {
+    std::string erreur;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        erreur = e.what();
+        if (erreur.empty()) erreur = "?";
+    }
+    Reflete();
+    if (!erreur.empty() && MontreErreur) MontreErreur(erreur);
+}
+
+void TForm1::Connecte() {
+    struct Liaison {
+        QComboBox* cb;
+        std::function<void(int)> action;
+    };
+    auto m = &model_;
+    const Liaison liaisons[] = {
+        {Cmbx_Constructeur, [m](int i) { m->Cmbx_Constructeur.SetItemIndex(i); m->Cmbx_ConstructeurChange(TControle::Cmbx_Constructeur); }},
+        {CmbxTypeAmont, [m](int i) { m->CmbxTypeAmont.SetItemIndex(i); m->CmbxTypeAmontChange(TControle::CmbxTypeAmont); }},
+        {CmbxNormeAmont, [m](int i) { m->CmbxNormeAmont.SetItemIndex(i); m->CmbxNormeAmontChange(TControle::CmbxNormeAmont); }},
+        {CmbxCalibreAmont, [m](int i) { m->CmbxCalibreAmont.SetItemIndex(i); m->CmbxCalibreAmontChange(TControle::CmbxCalibreAmont); }},
+        {CmbxRefAmont, [m](int i) { m->CmbxRefAmont.SetItemIndex(i); m->CmbxRefAmontChange(TControle::CmbxRefAmont); }},
+        {Cmbx_ConstructeurAval, [m](int i) { m->Cmbx_ConstructeurAval.SetItemIndex(i); m->Cmbx_ConstructeurAvalChange(TControle::Cmbx_ConstructeurAval); }},
+        {CmbxTypeAval, [m](int i) { m->CmbxTypeAval.SetItemIndex(i); m->CmbxTypeAvalChange(TControle::CmbxTypeAval); }},
+        {CmbxNormeAval, [m](int i) { m->CmbxNormeAval.SetItemIndex(i); m->CmbxNormeAvalChange(TControle::CmbxNormeAval); }},
+        {CmbxCalibreAval, [m](int i) { m->CmbxCalibreAval.SetItemIndex(i); m->CmbxCalibreAvalChange(TControle::CmbxCalibreAval); }},
+        {CmbxRefAval, [m](int i) { m->CmbxRefAval.SetItemIndex(i); m->CmbxRefAvalChange(TControle::CmbxRefAval); }},
+    };
+    for (const Liaison& l : liaisons) {
+        auto action = l.action;
+        connect(l.cb, &QComboBox::activated, this, [this, action](int i) { Execute([&] { action(i); }); });
+    }
+
+    connect(SmoothSpinner, &TSpinnerFonction::selectedValueChanged, this, [this](int column, int index) {
+        Execute([&] {
+            model_.SmoothSpinner.Colonnes.at(static_cast<std::size_t>(column)).Selection = index;
+            model_.SmoothSpinnerSelectedValueChanged(TControle::SmoothSpinner, column, index);
+        });
+    });
+    connect(SmoothSpinner, &TSpinnerFonction::mouseEntered, this,
+            [this] { Execute([&] { model_.SmoothSpinnerMouseEnter(TControle::SmoothSpinner); }); });
+    connect(SmoothSpinner, &TSpinnerFonction::mouseLeft, this,
+            [this] { Execute([&] { model_.SmoothSpinnerMouseLeave(TControle::SmoothSpinner); }); });
+    connect(Panel1, &TPanneauLisse::mouseEntered, this,
+            [this] { Execute([&] { model_.Panel1MouseEnter(TControle::Aucun); }); });
+    connect(IInst, &QAbstractButton::clicked, this,
+            [this](bool on) { Execute([&] { model_.IInst.SetStateOn(on); }); });
+}
+
+// ---- Focus --------------------------------------------------------------------
+
+QWidget* TForm1::Widget(TControle c) const {
+    switch (c) {
+    case TControle::Fenetre: return const_cast<TForm1*>(this);
+    case TControle::Cmbx_Constructeur: return Cmbx_Constructeur;
+    case TControle::CmbxTypeAmont: return CmbxTypeAmont;
+    case TControle::CmbxNormeAmont: return CmbxNormeAmont;
+    case TControle::CmbxCalibreAmont: return CmbxCalibreAmont;
+    case TControle::CmbxRefAmont: return CmbxRefAmont;
+    case TControle::Cmbx_ConstructeurAval: return Cmbx_ConstructeurAval;
+    case TControle::CmbxTypeAval: return CmbxTypeAval;
+    case TControle::CmbxNormeAval: return CmbxNormeAval;
+    case TControle::CmbxCalibreAval: return CmbxCalibreAval;
+    case TControle::CmbxRefAval: return CmbxRefAval;
+    case TControle::SmoothSpinner: return SmoothSpinner;
+    case TControle::IInst: return IInst;
+    case TControle::JvDirectoryEdit1: return JvDirectoryEdit1->Edit();
+    case TControle::JvSpeedButton1: return JvSpeedButton1;
+    case TControle::JvSpeedButton2: return JvSpeedButton2;
+    case TControle::JvSpeedButton3: return JvSpeedButton3;
+    case TControle::MmResultat: return MmResultat;
+    default: return nullptr;
+    }
+}
+
+TControle TForm1::Controle(const QWidget* w) const {
+    if (!w) return TControle::Aucun;
+    for (TControle c : kControles)
+        if (Widget(c) == w) return c;
+    return TControle::Aucun;
+}
+
+// ---- First show ---------------------------------------------------------------
+
+void TForm1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!premierAffichage_ || e->spontaneous()) return;
+    premierAffichage_ = false;
+    // Centred on the desktop.
+    if (const QScreen* s = screen()) {
+        const QRect zone = s->availableGeometry();
+        move(zone.center() - QPoint(width() / 2, height() / 2));
+    }
+    Execute([this] { PremierAffichage(); });
+}
+
+void TForm1::PremierAffichage() {
+    model_.PlaceSpinner();
+    model_.AfficheEtatIInst();
+    if (model_.Params.BaseDonnees.empty() && LitBaseStockee) model_.Params.BaseDonnees = LitBaseStockee();
+    model_.Init();
+    model_.RechargeTout();
+    model_.Pret = true;
+}
+
+}  // namespace trev

@@ -1,0 +1,379 @@
+// The main window under the offscreen platform: its make-up, its layout at
+// 96 and 120 dots per inch, and the cascade driven through the widgets as a
+// user would.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Demarrage.h"
+#include "app/Environnement.h"
+#include "app/UTrevalonder.h"
+#include "common/FormatSettings.h"
+#include "platform/Registry.h"
+#include "tests/app/Fixture.h"
+#include "tests/support/TempDir.h"
+
+namespace trev {
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() : params{dir.Dir(), "", 2147483647.0} {
+        FormatSettings().DecimalSeparator = ",";
+        test::EcritBaseTest(dir.Path());
+    }
+    ~WindowTest() override { FormatSettings().DecimalSeparator = separateur; }
+
+    // A window shown for the first time: the first full load has run.
+    std::unique_ptr<TForm1> Ouvre(int dpi = 96) {
+        auto f = std::make_unique<TForm1>(params, dpi);
+        f->MontreErreur = [this](const std::string& e) { erreurs.push_back(e); };
+        f->show();
+        return f;
+    }
+    static QStringList Items(const QComboBox* cb) {
+        QStringList out;
+        for (int i = 0; i < cb->count(); ++i) out << cb->itemText(i);
+        return out;
+    }
+
+    std::string separateur = FormatSettings().DecimalSeparator;
+    test::TempDir dir;
+    TParametresDemarrage params;
+    std::vector<std::string> erreurs;
+};
+
+TEST_F(WindowTest, MakeUpOfTheWindow) {
+    params.EtiquetteTitre = "TEST";
+    TForm1 f(params, 96);
+    EXPECT_EQ(f.windowTitle(), Q("Association et sélectivité[TEST]"));
+    EXPECT_EQ(f.AdvSmoothLabel1->Text(), f.windowTitle());
+    EXPECT_EQ(f.size(), QSize(649, 583));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    const struct {
+        const char* nom;
+        const char* bulle;
+    } bulles[] = {
+        {"JvDirectoryEdit1", "Emplacement de la base de données consultée"},
+        {"SmoothSpinner", "Sélectionnez et faites tourner la molette \npour sélectionner une fonction"},
+        {"Cmbx_Constructeur", "Catalogue de la protection"},
+        {"CmbxNormeAmont", "Norme"},
+        {"CmbxTypeAmont", "Type de protection"},
+        {"CmbxCalibreAmont", "Calibre"},
+        {"CmbxRefAmont", "Référence de la protection"},
+        {"JvSpeedButton2", "Voir la fiche de la protection"},
+        {"JvSpeedButton1", "Voir la fiche de la protection"},
+        {"IInst", "I instantané"},
+    };
+    for (const auto& b : bulles) {
+        const QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(b.nom));
+        ASSERT_NE(w, nullptr) << b.nom;
+        EXPECT_EQ(w->toolTip(), Q(b.bulle)) << b.nom;
+    }
+    for (const char* nom : {"AdvSmoothPanel1", "LabRepBD", "JvSpeedButton3", "Image1", "Image2", "Image3", "Image4",
+                            "Panel1", "Panel2", "Panel3", "dxfGroupBox1", "dxfGroupBox2", "JvLabel1", "JvLabel2",
+                            "Label2", "Label7", "MmResultat", "Cmbx_ConstructeurAval", "CmbxNormeAval",
+                            "CmbxTypeAval", "CmbxCalibreAval", "CmbxRefAval"})
+        EXPECT_NE(f.findChild<QWidget*>(QString::fromLatin1(nom)), nullptr) << nom;
+
+    EXPECT_EQ(f.LabRepBD->text(), Q("Base de données :"));
+    EXPECT_EQ(f.Panel1->Caption(), Q("  Fonction"));
+    EXPECT_EQ(f.Panel2->Caption(), Q("  Recherche"));
+    EXPECT_EQ(f.Panel3->Caption(), Q("  Résultat"));
+    EXPECT_EQ(f.JvLabel1->Text(), Q("Amont"));
+    EXPECT_EQ(f.JvLabel2->Text(), Q("Aval"));
+    EXPECT_EQ(f.JvDirectoryEdit1->DialogTitle(), Q("Répertoire de la base de données"));
+    EXPECT_EQ(f.JvDirectoryEdit1->ButtonWidth(), 26);
+    EXPECT_TRUE(f.MmResultat->isReadOnly());
+    EXPECT_EQ(Items(f.CmbxTypeAmont), (QStringList{Q("Disj. boitier moulé"), Q("Disj. ouvert"), Q("modulaire C"),
+                                                   Q("modulaire B"), Q("modulaire D"), Q("Disj. Moteur"),
+                                                   Q("Disj. sans thermique")}));
+    EXPECT_EQ(Items(f.CmbxTypeAval).size(), 8);  // with "Interrupteur" until the first show
+    EXPECT_EQ(Items(f.CmbxNormeAval), (QStringList{Q("EN 60947-2"), Q("EN 60898")}));
+    EXPECT_EQ(f.SmoothSpinner->Entries(2),
+              (QStringList{Q("220 V"), Q("400 V"), Q("Renforcée (400 V)"), Q("440 V")}));
+    for (const QComboBox* cb : f.findChildren<QComboBox*>()) {
+        EXPECT_FALSE(cb->isEditable());
+        EXPECT_EQ(cb->font().pixelSize(), 12);
+        EXPECT_EQ(cb->font().family(), Q("MS Sans Serif"));
+    }
+    EXPECT_EQ(f.StockageCle, "Software\\Vorn\\Trevalonder7");
+    EXPECT_EQ(f.StockageRacine, IndexRacine(RacineRegistre()));
+}
+
+TEST_F(WindowTest, ScalingAt120DotsPerInch) {
+    TForm1 normal(params, 96), grand(params, 120);
+    EXPECT_EQ(grand.size(), QSize(811, 729));
+    EXPECT_EQ(normal.Panel1->CaptionFont().pixelSize(), 12);
+    EXPECT_EQ(grand.Panel1->CaptionFont().pixelSize(), 15);
+    EXPECT_EQ(grand.Panel3->CaptionFont().pixelSize(), 15);
+    EXPECT_EQ(normal.SmoothSpinner->ColumnFont(1).pixelSize(), 11);
+    EXPECT_EQ(grand.SmoothSpinner->ColumnFont(1).pixelSize(), 14);
+    EXPECT_EQ(grand.SmoothSpinner->ColumnHoverFont(3).pixelSize(), 14);
+    EXPECT_EQ(grand.SmoothSpinner->SelectedRowHeight(), 30);
+    EXPECT_EQ(grand.SmoothSpinner->TextSpacing(), 28);  // 27.5 rounded away from zero
+    EXPECT_EQ(normal.JvSpeedButton1->iconSize(), QSize(16, 16));
+    EXPECT_EQ(grand.JvSpeedButton1->iconSize(), QSize(20, 20));
+    EXPECT_EQ(grand.JvSpeedButton3->iconSize(), QSize(20, 20));
+    EXPECT_EQ(grand.Panel3->FillPictureSize(), QSize(113, 15));
+    EXPECT_EQ(normal.Panel3->FillPictureSize(), QSize(90, 12));
+    EXPECT_EQ(grand.CmbxRefAval->font().pixelSize(), 15);
+
+    QPixmap glyphe(16, 16);
+    glyphe.fill(Qt::red);
+    const QPixmap copie = normal.AdapteGlyphe(glyphe);
+    EXPECT_EQ(copie.size(), QSize(16, 16));
+    EXPECT_EQ(copie.toImage(), glyphe.toImage());
+    EXPECT_EQ(grand.AdapteGlyphe(glyphe).size(), QSize(20, 20));
+    QPixmap large(15, 7);
+    EXPECT_EQ(grand.AdapteGlyphe(large).size(), QSize(19, 9));  // 18.75 and 8.75
+}
+
+// Every French text of the window is whole: labels as wide as their text,
+// fixed list items within their list, the title within its label, and no
+// two controls of a group overlap.
+TEST_F(WindowTest, TextsAreWholeAndNothingOverlaps) {
+    for (int dpi : {96, 120, 144}) {
+        SCOPED_TRACE(dpi);
+        auto f = Ouvre(dpi);
+        for (const QLabel* l : f->findChildren<QLabel*>()) {
+            if (l->text().isEmpty()) continue;
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width())
+                << l->objectName().toStdString();
+            EXPECT_LE(QFontMetrics(l->font()).height(), l->height()) << l->objectName().toStdString();
+        }
+        for (const QComboBox* cb : {f->CmbxTypeAmont, f->CmbxTypeAval, f->CmbxNormeAmont, f->CmbxNormeAval})
+            EXPECT_LE(cb->sizeHint().width(), cb->width()) << cb->objectName().toStdString();
+        EXPECT_EQ(f->AdvSmoothLabel1->DrawnFont().pixelSize(), f->AdvSmoothLabel1->font().pixelSize());
+        for (int c = 0; c < 4; ++c) {
+            if (!f->SmoothSpinner->ColumnVisible(c)) continue;
+            EXPECT_GE(f->SmoothSpinner->ColumnRect(c).width(), f->SmoothSpinner->ColumnWidth(c)) << c;
+        }
+        for (const QWidget* parent : {static_cast<QWidget*>(f.get()), static_cast<QWidget*>(f->Panel2),
+                                      static_cast<QWidget*>(f->dxfGroupBox1), static_cast<QWidget*>(f->dxfGroupBox2),
+                                      static_cast<QWidget*>(f->AdvSmoothPanel1)}) {
+            const auto enfants = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (int i = 0; i < enfants.size(); ++i)
+                for (int j = i + 1; j < enfants.size(); ++j) {
+                    const QWidget* a = enfants[i];
+                    const QWidget* b = enfants[j];
+                    if (a->isHidden() || b->isHidden() || a->objectName().isEmpty() || b->objectName().isEmpty())
+                        continue;
+                    // The title and the logo lie over the function panel.
+                    if ((a == f->Panel1 || b == f->Panel1) &&
+                        (a == f->AdvSmoothLabel1 || b == f->AdvSmoothLabel1 || a == f->Image4 || b == f->Image4))
+                        continue;
+                    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                        << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+                }
+            for (const QWidget* e : enfants)
+                EXPECT_TRUE(parent->rect().contains(e->geometry())) << e->objectName().toStdString();
+        }
+        // The title and the logo stay clear of the spinner.
+        const QRect spinner(f->Panel1->mapTo(f.get(), f->SmoothSpinner->geometry().topLeft()),
+                            f->SmoothSpinner->size());
+        EXPECT_FALSE(spinner.intersects(f->AdvSmoothLabel1->geometry()));
+        EXPECT_FALSE(spinner.intersects(f->Image4->geometry()));
+        EXPECT_FALSE(f->AdvSmoothLabel1->geometry().intersects(f->Image4->geometry()));
+    }
+}
+
+TEST_F(WindowTest, FirstShowLoadsBothSidesAndShowsTheVerdict) {
+    auto f = Ouvre();
+    EXPECT_TRUE(f->Model().Pret);
+    EXPECT_EQ(Items(f->Cmbx_Constructeur), (QStringList{Q("Alpha 2020 "), Q("Beta 2021 ")}));
+    EXPECT_EQ(f->Cmbx_Constructeur->currentIndex(), 0);
+    EXPECT_EQ(Items(f->CmbxCalibreAmont), (QStringList{Q("100"), Q("160")}));
+    EXPECT_EQ(f->CmbxTypeAval->count(), 7);
+    EXPECT_FALSE(f->Cmbx_ConstructeurAval->isEnabled());
+    EXPECT_EQ(f->Panel1->Caption(), Q("  Fonction : Association 240 V "));
+    EXPECT_EQ(f->MmResultat->toPlainText(), Q("Table d'association inexistante\n"));
+    EXPECT_EQ(f->JvDirectoryEdit1->Edit()->text().toStdString().back(), '/');
+    EXPECT_TRUE(erreurs.empty());
+}
+
+TEST_F(WindowTest, UserPicksThroughTheWidgets) {
+    auto f = Ouvre();
+    // Selectivity 400 V: the function column, then its voltage column, with
+    // the keys as a user would.
+    f->SmoothSpinner->setFocus();
+    QTest::keyClick(f->SmoothSpinner, Qt::Key_Down);
+    EXPECT_EQ(f->Model().CodeFonction, 11);
+    EXPECT_TRUE(f->SmoothSpinner->ColumnVisible(2));
+    EXPECT_FALSE(f->SmoothSpinner->ColumnVisible(1));
+    QTest::keyClick(f->SmoothSpinner, Qt::Key_Right);
+    QTest::keyClick(f->SmoothSpinner, Qt::Key_Down);
+    EXPECT_EQ(f->Model().CodeFonction, 12);
+    EXPECT_EQ(f->Panel1->Caption(), Q("  Fonction : Sélectivité 400 V "));
+    EXPECT_EQ(f->MmResultat->toPlainText(), Q("Sélectivité totale\n"));
+
+    // The second downstream reference: no selectivity.
+    QTest::keyClick(f->CmbxRefAval, Qt::Key_Down);
+    EXPECT_EQ(f->CmbxRefAval->currentText(), Q("NSX100B  "));
+    EXPECT_EQ(f->MmResultat->toPlainText(), Q("Sélectivité nulle\n"));
+
+    // The switch off: the upstream number for a disabled instantaneous trip.
+    QTest::keyClick(f->CmbxRefAval, Qt::Key_Up);
+    QTest::mouseClick(f->IInst, Qt::LeftButton);
+    EXPECT_FALSE(f->Model().IInst.StateOn);
+    EXPECT_EQ(f->Label7->text(), Q("Off"));
+    EXPECT_EQ(f->MmResultat->toPlainText(), Q("Limite de sélectivité :1500 A"));
+    QTest::mouseClick(f->IInst, Qt::LeftButton);
+    EXPECT_EQ(f->Label7->text(), Q("On"));
+
+    // Beta upstream: both sides and the downstream manufacturer list follow.
+    QTest::keyClick(f->Cmbx_Constructeur, Qt::Key_Down);
+    EXPECT_EQ(Items(f->CmbxCalibreAmont), QStringList{Q("250")});
+    EXPECT_EQ(Items(f->Cmbx_ConstructeurAval), QStringList{Q("Beta 2021 ")});
+    EXPECT_EQ(f->CmbxRefAval->currentText(), Q("BX250  "));
+    EXPECT_EQ(f->MmResultat->toPlainText(), Q("Sélectivité totale\n"));
+
+    // Back to Alpha and on to coordination with the wheel: the switch type
+    // is forced and its list disabled.
+    QTest::keyClick(f->Cmbx_Constructeur, Qt::Key_Up);
+    const QRect c0 = f->SmoothSpinner->ColumnRect(0);
+    QWheelEvent roue(QPointF(c0.center()), f->SmoothSpinner->mapToGlobal(QPointF(c0.center())), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f->SmoothSpinner, &roue);
+    EXPECT_EQ(f->Model().CodeFonction, 101);
+    EXPECT_EQ(f->CmbxTypeAval->currentText(), Q("Interrupteur"));
+    EXPECT_FALSE(f->CmbxTypeAval->isEnabled());
+    EXPECT_EQ(Items(f->CmbxCalibreAval), (QStringList{Q("63"), Q("100")}));
+    EXPECT_EQ(f->Image1->pixmap().size(), QSize(96, 226));
+    EXPECT_TRUE(erreurs.empty());
+}
+
+TEST_F(WindowTest, ProgrammaticChangesRunNoHandler) {
+    auto f = Ouvre();
+    int sheets = 0;
+    f->Model().FicheAmontVisible = [] { return true; };
+    f->Model().BtnCaracAmontClick = [&](TControle) { ++sheets; };
+    QSignalSpy activated(f->CmbxCalibreAmont, &QComboBox::activated);
+    QSignalSpy clicked(f->IInst, &QAbstractButton::clicked);
+    const double calibre = f->Model().CalibreAmont;
+    const std::string memo = f->Model().MmResultat.Text();
+
+    f->Model().CmbxCalibreAmont.SetItemIndex(1);
+    f->Model().IInst.StateOn = false;
+    f->Model().SmoothSpinner.Colonnes[0].Selection = 2;
+    f->Reflete();
+    EXPECT_EQ(f->CmbxCalibreAmont->currentIndex(), 1);
+    EXPECT_FALSE(f->IInst->isChecked());
+    EXPECT_EQ(f->SmoothSpinner->Selection(0), 2);
+    EXPECT_EQ(activated.count(), 0);
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(sheets, 0);
+    EXPECT_DOUBLE_EQ(f->Model().CalibreAmont, calibre);
+    EXPECT_EQ(f->Model().MmResultat.Text(), memo);
+    EXPECT_EQ(f->Model().CodeFonction, 1);
+
+    // The same choice by the user runs the handler, which refreshes the
+    // open upstream sheet.
+    QTest::keyClick(f->CmbxCalibreAmont, Qt::Key_Up);
+    QTest::keyClick(f->CmbxCalibreAmont, Qt::Key_Down);
+    EXPECT_EQ(activated.count(), 2);
+    EXPECT_EQ(sheets, 2);
+    EXPECT_DOUBLE_EQ(f->Model().CalibreAmont, 160);
+}
+
+TEST_F(WindowTest, AnErrorEndingAHandlerIsShownAfterTheWindowIsMirrored) {
+    auto f = Ouvre();
+    f->Model().CmbxCalibreAval.Clear();
+    f->Model().CmbxCalibreAval.Add("x");
+    f->Model().CmbxCalibreAval.Add("y");
+    f->Reflete();
+    QTest::keyClick(f->CmbxCalibreAval, Qt::Key_Down);
+    // The list had no selection: the first item is chosen, the handler
+    // fails on its text, and the window still shows the choice.
+    ASSERT_EQ(erreurs.size(), 1u);
+    EXPECT_EQ(f->Model().CmbxCalibreAval.ItemIndex(), 0);
+    EXPECT_EQ(f->CmbxCalibreAval->currentText(), Q("x"));
+}
+
+// The start-up over the registry stand-in's hive files.
+TEST_F(WindowTest, StartUpReadsTheHivesOfTheRegistry) {
+    test::TempDir reg;
+    SetRegistryDir(reg.Dir());
+    {
+        TRegistry m(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(m.OpenKey(kCleProgramme, true));
+        m.WriteString("DataBase", "\"" + dir.Dir() + "\"");
+    }
+    TDemarrage env = EnvironnementProgramme();
+    std::vector<std::string> messages;
+    std::vector<int> sorties;
+    env.MessageInstallation = [&](const std::string& t) { messages.push_back(t); };
+    env.TermineProcessus = [&](int code) { sorties.push_back(code); };
+    TParametresDemarrage p;
+    EXPECT_TRUE(LitParametresDemarrage({}, env, p));
+    EXPECT_EQ(RacineRegistre(), TRacine::LocalMachine);
+    EXPECT_EQ(p.BaseDonnees, "");
+    // The stored directory itself is read unchanged, quotes included.
+    EXPECT_EQ(BaseStockee(TRacine::LocalMachine), "\"" + dir.Dir() + "\"");
+    {
+        TRegistry u(HKEY_CURRENT_USER);
+        ASSERT_TRUE(u.OpenKey(kCleProgramme, true));
+        u.WriteString("DataBase", dir.Dir());
+    }
+    EXPECT_TRUE(LitParametresDemarrage({}, env, p));
+    EXPECT_EQ(RacineRegistre(), TRacine::CurrentUser);
+    EXPECT_TRUE(messages.empty());
+
+    // The first show reads the stored directory from the hive found.
+    auto f = std::make_unique<TForm1>(p, 96);
+    f->LitBaseStockee = [] { return BaseStockee(RacineRegistre()); };
+    f->show();
+    EXPECT_EQ(f->Cmbx_Constructeur->count(), 2);
+
+    {
+        TRegistry u(HKEY_CURRENT_USER);
+        ASSERT_TRUE(u.OpenKey(kCleProgramme, true));
+        u.WriteString("DataBase", "");
+        TRegistry m(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(m.OpenKey(kCleProgramme, true));
+        m.DeleteValue("DataBase");
+    }
+    EXPECT_FALSE(LitParametresDemarrage({}, env, p));
+    EXPECT_EQ(sorties, std::vector<int>{255});
+    EXPECT_EQ(messages.size(), 1u);
+    SetRegistryDir("");
+}
+
+// A picture of the window, written where TREV_CAPTURE_PNG says, to look at
+// (nothing is compared): on the database of TREV_CAPTURE_DB (the demo
+// database, for instance), the function TREV_CAPTURE_CODE, at the
+// resolution TREV_CAPTURE_DPI.
+TEST_F(WindowTest, Capture) {
+    const char* sortie = std::getenv("TREV_CAPTURE_PNG");
+    const char* base = std::getenv("TREV_CAPTURE_DB");
+    const char* dpi = std::getenv("TREV_CAPTURE_DPI");
+    if (base) params.BaseDonnees = base;
+    auto f = Ouvre(dpi ? std::atoi(dpi) : 96);
+    if (const char* code = std::getenv("TREV_CAPTURE_CODE")) {
+        f->Model().CodeFonction = std::atoi(code);
+        f->Model().PlaceSpinner();
+        f->Reflete();
+    }
+    const QPixmap image = f->grab();
+    EXPECT_EQ(image.size(), f->size() * image.devicePixelRatio());
+    if (sortie) {
+        EXPECT_TRUE(image.save(QString::fromLocal8Bit(sortie), "PNG"));
+    }
+}
+
+}  // namespace
+}  // namespace trev
