@@ -1,11 +1,10 @@
 #include "app/Environnement.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdlib>
 #include <memory>
 
-#include "common/ResStrings.h"
+#include "common/uVistaFuncs.h"
 #include "platform/Registry.h"
 
 namespace trev {
@@ -34,8 +33,9 @@ bool LitChaineRegistre(TRacine hive, const std::string& key, const std::string& 
 
 namespace {
 
-// The installation message: its first line as the instruction, the rest as
-// the content, under the warning title.
+// The installation message: a task dialog of the warning kind with OK and
+// Help, help context 0 and no owner window. No window exists yet, nor the
+// application object: one is made for the box alone.
 void MontreMessageInstallation(const std::string& texte) {
     std::unique_ptr<QApplication> app;
     if (!QApplication::instance()) {
@@ -44,12 +44,7 @@ void MontreMessageInstallation(const std::string& texte) {
         static char* argv[] = {nom, nullptr};
         app = std::make_unique<QApplication>(argc, argv);
     }
-    const QString t = QString::fromStdString(texte);
-    const qsizetype coupure = t.indexOf(QLatin1Char('\r'));
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(ResStr("SMsgDlgWarning")),
-                    coupure < 0 ? t : t.left(coupure), QMessageBox::Ok);
-    if (coupure >= 0) box.setInformativeText(t.mid(coupure + 1).remove(QLatin1Char('\n')));
-    box.exec();
+    TaskMessageDlg(texte, mtWarning, TMsgDlgButtons{mbOK, mbHelp}, 0, nullptr);
 }
 
 }  // namespace

@@ -7,23 +7,32 @@
 #include "app/Demarrage.h"
 #include "app/Environnement.h"
 #include "app/UTrevalonder.h"
+#include "common/UInfos.h"
+#include "platform/Application.h"
 #include "platform/Locale.h"
 
 int main(int argc, char** argv) {
-    // The platform's and the program's own initialisations.
+    // The platform's initialisations, then the main window's module: the
+    // language first, so that every window and message is in it; then the
+    // start-up parameters, which may end the process.
     trev::InitUserLocale();
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const trev::TDemarrage env = trev::EnvironnementProgramme();
-    trev::LitParametresDemarrage(args, env);
+    std::string langue;
+    trev::ApplyLanguage(true, langue);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    trev::LitParametresDemarrage(args, trev::EnvironnementProgramme());
 
     QApplication app(argc, argv);
-    trev::TForm1 form;
-    trev::Form1 = &form;
-    // Until the stored settings restore it, the directory is the one
-    // registered in the hive found at start-up.
-    form.LitBaseStockee = [] { return trev::BaseStockee(trev::RacineRegistre()); };
-    form.show();
-    const int code = app.exec();
-    trev::Form1 = nullptr;
+    int code = 0;
+    {
+        trev::TForm1 form;
+        trev::Form1 = &form;
+        trev::SetMainFormWindow(&form);
+        // Until the stored settings restore it, the directory is the one
+        // registered in the hive found at start-up.
+        form.LitBaseStockee = [] { return trev::BaseStockee(trev::RacineRegistre()); };
+        form.show();
+        code = app.exec();
+        trev::SetMainFormWindow(nullptr);
+    }
     return code;
 }

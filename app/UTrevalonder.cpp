@@ -13,6 +13,7 @@
 #include "app/Demarrage.h"
 #include "app/Echelle.h"
 #include "app/Pictures.h"
+#include "common/UInfos.h"
 
 namespace trev {
 
@@ -327,7 +328,7 @@ void TForm1::FormCreate() {
     model_.ShortenPathHook = [this](const std::string& path) {
         const QLineEdit* e = JvDirectoryEdit1->Edit();
         const int w = JvDirectoryEdit1->width() - JvDirectoryEdit1->ButtonWidth() - Echelle(3);
-        return QFontMetrics(e->font()).elidedText(Q(path), Qt::ElideMiddle, std::max(0, w)).toStdString();
+        return ShortenPath(path, w, e->height(), e->font());
     };
     model_.ControleFocus = [this] {
         return Controle(QApplication::focusWidget());

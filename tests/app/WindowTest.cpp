@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -302,6 +304,33 @@ TEST_F(WindowTest, AnErrorEndingAHandlerIsShownAfterTheWindowIsMirrored) {
     ASSERT_EQ(erreurs.size(), 1u);
     EXPECT_EQ(f->Model().CmbxCalibreAval.ItemIndex(), 0);
     EXPECT_EQ(f->CmbxCalibreAval->currentText(), Q("x"));
+}
+
+TEST_F(WindowTest, TheSpinnerTakesTheFocusWhileTheMouseIsOverIt) {
+    auto f = Ouvre();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->CmbxRefAval->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f->CmbxRefAval);
+    QEnterEvent entre(QPointF(5, 5), QPointF(5, 5), f->SmoothSpinner->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(f->SmoothSpinner, &entre);
+    EXPECT_EQ(QApplication::focusWidget(), f->SmoothSpinner);
+    EXPECT_EQ(f->Model().ControleActif, TControle::CmbxRefAval);
+    QEvent sort(QEvent::Leave);
+    QApplication::sendEvent(f->SmoothSpinner, &sort);
+    EXPECT_EQ(QApplication::focusWidget(), f->CmbxRefAval);
+
+    // Entering the panel around the spinner while it has the focus: the
+    // noted list gets it back; when that list was disabled meanwhile, the
+    // upstream manufacturer list does.
+    QApplication::sendEvent(f->SmoothSpinner, &entre);
+    QEnterEvent panneau(QPointF(2, 2), QPointF(2, 2), f->Panel1->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(f->Panel1, &panneau);
+    EXPECT_EQ(QApplication::focusWidget(), f->CmbxRefAval);
+    QApplication::sendEvent(f->SmoothSpinner, &entre);
+    f->CmbxRefAval->setEnabled(false);
+    QApplication::sendEvent(f->Panel1, &panneau);
+    EXPECT_EQ(QApplication::focusWidget(), f->Cmbx_Constructeur);
 }
 
 // The start-up over the registry stand-in's hive files.
