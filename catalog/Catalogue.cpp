@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "common/TextCore.h"
 
@@ -38,7 +39,12 @@ uint16_t LitFichier(const std::string& fileName, uint16_t recSize, Liste& liste,
         // a device or a pipe named like one gives no record.
         if (!std::filesystem::is_regular_file(fileName, ec) || ec) return 0;
 
-        std::ifstream in(fileName, std::ios::binary | std::ios::in);
+        // One pass through a large buffer: the records are small, and the
+        // stream's default buffer would mean many small reads.
+        std::vector<char> tampon(64 * 1024);
+        std::ifstream in;
+        in.rdbuf()->pubsetbuf(tampon.data(), static_cast<std::streamsize>(tampon.size()));
+        in.open(fileName, std::ios::binary | std::ios::in);
         if (!in.is_open()) return 0;
         in.seekg(0, std::ios::end);
         const std::streamoff taille = in.tellg();

@@ -52,7 +52,7 @@ void RoundDigits(std::string& digits, int& exponent, int keep) {
         if (i >= 0)
             ++digits[static_cast<std::size_t>(i)];
         else {
-            digits.insert(digits.begin(), '1');
+            digits = '1' + digits;
             ++exponent;
         }
     }
