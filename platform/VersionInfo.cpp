@@ -1,6 +1,7 @@
 #include "platform/VersionInfo.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 
@@ -46,6 +47,8 @@ std::string VersionBlockMarker() {
 
 bool ReadVersionBlock(const std::string& fileName, std::map<std::string, std::string>& values) {
     values.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) return false;
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return false;
     const std::string marker = VersionBlockMarker();
