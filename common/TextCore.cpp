@@ -73,6 +73,12 @@ char32_t NextCp(std::string_view s, std::size_t& i) {
     return cp;
 }
 
+bool IsAscii(std::string_view s) {
+    for (char ch : s)
+        if (static_cast<unsigned char>(ch) >= 0x80) return false;
+    return true;
+}
+
 // Folds the letters the Windows-1252 code page knows to lower case.
 char32_t FoldCase(char32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 32;
@@ -89,13 +95,7 @@ char32_t FoldCase(char32_t c) {
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
-    bool ascii = true;
-    for (char ch : bytes)
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) return std::string(bytes);
+    if (IsAscii(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) AppendUtf8(out, ByteToCp(static_cast<unsigned char>(ch)));
@@ -176,13 +176,7 @@ int CompareTextLocale(std::string_view a, std::string_view b) {
 }
 
 std::string FoldKey(std::string_view s) {
-    bool ascii = true;
-    for (char ch : s)
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
+    if (IsAscii(s)) {
         std::string out(s);
         for (char& ch : out)
             if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
