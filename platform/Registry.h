@@ -3,7 +3,8 @@
 // ("Software\Vorn\Trevalonder7"); key paths and value names compare ignoring
 // letter case, as the registry does. Values keep their type: strings,
 // 32-bit integers, 64-bit floats (exactly) and Booleans read back as they
-// were written.
+// were written. In the file each value carries its type as a prefix
+// ("str:", "int:", "float:", "bool:"); text without one reads as a string.
 //
 // Where the hive files lie: both in $TREVALONDER_REGISTRY_DIR when it is set
 // (or in the folder given to SetRegistryDir); otherwise the user's hive in

@@ -105,7 +105,7 @@ void TTaskDialog::Build() {
         buttons_.front()->setDefault(true);
         buttons_.front()->setFocus();
     }
-    setMinimumWidth(360);
+    setMinimumWidth(400);
 }
 
 int TTaskDialog::Execute() {
