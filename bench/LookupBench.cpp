@@ -26,13 +26,8 @@ namespace {
 
 using namespace trev;
 
-constexpr int kDisjoncteurs = 10000;
-constexpr int kInterrupteurs = 2000;
-constexpr int kLignes = 1000000;
 // Device numbers of the matching pair; no other record holds it.
-constexpr int16_t kNoAmont = 7, kNoAval = 9;
-constexpr double kCalibres[] = {1,  2,  3,   4,   6,   10,  13,  16,  20,  25,  32,  40,   50,
-                                63, 80, 100, 125, 160, 200, 250, 320, 400, 630, 800, 1000};
+constexpr int16_t kNoAmont = writer::kGrandeBaseNoAmont, kNoAval = writer::kGrandeBaseNoAval;
 
 // The database directory, written once and removed at exit.
 class Base {
@@ -58,49 +53,7 @@ private:
         while (!std::filesystem::create_directory(p));
         dir_ = p.string() + "/";
 
-        // ABC: 25 ratings of 400 references each; XYZ: one rating of 10000
-        // references, the largest list a fill can build.
-        for (const bool uneSeule : {false, true}) {
-            std::vector<TDisjoncteurRec> disj;
-            disj.reserve(kDisjoncteurs);
-            for (int i = 0; i < kDisjoncteurs; ++i) {
-                const double cal = uneSeule ? 63 : kCalibres[i % std::size(kCalibres)];
-                char ref[32];
-                std::snprintf(ref, sizeof ref, "REF-%05d", i);
-                TDisjoncteurRec r = writer::Disjoncteur(ref, ref, 1, cal);
-                r.Ref_Decl.Set("DECL");
-                r._3P3D = r._4P4D = 1;
-                r.IInstOffable = 1;
-                r.NoCoord = r.NoSel = r.NoCoordSelRenf = r.NoCDI =
-                    i == 0 ? kNoAmont : i == 1 ? kNoAval : 100 + i % 30000;
-                disj.push_back(r);
-            }
-            const std::string nom = uneSeule ? "XYZ" : "ABC";
-            for (const char* ext : {".dug", ".dmi", ".dmt", ".dst"})
-                writer::EcritCatalogue(dir_ + nom + ext, writer::Entete("Fabricant " + nom, "2024"), disj);
-        }
-
-        std::vector<TInterrupteurRec> inter;
-        for (int i = 0; i < kInterrupteurs; ++i) {
-            char ref[32];
-            std::snprintf(ref, sizeof ref, "INT-%05d", i);
-            inter.push_back(writer::Interrupteur(ref, ref, 2, kCalibres[i % std::size(kCalibres)]));
-        }
-        writer::EcritCatalogue(dir_ + "ABC.itr", writer::Entete("Fabricant ABC", "2024"), inter);
-
-        std::vector<TLigneTable> sel(kLignes);
-        std::vector<TLigneTable2> csr(kLignes);
-        for (int k = 0; k < kLignes - 1; ++k) {
-            const auto a = static_cast<int16_t>(k % 32000);
-            sel[k] = {a, -1, 1500};
-            csr[k] = {a, -1, 25, 1500};
-        }
-        sel.back() = {kNoAmont, kNoAval, 2500};
-        csr.back() = {kNoAmont, kNoAval, 25, 2500};
-        for (const char* nom : {"ABC", "XYZ"}) {
-            writer::EcritTable(dir_ + nom + "380.sel", sel);
-            writer::EcritTable(dir_ + nom + "380.csr", csr);
-        }
+        writer::EcritGrandeBase(p);
     }
 
     std::string dir_;
@@ -124,7 +77,7 @@ void BM_LitFichierAppareils(benchmark::State& state) {
         auto liste = std::make_unique<TListeDisjoncteurs>();
         TEnteteFichier entete;
         const uint16_t n = LitFichierAppareils(path, kTailleDisjoncteur, *liste, entete);
-        if (n != kDisjoncteurs) state.SkipWithError("catalogue not read");
+        if (n != 10000) state.SkipWithError("catalogue not read");
         benchmark::DoNotOptimize(liste->Get(n));
         LibereListeDisjoncteurs(n, liste);
     }
@@ -148,7 +101,7 @@ void ChargeTable(benchmark::State& state, const char* name, uint16_t taille) {
     for (auto _ : state) {
         // A fresh stream each time, as a new table replaces the old one.
         std::vector<uint8_t>().swap(flux);
-        if (TForm1Model::ChargeFichierFlux(path, taille, flux) != kLignes) state.SkipWithError("table not read");
+        if (TForm1Model::ChargeFichierFlux(path, taille, flux) != 1000000) state.SkipWithError("table not read");
         benchmark::DoNotOptimize(flux.data());
     }
 }

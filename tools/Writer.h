@@ -40,4 +40,15 @@ void EcritCatalogue(const std::filesystem::path& path, const TEnteteFichier& ent
 void EcritTable(const std::filesystem::path& path, const std::vector<TLigneTable>& lignes);
 void EcritTable(const std::filesystem::path& path, const std::vector<TLigneTable2>& lignes);
 
+// The largest database the program must handle, written into `dir` (which
+// must exist): catalogues ABC and XYZ of every breaker kind with 10000
+// breakers each (ABC: 25 ratings of 400 references; XYZ: one rating of 10000
+// references), 2000 switches, and pair tables of a million records for
+// every function at 400 V whose matching pair (upstream number
+// kGrandeBaseNoAmont, downstream kGrandeBaseNoAval: the first two breakers)
+// is the last record; and the marker file.
+constexpr int16_t kGrandeBaseNoAmont = 7;
+constexpr int16_t kGrandeBaseNoAval = 9;
+void EcritGrandeBase(const std::filesystem::path& dir);
+
 }  // namespace trev::writer
