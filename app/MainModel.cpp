@@ -12,7 +12,10 @@ std::string RefCoupure(const TItemReference* item) { return item ? item->RefCoup
 
 }  // namespace
 
-TMainModel::TMainModel(TParametresDemarrage& params) : TForm1Model(params) {}
+TMainModel::TMainModel(TParametresDemarrage& params) : TForm1Model(params) {
+    InitialiseMenu();
+    InitialiseStockage();
+}
 
 // ---- Shared steps -----------------------------------------------------------
 

@@ -5,8 +5,13 @@
 // do (focus, the data sheets) is reached through the hooks.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "app/FormStorage.h"
+#include "app/Styles.h"
 #include "catalog/Model.h"
 
 namespace trev {
@@ -35,6 +40,45 @@ enum class TControle {
     JvSpeedButton3,
     MmResultat,
 };
+
+// An item of the pop-up menu.
+struct TElementMenu {
+    std::string Nom;      // the component's name
+    std::string Caption;  // "-" for a separator
+    std::string Hint;
+    bool Checked = false;
+    bool AutoCheck = false;  // its check mark toggles on each click
+    bool RadioItem = false;  // one of the items that exclude each other
+    bool Default = false;
+    int Style = -1;  // the style ordinal of an appearance item
+    std::function<void()> OnClick;
+    // A user's click: the check mark toggles first when AutoCheck, then
+    // OnClick runs.
+    void Click();
+};
+
+// A styler: the style ordinal it applies.
+struct TStyleur {
+    int Style = kStyleConception;
+};
+
+// The two style colours read back from a styled panel.
+struct TCouleursPanneau {
+    TCouleur Remplissage;   // fill colour
+    TCouleur DebutLegende;  // caption start colour
+};
+
+// The seven marker files of a database directory, in the order they are
+// looked for.
+inline const std::array<const char*, 7> kMarqueursBase = {
+    "Trevalonder7DB.inf", "Murdal5DB.inf", "MurdalDB.inf", "Vintrek5DB.inf",
+    "VintrekDB.inf",      "lorquimbestDB.inf", "QuastrelDB.inf",
+};
+
+// Whether the directory (ending with a separator) holds one of the marker
+// files. The name is compared ignoring the case of ASCII letters, as the
+// file systems the databases come from do.
+bool MarqueurPresent(const std::string& dir);
 
 class TMainModel : public TForm1Model {
 public:
@@ -95,7 +139,109 @@ public:
     std::function<void(TControle)> BtnCaracAmontClick;
     std::function<void(TControle)> BtnCaracAvalClick;
 
+    // ---- Stored settings ---------------------------------------------------
+    // The form storage: the window placement, the six stored properties and
+    // the thirteen stored values below, in their order.
+    TFormStorage FormStorage1;
+
+    void ConstructeurRestore(TValeurStockee& v);
+    void ConstructeurSave(TValeurStockee& v);
+    void CalibreAmontRestore(TValeurStockee& v);
+    void CalibreAmontSave(TValeurStockee& v);
+    void RefAmontRestore(TValeurStockee& v);
+    void RefAmontSave(TValeurStockee& v);
+    void ConstructeurAvalRestore(TValeurStockee& v);
+    void ConstructeurAvalSave(TValeurStockee& v);
+    void CalibreAvalRestore(TValeurStockee& v);
+    void CalibreAvalSave(TValeurStockee& v);
+    void RefAvalRestore(TValeurStockee& v);
+    void RefAvalSave(TValeurStockee& v);
+    void BaseRestore(TValeurStockee& v);
+    void BaseSave(TValeurStockee& v);
+    void LimiteRestore(TValeurStockee& v);
+    void SelectedFunctionRestore(TValeurStockee& v);
+    void SelectedFunctionSave(TValeurStockee& v);
+    void ApparenceRestore(TValeurStockee& v);
+    void ApparenceSave(TValeurStockee& v);
+    void FormStorage1FicheModaleRestore(TValeurStockee& v);
+    void FormStorage1FicheModaleSave(TValeurStockee& v);
+    void CmbxRefAmont_ValueRestore(TValeurStockee& v);
+    void CmbxRefAmont_ValueSave(TValeurStockee& v);
+    void CmbxRefAval_ValueRestore(TValeurStockee& v);
+    void CmbxRefAVal_ValueSave(TValeurStockee& v);
+    // After the restore: help bubbles, the switch's label, the scan, the
+    // reload of both sides, and the window is ready.
+    void FormStorage1RestorePlacement();
+
+    // ---- Database directory ----------------------------------------------
+    void DEdtRepEnter(TControle sender);
+    void DEdtRepExit(TControle sender);
+    void JvDirectoryEdit1BeforeDialog(TControle sender, std::string& name, bool& action);
+    void JvDirectoryEdit1AfterDialog(TControle sender, std::string& name, bool& action);
+    // Shows the refusal of a directory (an error box with OK only).
+    std::function<void(const std::string& texte)> MessageErreurRepertoire;
+
+    // ---- Menu, appearance and help bubbles -------------------------------
+    TElementMenu Apropos1, Apparence1, Bullesdaide1, Afficherunefichematriel1, Afficherdeuxfichesmatriel1, N1,
+        Quitter1;
+    TElementMenu Office2003Blue1, Office2003Classic1, Office2003Olive1, Office2003Silver1, Office2007Luna1,
+        Office2007Obsidian1, Office2007Silver1, Whidbey1, WindowsXP1;
+    // The items of AdvPopupMenu1 in order (Apparence1 holds the styles).
+    std::vector<TElementMenu*> ElementsMenu();
+    // The style items in menu order.
+    std::array<TElementMenu*, 9> ElementsApparence();
+    // The item of a style ordinal; null for the custom style and unknown
+    // ordinals.
+    TElementMenu* ElementStyle(int ordinal);
+
+    // The form styler and the menu styler.
+    TStyleur AdvFormStyler1, AdvMenuOfficeStyler1;
+    // The top panel's style colours, set by the form styler.
+    TCouleursPanneau AdvSmoothPanel1;
+    // The window's background, the side labels and the switch's background.
+    TCouleur Color;
+    TLabel JvLabel1, JvLabel2;
+    TCouleur IInstColor;
+    // The window's help bubbles.
+    bool ShowHint = true;
+
+    // The form styler's style := n: the styled components take the style's
+    // colours (the custom style and unknown ordinals leave them).
+    void ChangeStyleFormulaire(int n);
+    void DecocheApparence();
+    void AppliqueCouleurs();
+
+    void Office2003Blue1Click();
+    void Office2003Classic1Click();
+    void Office2003Olive1Click();
+    void Office2003Silver1Click();
+    void Office2007Luna1Click();
+    void Office2007Obsidian1Click();
+    void Office2007Silver1Click();
+    void Whidbey1Click();
+    void WindowsXP1Click();
+    void Bullesdaide1Click();
+    void Afficherunefichematriel1Click();
+    void Afficherdeuxfichesmatriel1Click();
+    void Apropos1Click();
+    void Quitter1Click();
+
+    // Shows the about box modally.
+    std::function<void()> AfficheAPropos;
+    // Tells the application to end (exit code 0).
+    std::function<void()> TermineApplication;
+    // Frees the upstream and downstream breaker sheets that exist.
+    std::function<void()> LibereFichesDisjoncteur;
+
 protected:
+    // A style item's click: the current style's item unchecked, the style
+    // applied, its colours.
+    void ChoisitStyle(int ordinal);
+    // Checks one of the two sheet-count items and unchecks the other.
+    void CocheFiches(bool une);
+    void InitialiseStockage();
+    void InitialiseMenu();
+
     // The side's kept breaking-unit reference from its selected reference
     // entry, when that entry has a text.
     void NoteReference(bool amont);

@@ -182,6 +182,32 @@ QPixmap ImageLogo() {
     return pm;
 }
 
+QPixmap ImageProgramme() {
+    QPixmap pm = Transparent(65, 57);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Two devices one above the other on their conductor, in a blue tile.
+    QLinearGradient g(0, 0, 0, 57);
+    g.setColorAt(0, QColor(0x5B, 0x7F, 0xB5));
+    g.setColorAt(1, QColor(0x15, 0x42, 0x8B));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(4, 1, 57, 55), 10, 10);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(32.5, 6), QPointF(32.5, 13));
+    p.drawLine(QPointF(32.5, 21), QPointF(32.5, 33));
+    p.drawLine(QPointF(32.5, 41), QPointF(32.5, 51));
+    p.drawLine(QPointF(32.5, 21), QPointF(37, 13.5));
+    p.setPen(QPen(QColor(0xF5, 0xB4, 0x00), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(32.5, 41), QPointF(40, 34));
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(29, 10), QPointF(36, 17));
+    p.drawLine(QPointF(29, 17), QPointF(36, 10));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(32.5, 33), 3.0, 3.0);
+    return pm;
+}
+
 QPixmap ImageResultat() {
     QPixmap pm = Transparent(90, 12);
     QPainter p(&pm);

@@ -16,6 +16,8 @@ QPixmap GlypheMenu();
 QPixmap GlypheDossier();
 // The logo, 89 by 31.
 QPixmap ImageLogo();
+// The program's picture in the about box, 65 by 57.
+QPixmap ImageProgramme();
 // The small picture of the result panel, 90 by 12.
 QPixmap ImageResultat();
 

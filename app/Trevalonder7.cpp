@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/About.h"
 #include "app/Demarrage.h"
 #include "app/Environnement.h"
 #include "app/UTrevalonder.h"
@@ -27,11 +28,13 @@ int main(int argc, char** argv) {
         trev::TForm1 form;
         trev::Form1 = &form;
         trev::SetMainFormWindow(&form);
-        // Until the stored settings restore it, the directory is the one
-        // registered in the hive found at start-up.
-        form.LitBaseStockee = [] { return trev::BaseStockee(trev::RacineRegistre()); };
+        trev::TAboutBox about;
+        trev::AboutBox = &about;
+        // The first show restores the stored settings; they are saved when
+        // the window is closed, or when it is destroyed after "Quitter".
         form.show();
         code = app.exec();
+        trev::AboutBox = nullptr;
         trev::SetMainFormWindow(nullptr);
     }
     return code;

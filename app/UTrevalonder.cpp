@@ -1,19 +1,31 @@
 #include "app/UTrevalonder.h"
 
 #include <QAbstractItemView>
+#include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QToolTip>
 #include <algorithm>
 
+#include "app/About.h"
 #include "app/Demarrage.h"
 #include "app/Echelle.h"
+#include "app/Environnement.h"
 #include "app/Pictures.h"
+#include "app/StockageRegistre.h"
+#include "app/Styles.h"
 #include "common/UInfos.h"
+#include "common/uVistaFuncs.h"
+#include "platform/Registry.h"
 
 namespace trev {
 
@@ -22,6 +34,29 @@ TForm1* Form1 = nullptr;
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QColor Couleur(const TCouleur& c) { return QColor(c.R, c.G, c.B); }
+
+std::uint32_t Rgb(const TCouleur& c) {
+    return (static_cast<std::uint32_t>(c.R) << 16) | (static_cast<std::uint32_t>(c.G) << 8) | c.B;
+}
+
+// A menu in the colours of a style.
+QString FeuilleMenu(const TPaletteStyle& p) {
+    auto c = [](const TCouleur& k) { return Couleur(k).name(); };
+    return QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; padding: 2px; }"
+                          "QMenu::item { padding: 4px 24px 4px 24px; border: 1px solid transparent; }"
+                          "QMenu::item:selected { background: %4; color: %5; border: 1px solid %3; }"
+                          "QMenu::item:disabled { color: gray; }"
+                          "QMenu::separator { height: 1px; background: %3; margin: 3px 6px; }")
+        .arg(c(p.MenuFond), c(p.MenuTexte), c(p.MenuBordure), c(p.MenuSelection), c(p.MenuTexteSelection));
+}
+
+// A focus change inside the window, not one of the window's activation.
+bool FocusDansLaFenetre(const QEvent* e) {
+    const auto* f = static_cast<const QFocusEvent*>(e);
+    return f->reason() != Qt::ActiveWindowFocusReason && f->reason() != Qt::PopupFocusReason;
+}
 
 // Every control of the model that has a widget.
 constexpr TControle kControles[] = {
@@ -44,12 +79,15 @@ TForm1::TForm1(TParametresDemarrage& params, int dpi, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Association et sélectivité"));
     CreeComposants();
+    CreeMenu();
     FormCreate();
     Connecte();
     Reflete();
 }
 
 TForm1::~TForm1() {
+    // Ended from the menu without being closed: the settings are saved now.
+    SauveReglages();
     FormDestroy();
     if (Form1 == this) Form1 = nullptr;
 }
@@ -180,6 +218,56 @@ void TForm1::CreeComposants() {
         for (const std::string& e : colonnes[static_cast<std::size_t>(c)].Entrees) entries << Q(e);
         SmoothSpinner->SetEntries(c, entries);
     }
+}
+
+// The pop-up menu of the menu button, from the model's items.
+void TForm1::CreeMenu() {
+    AdvPopupMenu1 = new QMenu(this);
+    AdvPopupMenu1->setObjectName(QStringLiteral("AdvPopupMenu1"));
+    AdvPopupMenu1->setToolTipsVisible(true);
+    auto* radio = new QActionGroup(this);
+    radio->setExclusive(true);
+    auto ajoute = [this, radio](QMenu* menu, TElementMenu* e) {
+        QAction* a = nullptr;
+        if (e->Caption == "-") {
+            a = menu->addSeparator();
+        } else {
+            a = menu->addAction(Q(e->Caption));
+            a->setCheckable(e->AutoCheck || e->RadioItem);
+            a->setChecked(e->Checked);
+            if (e->RadioItem) radio->addAction(a);
+            if (!e->Hint.empty()) {
+                a->setStatusTip(Q(e->Hint));
+                a->setToolTip(Q(e->Hint));
+            }
+            if (e->Default) menu->setDefaultAction(a);
+            connect(a, &QAction::triggered, this, [this, e] { Execute([e] { e->Click(); }); });
+        }
+        a->setObjectName(Q(e->Nom));
+        actions_[e->Nom] = a;
+        elements_[a] = e;
+    };
+    for (TElementMenu* e : model_.ElementsMenu()) {
+        if (e == &model_.Apparence1) {
+            MenuApparence = AdvPopupMenu1->addMenu(Q(e->Caption));
+            MenuApparence->setObjectName(QStringLiteral("MenuApparence"));
+            MenuApparence->setToolTipsVisible(true);
+            QAction* a = MenuApparence->menuAction();
+            a->setObjectName(Q(e->Nom));
+            actions_[e->Nom] = a;
+            for (TElementMenu* style : model_.ElementsApparence()) ajoute(MenuApparence, style);
+            continue;
+        }
+        ajoute(AdvPopupMenu1, e);
+    }
+    JvSpeedButton3->setMenu(AdvPopupMenu1);
+    JvSpeedButton3->setPopupMode(QToolButton::InstantPopup);
+    JvSpeedButton3->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+}
+
+QAction* TForm1::Action(const std::string& nom) const {
+    const auto it = actions_.find(nom);
+    return it == actions_.end() ? nullptr : it->second;
 }
 
 // Places the components at their design places scaled to the resolution,
@@ -343,6 +431,25 @@ void TForm1::FormCreate() {
     MontreErreur = [this](const std::string& message) {
         QMessageBox::critical(this, windowTitle(), Q(message));
     };
+
+    // The directory edit's refusal, the folder dialog, the about box and
+    // the end of the program.
+    model_.MessageErreurRepertoire = [](const std::string& texte) {
+        TaskMessageDlg(texte, mtError, TMsgDlgButtons{mbOK}, 0, nullptr);
+    };
+    ChoisitRepertoire = [this](std::string& name) {
+        const QString choisi = QFileDialog::getExistingDirectory(this, JvDirectoryEdit1->DialogTitle(), Q(name),
+                                                                 QFileDialog::ShowDirsOnly);
+        if (choisi.isEmpty()) return false;
+        name = choisi.toStdString();
+        return true;
+    };
+    model_.AfficheAPropos = [] {
+        if (AboutBox) AboutBox->exec();
+    };
+    model_.TermineApplication = [] { QCoreApplication::exit(0); };
+    model_.FormStorage1.AppliquePlacement = [this](const TPlacement& p) { AppliquePlacement(p); };
+    model_.FormStorage1.PlacementFenetre = [this] { return Placement(); };
 }
 
 void TForm1::FormDestroy() {
@@ -430,6 +537,49 @@ void TForm1::Reflete() {
     }
     JvDirectoryEdit1->setEnabled(model_.JvDirectoryEdit1.Enabled);
     edit->setReadOnly(model_.JvDirectoryEdit1.ReadOnly);
+
+    for (const auto& [a, e] : elements_)
+        if (a->isCheckable() && a->isChecked() != e->Checked) a->setChecked(e->Checked);
+    AdvPopupMenu1->setToolTipsVisible(model_.ShowHint);
+    MenuApparence->setToolTipsVisible(model_.ShowHint);
+    if (!model_.ShowHint) QToolTip::hideText();
+    RefleteStyle();
+}
+
+void TForm1::RefleteStyle() {
+    const TMainModel& m = model_;
+    const std::vector<std::uint32_t> etat = {
+        static_cast<std::uint32_t>(m.AdvFormStyler1.Style), static_cast<std::uint32_t>(m.AdvMenuOfficeStyler1.Style),
+        Rgb(m.AdvSmoothPanel1.Remplissage), Rgb(m.AdvSmoothPanel1.DebutLegende), Rgb(m.Color),
+        Rgb(m.JvLabel1.Couleur), Rgb(m.JvLabel2.Couleur), Rgb(m.IInstColor)};
+    if (etat == styleReflete_) return;
+    styleReflete_ = etat;
+
+    // What the form styler paints: the top panel in the colours it holds,
+    // the other panels and the labels over the top panel in the style's.
+    AdvSmoothPanel1->SetColors(Couleur(m.AdvSmoothPanel1.Remplissage), Couleur(m.AdvSmoothPanel1.DebutLegende));
+    if (const TPaletteStyle* p = PaletteStyle(m.AdvFormStyler1.Style)) {
+        for (TPanneauLisse* panneau : {Panel1, Panel2, Panel3, dxfGroupBox1, dxfGroupBox2})
+            panneau->SetColors(Couleur(p->Panneau), Couleur(p->Legende));
+        for (TPanneauLisse* bande : {JvPanel1, AdvSmoothPanel2}) bande->SetColors(Couleur(p->Bande), Couleur(p->Legende));
+        QPalette texte = LabRepBD->palette();
+        texte.setColor(QPalette::WindowText, Couleur(p->TexteHaut));
+        LabRepBD->setPalette(texte);
+    }
+    // What the program applies from the top panel's colours.
+    JvLabel1->SetColor(Couleur(m.JvLabel1.Couleur));
+    JvLabel2->SetColor(Couleur(m.JvLabel2.Couleur));
+    IInst->SetBackground(Couleur(m.IInstColor));
+    if (const TPaletteStyle* p = PaletteStyle(m.AdvMenuOfficeStyler1.Style)) {
+        AdvPopupMenu1->setStyleSheet(FeuilleMenu(*p));
+        MenuApparence->setStyleSheet(FeuilleMenu(*p));
+    }
+    update();
+}
+
+void TForm1::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Couleur(model_.Color));
 }
 
 // ---- User actions -------------------------------------------------------------
@@ -483,6 +633,44 @@ void TForm1::Connecte() {
             [this] { Execute([&] { model_.Panel1MouseEnter(TControle::Aucun); }); });
     connect(IInst, &QAbstractButton::clicked, this,
             [this](bool on) { Execute([&] { model_.IInst.SetStateOn(on); }); });
+
+    // The directory edit: entering and leaving it, and its folder button.
+    JvDirectoryEdit1->Edit()->installEventFilter(this);
+    connect(JvDirectoryEdit1->Button(), &QToolButton::clicked, this, [this] { ClicDossier(); });
+    // Help bubbles off: no tool tip of this window is shown.
+    qApp->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::ToolTip && !model_.ShowHint) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (w && w->window() == this) return true;
+    }
+    if (o == JvDirectoryEdit1->Edit()) {
+        if (e->type() == QEvent::FocusIn && FocusDansLaFenetre(e)) {
+            Execute([this] { model_.DEdtRepEnter(TControle::JvDirectoryEdit1); });
+        } else if (e->type() == QEvent::FocusOut && FocusDansLaFenetre(e)) {
+            Execute([this] {
+                model_.JvDirectoryEdit1.Text = JvDirectoryEdit1->Edit()->text().toStdString();
+                model_.DEdtRepExit(TControle::JvDirectoryEdit1);
+            });
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// The folder button: the dialog opens at the database directory; a folder
+// chosen goes through the same acceptance as a typed one.
+void TForm1::ClicDossier() {
+    Execute([this] {
+        std::string name;
+        bool action = true;
+        model_.JvDirectoryEdit1BeforeDialog(TControle::JvDirectoryEdit1, name, action);
+        Reflete();
+        if (!action || !ChoisitRepertoire || !ChoisitRepertoire(name)) return;
+        model_.JvDirectoryEdit1AfterDialog(TControle::JvDirectoryEdit1, name, action);
+        model_.JvDirectoryEdit1.Text = name;
+    });
 }
 
 // ---- Focus --------------------------------------------------------------------
@@ -532,13 +720,64 @@ void TForm1::showEvent(QShowEvent* e) {
     Execute([this] { PremierAffichage(); });
 }
 
+// The form storage restores the placement, the stored properties and values
+// from the hive found at start-up, then the scan and the first full load
+// run; the show handler then turns the store to the current user's hive.
 void TForm1::PremierAffichage() {
-    model_.PlaceSpinner();
-    model_.AfficheEtatIInst();
-    if (model_.Params.BaseDonnees.empty() && LitBaseStockee) model_.Params.BaseDonnees = LitBaseStockee();
-    model_.Init();
-    model_.RechargeTout();
-    model_.Pret = true;
+    try {
+        TStockageRegistre store(StockageRacine, StockageCle, StockageChemin);
+        model_.FormStorage1.RestoreFormPlacement(store);
+    } catch (...) {
+        FormShow();
+        throw;
+    }
+    FormShow();
+}
+
+void TForm1::FormShow() {
+    RacineRegistre() = TRacine::CurrentUser;
+    StockageRacine = IndexRacine(RacineRegistre());
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    SauveReglages();
+    QWidget::closeEvent(e);
+}
+
+bool TForm1::SauveReglages() {
+    if (!model_.FormStorage1.Restored() || model_.FormStorage1.Saved()) return true;
+    std::string raison;
+    try {
+        TStockageRegistre store(StockageRacine, StockageCle, StockageChemin);
+        if (model_.FormStorage1.SaveFormPlacement(store)) return true;
+        raison = "the file cannot be written";
+    } catch (const std::exception& e) {
+        raison = e.what();
+    }
+    qWarning("The settings could not be saved in %s: %s", HiveFileName(HandleRacine(RacineIndex(StockageRacine))).c_str(),
+             raison.c_str());
+    return false;
+}
+
+// A stored position is taken when the window's title bar would be on a
+// screen; otherwise the window stays centred. A window closed minimised
+// comes back in its normal state.
+void TForm1::AppliquePlacement(const TPlacement& p) {
+    const QRect titre(QPoint(p.Left, p.Top), QSize(frameGeometry().width(), Echelle(24)));
+    for (const QScreen* s : QGuiApplication::screens()) {
+        if (s->availableGeometry().intersects(titre)) {
+            move(p.Left, p.Top);
+            return;
+        }
+    }
+}
+
+TPlacement TForm1::Placement() const {
+    TPlacement p;
+    p.Left = x();
+    p.Top = y();
+    p.State = isMinimized() ? 1 : 0;
+    return p;
 }
 
 }  // namespace trev

@@ -4,8 +4,10 @@
 // then mirrors the model. Changes made by the program run no handler.
 #pragma once
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/MainModel.h"
 #include "app/Widgets.h"
@@ -43,17 +46,30 @@ public:
     // Shows the model in the widgets, without running any handler.
     void Reflete();
 
-    // The settings store as the window was created: hive number and key.
+    // The settings store: hive number (IndexRacine), key and path inside
+    // the key. The first show reads from the hive where "DataBase" was
+    // found, then switches to the current user's hive (FormShow).
     int StockageRacine = 1;
     std::string StockageCle;
     std::string StockageChemin;
 
-    // The first show of the window: reads the stored directory into
-    // BaseDonnees when none was given, then the first full load. Set by the
-    // program entry; tests may replace it.
-    std::function<std::string()> LitBaseStockee;
+    // Saves the settings into the store (placement, stored properties,
+    // stored values), once per run and only after they were restored; runs
+    // when the window is closed, else when it is destroyed. False when the
+    // store could not be written.
+    bool SauveReglages();
+
     // Shows the message of an error that ended a handler.
     std::function<void(const std::string&)> MontreErreur;
+    // The folder dialog of the directory edit, opened at `name`: true with
+    // the folder chosen in `name`, false when cancelled. A dialog limited
+    // to directories by default; tests replace it.
+    std::function<bool(std::string& name)> ChoisitRepertoire;
+
+    // The pop-up menu and its items by name ("Apropos1", "WindowsXP1", ...).
+    QMenu* AdvPopupMenu1;
+    QMenu* MenuApparence;
+    QAction* Action(const std::string& nom) const;
 
     // ---- Components -------------------------------------------------------
     TPanneauLisse* AdvSmoothPanel1;
@@ -108,6 +124,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void CreeComposants();
@@ -115,7 +134,14 @@ private:
     void FormCreate();
     void FormDestroy();
     void PremierAffichage();
+    void FormShow();
+    void CreeMenu();
     void Connecte();
+    void ClicDossier();
+    // The style colours on the panels, labels, switch and menu.
+    void RefleteStyle();
+    void AppliquePlacement(const TPlacement& p);
+    TPlacement Placement() const;
     // Runs a handler, then mirrors the model; an error that ends the handler
     // is shown once the model is mirrored.
     void Execute(const std::function<void()>& handler);
@@ -129,6 +155,11 @@ private:
     std::map<const QComboBox*, std::uint64_t> revisions_;
     std::string memo_;
     bool memoReflete_ = false;
+    std::map<std::string, QAction*> actions_;
+    std::map<QAction*, TElementMenu*> elements_;
+    // The style colours last mirrored: form style, menu style, then the
+    // colours of the model, packed.
+    std::vector<std::uint32_t> styleReflete_;
 };
 
 // The main window of the running program.

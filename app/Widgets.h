@@ -144,6 +144,7 @@ class TInterrupteurBascule : public QAbstractButton {
 public:
     explicit TInterrupteurBascule(QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    QColor Background() const { return background_; }
     void SetBackground(const QColor& c);
 
 protected:
@@ -159,6 +160,7 @@ class TLabelVertical : public QWidget {
 public:
     explicit TLabelVertical(const QString& text, QWidget* parent = nullptr);
     QString Text() const { return text_; }
+    QColor Color() const { return color_; }
     void SetColor(const QColor& c);
     QSize sizeHint() const override;
 

@@ -31,11 +31,23 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 
 class WindowTest : public ::testing::Test {
 protected:
+    // Each window reads and saves its settings: in hives of the test's own.
     WindowTest() : params{dir.Dir(), "", 2147483647.0} {
         FormatSettings().DecimalSeparator = ",";
         test::EcritBaseTest(dir.Path());
+        SetRegistryDir(registre.Dir());
+        RacineRegistre() = TRacine::CurrentUser;
+        // A user whose first references were chosen.
+        TRegistry u(HKEY_CURRENT_USER);
+        u.OpenKey(kCleProgramme, true);
+        u.WriteInteger("CmbxRefAmont_ItemIndex", 0);
+        u.WriteInteger("CmbxRefAval_ItemIndex", 0);
     }
-    ~WindowTest() override { FormatSettings().DecimalSeparator = separateur; }
+    ~WindowTest() override {
+        FormatSettings().DecimalSeparator = separateur;
+        SetRegistryDir("");
+        RacineRegistre() = TRacine::CurrentUser;
+    }
 
     // A window shown for the first time: the first full load has run.
     std::unique_ptr<TForm1> Ouvre(int dpi = 96) {
@@ -51,6 +63,7 @@ protected:
     }
 
     std::string separateur = FormatSettings().DecimalSeparator;
+    test::TempDir registre;
     test::TempDir dir;
     TParametresDemarrage params;
     std::vector<std::string> erreurs;
@@ -364,7 +377,6 @@ TEST_F(WindowTest, StartUpReadsTheHivesOfTheRegistry) {
 
     // The first show reads the stored directory from the hive found.
     auto f = std::make_unique<TForm1>(p, 96);
-    f->LitBaseStockee = [] { return BaseStockee(RacineRegistre()); };
     f->show();
     EXPECT_EQ(f->Cmbx_Constructeur->count(), 2);
 
@@ -379,7 +391,8 @@ TEST_F(WindowTest, StartUpReadsTheHivesOfTheRegistry) {
     EXPECT_FALSE(LitParametresDemarrage({}, env, p));
     EXPECT_EQ(sorties, std::vector<int>{255});
     EXPECT_EQ(messages.size(), 1u);
-    SetRegistryDir("");
+    f.reset();
+    SetRegistryDir(registre.Dir());
 }
 
 // A picture of the window, written where TREV_CAPTURE_PNG says, to look at

@@ -1,0 +1,105 @@
+#include "app/About.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "app/Echelle.h"
+#include "app/Pictures.h"
+#include "app/UTrevalonder.h"
+#include "common/UInfos.h"
+
+namespace trev {
+
+TAboutBox* AboutBox = nullptr;
+
+TAboutBox::TAboutBox(QWidget* parent, int dpi)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      dpi_(dpi) {
+    if (dpi_ <= 0) dpi_ = logicalDpiY() > 0 ? logicalDpiY() : kDpiConception;
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("A propos"));
+    setModal(true);
+    QFont police(QStringLiteral("MS Sans Serif"));
+    police.setPixelSize(Echelle(11));
+    setFont(police);
+    setFixedSize(Echelle(298), Echelle(213));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    Panel1->setGeometry(Echelle(8), Echelle(8), Echelle(281), Echelle(161));
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
+    ProgramIcon->setScaledContents(true);
+    ProgramIcon->setPixmap(ImageProgramme());
+    ProgramIcon->setGeometry(Echelle(8), Echelle(8), Echelle(65), Echelle(57));
+
+    auto label = [this](const char* nom, const QString& texte, int x, int y, int w, int h) {
+        auto* l = new QLabel(texte, Panel1);
+        l->setObjectName(QString::fromLatin1(nom));
+        l->setGeometry(Echelle(x), Echelle(y), Echelle(w), Echelle(h));
+        return l;
+    };
+    ProductName = label("ProductName", QStringLiteral("Nom du produit"), 88, 16, 185, 16);
+    Version = label("Version", QStringLiteral("Version"), 88, 40, 185, 16);
+    Copyright = label("Copyright", QStringLiteral("Copyright"), 8, 80, 265, 16);
+    Comments = label("Comments", QStringLiteral("Commentaires :"), 8, 104, 265, 49);
+    Comments->setWordWrap(true);
+    Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Comments->hide();
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(Echelle(111), Echelle(178), Echelle(75), Echelle(25));
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    FormCreate();
+}
+
+TAboutBox::~TAboutBox() {
+    if (AboutBox == this) AboutBox = nullptr;
+}
+
+int TAboutBox::Echelle(int v) const { return MetALEchelle(v, dpi_); }
+
+// The program's name, version and copyright from its version strings; a
+// string the program file does not carry leaves the design text.
+void TAboutBox::FormCreate() {
+    auto texte = [](TVersionKey key) {
+        std::string v;
+        GetAppVersionString(key, v);
+        return QString::fromStdString(v);
+    };
+    const QString nom = texte(vkProductName);
+    const QString version = texte(vkFileVersion);
+    const QString copyright = texte(vkLegalCopyright);
+    if (!nom.isEmpty()) ProductName->setText(nom);
+    if (!version.isEmpty()) Version->setText(QStringLiteral("Version ") + version);
+    if (!copyright.isEmpty()) Copyright->setText(copyright);
+}
+
+void TAboutBox::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) FormShow();
+}
+
+// Follows the current style; centred on the screen.
+void TAboutBox::FormShow() {
+    if (Form1) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Form1->AdvSmoothPanel1->FillColor());
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect zone = s->availableGeometry();
+        move(zone.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+}  // namespace trev
