@@ -1,0 +1,207 @@
+// A whole database directory cut from the input, then what the main window
+// does with it: the first show (scan, both sides' fills, the pair table and
+// the verdict) and a run of user moves over the selection cascade, the
+// function spinner and the "I Inst" switch.
+//
+// Input:
+//   files, each: a kind byte (0xFF ends the files), a name, a 16-bit length
+//     and that many bytes; the kind chooses a regular file, a directory, a
+//     FIFO, or a link to an earlier entry or to nothing; the name is built
+//     from a base, a voltage token and an extension, or taken from the
+//     input's own bytes (one path element, never leaving the directory);
+//   the restored choices: decimal separator, rating ceiling, function code,
+//     upstream and downstream manufacturer texts, reference texts and
+//     positions, the switch's state;
+//   the moves, two bytes each: what the user does and which entry.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/MainModel.h"
+#include "common/FormatSettings.h"
+#include "fuzz/Noms.h"
+#include "fuzz/Support.h"
+
+namespace {
+
+using namespace trev;
+using trev::fuzz::Verifie;
+
+using namespace trev::fuzz;
+
+std::string Nom(trev::fuzz::TOctets& in, uint8_t genre) {
+    if (genre & kNomLibre) {
+        // A name from the input's bytes, one path element at most 40 bytes
+        // long, with a catalogue or table extension.
+        std::string nom = trev::fuzz::NomSur(in.MorceauCompte(40), 40);
+        return nom + kExtensions[in.Choix(Nb(kExtensions))];
+    }
+    std::string nom = kBases[in.Choix(Nb(kBases))];
+    nom += kJetons[in.Choix(Nb(kJetons))];
+    nom += kExtensions[in.Choix(Nb(kExtensions))];
+    if (nom.empty()) nom = "DB.inf";
+    if (genre & kNomLong) nom = std::string(100, 'L') + nom;  // longer than a manufacturer entry holds
+    return nom;
+}
+
+// Writes the directory; returns the names written, in order.
+std::vector<std::string> EcritBase(trev::fuzz::TOctets& in, const trev::fuzz::TRepertoireTemp& rep) {
+    std::vector<std::string> noms;
+    for (int k = 0; k < 24 && !in.Vide(); ++k) {
+        const uint8_t genre = in.Octet();
+        if (genre == kFinFichiers) break;
+        const std::string nom = Nom(in, genre);
+        const std::string octets = in.Morceau(in.Mot());
+        if (nom.find('/') != std::string::npos || nom == "." || nom == "..") continue;
+        const std::filesystem::path chemin = rep.Chemin() / nom;
+        std::error_code ec;
+        std::filesystem::remove_all(chemin, ec);
+        switch (genre & 7) {
+            case kRepertoire:  // a directory named like a catalogue
+                std::filesystem::create_directory(chemin, ec);
+                break;
+            case kFifo:  // a FIFO: opening it for reading would wait for a writer
+                mkfifo(chemin.c_str(), 0600);
+                break;
+            case kLien:  // a link to an earlier entry, or one that leads nowhere
+                if (!noms.empty() && (genre & kLienVersEntree))
+                    std::filesystem::create_symlink(noms[octets.size() % noms.size()], chemin, ec);
+                else
+                    std::filesystem::create_symlink("absent-target", chemin, ec);
+                break;
+            default:
+                rep.Ecrit(nom, octets);
+                break;
+        }
+        noms.push_back(nom);
+    }
+    return noms;
+}
+
+// Runs a handler as the window does: an exception ends the handler and is
+// shown to the user; the program goes on.
+template <class F>
+void Action(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "exception: %s\n", e.what());
+        std::abort();
+    }
+}
+
+// Picks entry `i` of a list as a user can: only in an enabled list that
+// has entries.
+template <class L>
+bool Choisit(L& liste, uint8_t i) {
+    if (!liste.Enabled() || liste.Count() == 0) return false;
+    liste.SetItemIndex(i % liste.Count());
+    return true;
+}
+
+void VerifieListe(const auto& liste) {
+    Verifie(liste.ItemIndex() >= -1 && liste.ItemIndex() < liste.Count(), "a list's selection is one of its entries");
+}
+
+void VerifieEtat(const TMainModel& m) {
+    VerifieListe(m.Cmbx_Constructeur);
+    VerifieListe(m.Cmbx_ConstructeurAval);
+    VerifieListe(m.CmbxTypeAmont);
+    VerifieListe(m.CmbxTypeAval);
+    VerifieListe(m.CmbxCalibreAmont);
+    VerifieListe(m.CmbxCalibreAval);
+    VerifieListe(m.CmbxRefAmont);
+    VerifieListe(m.CmbxRefAval);
+    Verifie(m.MmResultat.Lines.size() <= 3, "the verdict holds at most three lines");
+    for (const TEntreeCache& e : m.Cache) Verifie(e.Nombre >= 0 && e.Nom.size() <= 4 * 25, "cache entry in range");
+}
+
+const char* const kSeparateurs[] = {",", "."};
+const double kLimites[] = {2147483647, 0, 16, 400, 1e300};
+const int kCodes[] = {0, 1, 2, 3, 11, 12, 13, 14, 101, 102, 103, 104, 105, 4, 15, 106, -1};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    trev::fuzz::TOctets in(data, size);
+    trev::fuzz::TRepertoireTemp rep;
+    EcritBase(in, rep);
+
+    FormatSettings().DecimalSeparator = kSeparateurs[in.Choix(Nb(kSeparateurs))];
+    TParametresDemarrage params;
+    params.BaseDonnees = rep.Chemin().string();
+    if (in.Octet() & 1) params.BaseDonnees += '/';
+    params.LimiteCalibre = kLimites[in.Choix(Nb(kLimites))];
+
+    TMainModel m(params);
+    // The choices the stored settings bring back.
+    m.CodeFonction = kCodes[in.Choix(Nb(kCodes))];
+    m.ConstructeurAmont = in.MorceauCompte(24);
+    m.ConstructeurAval = in.MorceauCompte(24);
+    m.TexteRefAmont = in.MorceauCompte(24);
+    m.TexteRefAval = in.MorceauCompte(24);
+    m.IndexRefAmont = static_cast<int8_t>(in.Octet()) % 8;
+    m.IndexRefAval = static_cast<int8_t>(in.Octet()) % 8;
+    m.IInst.SetStateOn(in.Octet() & 1);
+
+    // The first show.
+    Action([&] {
+        m.PlaceSpinner();
+        m.AfficheEtatIInst();
+        m.Init();
+        m.RechargeTout();
+    });
+    m.Pret = true;
+    VerifieEtat(m);
+
+    // The user's moves.
+    for (int k = 0; k < 32 && !in.Vide(); ++k) {
+        const uint8_t quoi = in.Octet();
+        const uint8_t i = in.Octet();
+        Action([&] {
+            switch (quoi % kNbMoves) {
+                case kConstructeurAmont: if (Choisit(m.Cmbx_Constructeur, i)) m.Cmbx_ConstructeurChange(TControle::Cmbx_Constructeur); break;
+                case kTypeAmont: if (Choisit(m.CmbxTypeAmont, i)) m.CmbxTypeAmontChange(TControle::CmbxTypeAmont); break;
+                case kNormeAmont: if (Choisit(m.CmbxNormeAmont, i)) m.CmbxNormeAmontChange(TControle::CmbxNormeAmont); break;
+                case kCalibreAmont: if (Choisit(m.CmbxCalibreAmont, i)) m.CmbxCalibreAmontChange(TControle::CmbxCalibreAmont); break;
+                case kRefAmont: if (Choisit(m.CmbxRefAmont, i)) m.CmbxRefAmontChange(TControle::CmbxRefAmont); break;
+                case kConstructeurAval: if (Choisit(m.Cmbx_ConstructeurAval, i)) m.Cmbx_ConstructeurAvalChange(TControle::Cmbx_ConstructeurAval); break;
+                case kTypeAval: if (Choisit(m.CmbxTypeAval, i)) m.CmbxTypeAvalChange(TControle::CmbxTypeAval); break;
+                case kNormeAval: if (Choisit(m.CmbxNormeAval, i)) m.CmbxNormeAvalChange(TControle::CmbxNormeAval); break;
+                case kCalibreAval: if (Choisit(m.CmbxCalibreAval, i)) m.CmbxCalibreAvalChange(TControle::CmbxCalibreAval); break;
+                case kRefAval: if (Choisit(m.CmbxRefAval, i)) m.CmbxRefAvalChange(TControle::CmbxRefAval); break;
+                case kSpinner: {
+                    // The function column, or the voltage column on show.
+                    std::size_t c = 0;
+                    if (i & 0x80)
+                        for (std::size_t v = 1; v <= 3; ++v)
+                            if (m.SmoothSpinner.Colonnes[v].Visible) c = v;
+                    TColonneSpinner& col = m.SmoothSpinner.Colonnes[c];
+                    col.Selection = static_cast<int>(i % col.Entrees.size());
+                    m.SmoothSpinnerSelectedValueChanged(TControle::SmoothSpinner, static_cast<int>(c), col.Selection);
+                    break;
+                }
+                case kIInst:
+                    if (m.IInst.Visible) m.IInst.SetStateOn(!m.IInst.StateOn);
+                    break;
+                case kRecharge:
+                    // The same directory picked again: scan and reload.
+                    m.Init();
+                    m.RechargeTout();
+                    break;
+                default:
+                    m.AfficheResultat();
+                    break;
+            }
+        });
+        VerifieEtat(m);
+    }
+    return 0;
+}

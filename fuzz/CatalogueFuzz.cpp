@@ -1,0 +1,167 @@
+// The catalogue reader on a file made of the input, read as breakers and as
+// switches: it never raises, never keeps more records than the list holds,
+// and what it keeps is the file's bytes.
+//
+// Input: one byte of mode, then the file. Mode bits 0-1 choose the record
+// size given to the reader (the list's own, the other kind's, 0, or the
+// next two bytes); bit 2 grows the file to a record count near the list's
+// capacity by repeating its records; bit 3 reads it through the record
+// cache instead, twice, under names that differ in case only.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "catalog/Catalogue.h"
+#include "catalog/Records.h"
+#include "common/TextCore.h"
+#include "fuzz/Support.h"
+
+namespace {
+
+using namespace trev;
+using trev::fuzz::Verifie;
+
+// The file's records grown to about `cible` records (the header first).
+std::string Agrandit(const std::string& fichier, std::size_t tailleRec, std::size_t cible) {
+    if (fichier.size() <= sizeof(TEnteteFichier)) return fichier;
+    std::string corps = fichier.substr(sizeof(TEnteteFichier));
+    std::string out = fichier.substr(0, sizeof(TEnteteFichier));
+    out.reserve(out.size() + cible * tailleRec);
+    while (out.size() < sizeof(TEnteteFichier) + cible * tailleRec) out += corps;
+    out.resize(sizeof(TEnteteFichier) + cible * tailleRec + corps.size() % tailleRec);
+    return out;
+}
+
+template <int N>
+void VerifieTexte(const TextField<N>& t) {
+    Verifie(t.Length() <= N, "text length within its capacity");
+    // Every byte decodes to one character.
+    Verifie(Utf8Length(t.Value()) == static_cast<std::size_t>(t.Length()), "one character per byte");
+}
+
+void VerifieEntete(const TEnteteFichier& e, const std::string& fichier) {
+    const std::size_t lus = std::min(fichier.size(), sizeof e);
+    Verifie(std::memcmp(&e, fichier.data(), lus) == 0, "header holds the file's first bytes");
+    const auto* p = reinterpret_cast<const unsigned char*>(&e);
+    for (std::size_t k = lus; k < sizeof e; ++k) Verifie(p[k] == 0, "rest of a short header is zero");
+    VerifieTexte(e.Fabricant);
+    VerifieTexte(e.Titre);
+    VerifieTexte(e.Pays);
+    VerifieTexte(e.Norme);
+    VerifieTexte(e.AnneeCatalogue);
+    VerifieTexte(e.CodeFabricant);
+}
+
+template <class Liste>
+void VerifieRecords(const Liste& liste, uint16_t n, const std::string& fichier) {
+    using Rec = typename Liste::Record;
+    for (int k = 1; k <= n; ++k) {
+        const Rec* r = liste.Get(k);
+        Verifie(r != nullptr, "every record counted is there");
+        const std::size_t debut = sizeof(TEnteteFichier) + static_cast<std::size_t>(k - 1) * sizeof(Rec);
+        Verifie(std::memcmp(r, fichier.data() + debut, sizeof(Rec)) == 0, "record holds the file's bytes");
+        // The text fields that the lists and the verdict decode.
+        if constexpr (sizeof(Rec) == sizeof(TDisjoncteurRec)) {
+            VerifieTexte(r->Ref_Interne);
+            VerifieTexte(r->Ref_Coupure);
+            VerifieTexte(r->Ref_Decl);
+            VerifieTexte(r->Ref_DR);
+        } else {
+            VerifieTexte(r->RefInterne);
+            VerifieTexte(r->RefCoupure);
+            VerifieTexte(r->RefDecl);
+            VerifieTexte(r->RefDR);
+        }
+    }
+}
+
+// Reads the file as records of one kind with the given size and checks
+// what came back.
+template <class Liste>
+void Lit(const std::string& chemin, const std::string& fichier, uint16_t tailleRec) {
+    using Rec = typename Liste::Record;
+    auto liste = std::make_unique<Liste>();
+    TEnteteFichier entete;
+    std::memset(&entete, 0xAB, sizeof entete);
+    const uint16_t n = LitFichierAppareils(chemin, tailleRec, *liste, entete);
+    Verifie(n <= Liste::kCapacite, "no more records than the list holds");
+
+    std::size_t attendu = 0;
+    if (tailleRec == sizeof(Rec) && fichier.size() > sizeof(TEnteteFichier)) {
+        attendu = (fichier.size() - sizeof(TEnteteFichier)) / sizeof(Rec);
+        if (attendu > static_cast<std::size_t>(Liste::kCapacite)) attendu = 0;
+    }
+    Verifie(n == attendu, "record count is the whole records of the file");
+    VerifieEntete(entete, fichier);
+    VerifieRecords(*liste, n, fichier);
+    if (n < Liste::kCapacite) Verifie(liste->Get(n + 1) == nullptr, "no record past the count");
+
+    if constexpr (sizeof(Rec) == sizeof(TDisjoncteurRec)) {
+        LibereListeDisjoncteurs(n, liste);
+    } else {
+        LibereListeInterrupteurs(n, liste);
+    }
+    Verifie(liste == nullptr, "a released list is none");
+}
+
+// The record cache over the same file: read once for two names that
+// differ only in the case of their letters.
+void LitParCache(const trev::fuzz::TRepertoireTemp& rep, const std::string& fichier, bool interrupteurs) {
+    const std::string nom = interrupteurs ? "Cat.itr" : "Cat.dug";
+    const std::string autre = interrupteurs ? "CAT.ITR" : "CAT.DUG";
+    TEntreeCache entree;
+    TEnteteFichier entete{};
+    uint16_t typeBase = 0;
+    const auto genre = interrupteurs ? TGenreAppareil::Interrupteur : TGenreAppareil::Disjoncteur;
+    ChargeEntreeCache(entree, nom, genre, entete, rep.Dir(), typeBase);
+    const int32_t premier = entree.Nombre;
+    VerifieEntete(entete, fichier);
+    Verifie(typeBase == entete.TypeBase, "TypeBase taken from the first catalogue read");
+    // A second file that differs would be ignored: the entry is not read again.
+    rep.Ecrit(autre, "");
+    ChargeEntreeCache(entree, autre, genre, entete, rep.Dir(), typeBase);
+    Verifie(entree.Nombre == premier, "a name differing in case is the same catalogue");
+    if (interrupteurs) {
+        if (entree.ListeInter) VerifieRecords(*entree.ListeInter, static_cast<uint16_t>(premier), fichier);
+    } else if (entree.ListeDisj) {
+        VerifieRecords(*entree.ListeDisj, static_cast<uint16_t>(premier), fichier);
+    }
+    TCache cache;
+    cache[0] = std::move(entree);
+    LibereCache(cache);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    trev::fuzz::TOctets in(data, size);
+    const uint8_t mode = in.Octet();
+    uint16_t tailleAutre = 0;
+    if ((mode & 3) == 3) tailleAutre = in.Mot();
+    std::string fichier = in.Reste();
+
+    trev::fuzz::TRepertoireTemp rep;
+    for (const bool interrupteurs : {false, true}) {
+        const uint16_t propre = interrupteurs ? kTailleInterrupteur : kTailleDisjoncteur;
+        const uint16_t autre = interrupteurs ? kTailleDisjoncteur : kTailleInterrupteur;
+        const uint16_t taille = (mode & 3) == 0 ? propre : (mode & 3) == 1 ? autre : (mode & 3) == 2 ? 0 : tailleAutre;
+        std::string contenu = fichier;
+        if (mode & 4) {
+            // Near the capacity: two below to one above, by the mode's top bits.
+            const std::size_t capacite = interrupteurs ? TListeInterrupteurs::kCapacite : TListeDisjoncteurs::kCapacite;
+            contenu = Agrandit(fichier, propre, capacite - 2 + ((mode >> 4) & 3));
+        }
+        const std::string nom = interrupteurs ? "Cat.itr" : "Cat.dug";
+        if (!rep.Ecrit(nom, contenu)) return 0;
+        const std::string chemin = rep.Dir() + nom;
+        if (mode & 8) {
+            LitParCache(rep, contenu, interrupteurs);
+        } else if (interrupteurs) {
+            Lit<TListeInterrupteurs>(chemin, contenu, taille);
+        } else {
+            Lit<TListeDisjoncteurs>(chemin, contenu, taille);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,272 @@
+// Writes the seed inputs of every fuzz target into <fuzz dir>/corpus/<target>/,
+// named seed-<what>: small, valid inputs of each target's layout that reach
+// its main paths, written with the catalogue writer. Running it again
+// writes the same bytes.
+//
+// Usage: trev_fuzz_seeds <fuzz directory>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "fuzz/Noms.h"
+#include "tools/Writer.h"
+
+namespace {
+
+using namespace trev;
+namespace fs = std::filesystem;
+
+template <class T>
+void Ajoute(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void Octet(std::string& out, int v) { out += static_cast<char>(static_cast<uint8_t>(v)); }
+void Mot(std::string& out, int v) { Ajoute(out, static_cast<uint16_t>(v)); }
+
+struct Ecrivain {
+    fs::path racine;
+    int ecrits = 0;
+    void operator()(const std::string& cible, const std::string& nom, const std::string& octets) {
+        const fs::path dir = racine / "corpus" / cible;
+        fs::create_directories(dir);
+        writer::EcritFichier(dir / ("seed-" + nom), octets);
+        ++ecrits;
+    }
+};
+
+// ---- Catalogue reader ---------------------------------------------------------
+
+std::string Breakers() {
+    TEnteteFichier e = writer::Entete("Fabricant \xC3\xA9", "2024", 1, 3);
+    std::vector<TDisjoncteurRec> r = {writer::Disjoncteur("INT-1", "NS100N", 1, 100),
+                                      writer::Disjoncteur("INT-2", "NS160N", 7, 160)};
+    r[1].Ref_Decl.Len = 30;  // a length byte above the capacity
+    std::memset(r[1].Ref_Decl.Chars, 0x80, sizeof r[1].Ref_Decl.Chars);
+    return writer::OctetsCatalogue(e, r);
+}
+
+std::string Switches() {
+    TEnteteFichier e = writer::Entete("Fab", "2020", 0, 0);
+    return writer::OctetsCatalogue(e, std::vector<TInterrupteurRec>{writer::Interrupteur("I-1", "INS40", 2, 40),
+                                                                    writer::Interrupteur("I-2", "INS63", 3, 63)});
+}
+
+void Catalogue(Ecrivain& w) {
+    const std::string b = Breakers(), s = Switches();
+    w("catalogue", "breakers", std::string(1, '\0') + b);
+    w("catalogue", "switches", std::string(1, '\0') + s);
+    w("catalogue", "breakers-cut", std::string(1, '\0') + b + std::string(100, 'x'));
+    w("catalogue", "other-size", std::string(1, '\1') + b);
+    w("catalogue", "zero-size", std::string(1, '\2') + b);
+    {
+        std::string in(1, '\3');
+        Mot(in, 12);
+        w("catalogue", "own-size", in + s);
+    }
+    w("catalogue", "capacity-plus-one", std::string(1, static_cast<char>(4 | 0x30)) + b.substr(0, 166 + 769));
+    w("catalogue", "cache", std::string(1, '\x08') + b);
+    w("catalogue", "short-header", std::string(1, '\0') + b.substr(0, 100));
+    w("catalogue", "empty", std::string(1, '\0'));
+}
+
+// ---- Pair table and verdict -----------------------------------------------------
+
+// The control block of the pair-table target, in its reading order.
+struct Controle {
+    int fonction = 1, tension = 1, typeAmont = 0, typeAval = 0, normeAmont = 0, drapeaux = 2, separateur = 0;
+    int calibreAmont = 1, noCoord = 10, noSel = 20, noSelInst = 21, noRenf = 30, noCdi = 40;
+    double irThMin = 32, kSurclas = 0, irMagMin = 10;
+    int calibreAval = 0, noCoordAval = 11, noSelAval = 22, noInter = 50;
+
+    std::string Octets() const {
+        std::string o;
+        for (int v : {fonction, tension, typeAmont, typeAval, normeAmont, drapeaux, separateur, calibreAmont}) Octet(o, v);
+        for (int v : {noCoord, noSel, noSelInst, noRenf, noCdi}) Mot(o, v);
+        for (double v : {irThMin, kSurclas, irMagMin}) Ajoute(o, v);
+        Octet(o, calibreAval);
+        for (int v : {noCoordAval, noSelAval, noInter}) Mot(o, v);
+        return o;
+    }
+};
+
+void Tables(Ecrivain& w) {
+    Controle c;
+    // Selectivity 400 V: a limit, then the same pair again (the first wins).
+    w("tables", "sel-limit",
+      c.Octets() + writer::OctetsTable(std::vector<TLigneTable>{{1, 2, 5}, {20, 22, 1500}, {20, 22, 2}}));
+    w("tables", "sel-total", c.Octets() + writer::OctetsTable(std::vector<TLigneTable>{{20, 22, 2.0}}));
+    c.drapeaux = 1;  // switch off, breaker that can switch its trip off: NoSelInst keys
+    w("tables", "sel-inst-off", c.Octets() + writer::OctetsTable(std::vector<TLigneTable>{{21, 22, -2.0}}) + "xyz");
+    c.drapeaux = 2;
+    c.tension = 2;  // reinforced
+    w("tables", "csr", c.Octets() + writer::OctetsTable(std::vector<TLigneTable2>{{30, 22, 25, 1500}}));
+    c.fonction = 0;
+    c.tension = 0;  // association 240 V
+    w("tables", "cor", c.Octets() + writer::OctetsTable(std::vector<TLigneTable>{{10, 11, 36}}));
+    c.fonction = 2;
+    c.tension = 4;
+    c.typeAval = 7;  // coordination 690 V with a switch
+    w("tables", "cdi", c.Octets() + writer::OctetsTable(std::vector<TLigneTable2>{{40, 50, -1, 30}}));
+    // Modular C 32 A over 16 A without the pair: the indicative limit.
+    c = Controle{};
+    c.typeAmont = 2;
+    c.typeAval = 2;
+    c.separateur = 1;
+    w("tables", "limit", c.Octets() + writer::OctetsTable(std::vector<TLigneTable>{{1, 1, 3}}));
+    w("tables", "empty-table", c.Octets());
+}
+
+// ---- Database directory and moves -------------------------------------------------
+
+// A file of a fixed name: base, token and extension by their positions.
+void Fichier(std::string& in, int base, int jeton, int ext, const std::string& octets, int genre = fuzz::kFichier) {
+    Octet(in, genre);
+    Octet(in, base);
+    Octet(in, jeton);
+    Octet(in, ext);
+    Mot(in, static_cast<int>(octets.size()));
+    in += octets;
+}
+
+// The restored choices: separator, trailing '/', ceiling, code, texts,
+// positions and the switch.
+std::string Choix(int code, const std::string& constructeur, const std::string& ref, int indexRef) {
+    std::string o;
+    Octet(o, 0);
+    Octet(o, 0);
+    Octet(o, 0);
+    Octet(o, code);
+    for (const std::string& t : {constructeur, std::string(), ref, std::string()}) {
+        Octet(o, static_cast<int>(t.size()));
+        o += t;
+    }
+    Octet(o, indexRef);
+    Octet(o, indexRef);
+    Octet(o, 1);
+    return o;
+}
+
+void Base(Ecrivain& w) {
+    using namespace fuzz;
+    // ABC: every kind of breaker and switch, and a table of each function.
+    TEnteteFichier e = writer::Entete("Vor", "2024", 0, 3);
+    std::vector<TDisjoncteurRec> dug = {writer::Disjoncteur("D1", "MC100", 1, 100), writer::Disjoncteur("D2", "MC160", 1, 160),
+                                        writer::Disjoncteur("D3", "OU800", 7, 800)};
+    dug[0].NoSel = 1;
+    dug[0].NoCoord = 1;
+    dug[1].NoSel = 2;
+    dug[1].IInstOffable = 1;
+    dug[1]._3P3D = 1;
+    std::vector<TDisjoncteurRec> dmi = {writer::Disjoncteur("M1", "C32", 2, 32), writer::Disjoncteur("M2", "C16", 2, 16),
+                                        writer::Disjoncteur("M3", "B10", 3, 10)};
+    dmi[0].IrThMin = 32;
+    std::string in;
+    Fichier(in, 0, 0, 0, writer::OctetsCatalogue(e, dug));
+    Fichier(in, 0, 0, 1, writer::OctetsCatalogue(e, dmi));
+    Fichier(in, 0, 0, 2, writer::OctetsCatalogue(e, dmi));
+    Fichier(in, 0, 0, 5,
+            writer::OctetsCatalogue(e, std::vector<TInterrupteurRec>{writer::Interrupteur("I1", "IN40", 2, 40)}));
+    Fichier(in, 0, 2, 7, writer::OctetsTable(std::vector<TLigneTable>{{2, 1, 2.0}, {1, 1, -2}}));
+    Fichier(in, 0, 1, 6, writer::OctetsTable(std::vector<TLigneTable>{{1, 1, 50}}));
+    Fichier(in, 0, 2, 8, writer::OctetsTable(std::vector<TLigneTable2>{{0, 1, 25, 1500}}));
+    Fichier(in, 0, 1, 9, writer::OctetsTable(std::vector<TLigneTable2>{{0, 0, 5, 7}}));
+    Octet(in, kFinFichiers);
+    std::string moves;
+    for (int m : std::initializer_list<int>{kSpinner, 1, kRefAmont, 1, kCalibreAmont, 1, kIInst, 0, kTypeAmont, 2, kTypeAval, 2,
+                  kSpinner, 0x81, kSpinner, 2, kTypeAval, 7, kSpinner, 0, kVerdict, 0, kRecharge, 0})
+        Octet(moves, m);
+    w("base", "abc", in + Choix(5, "Vor 2024 ", "MC160", 0xFF) + moves);  // code 12
+
+    // An upstream-only catalogue, a manufacturer with its motor catalogue,
+    // a locked-like FIFO table, a directory and links named like catalogues.
+    std::string in2;
+    TEnteteFichier moteur = writer::Entete("Mot", "2023", 1, 4);
+    Fichier(in2, 2, 0, 0, writer::OctetsCatalogue(e, dug));
+    Fichier(in2, 2, 6, 0, writer::OctetsCatalogue(writer::Entete("Vor", "amont", 0, 0), dug));
+    Fichier(in2, 7, 0, 3, writer::OctetsCatalogue(moteur, std::vector<TDisjoncteurRec>{writer::Disjoncteur("T1", "GV2", 5, 10)}));
+    Fichier(in2, 2, 2, 7, std::string(), kFifo);
+    Fichier(in2, 3, 0, 0, std::string(), kRepertoire);
+    Fichier(in2, 8, 0, 4, std::string(), kLien | kLienVersEntree);
+    Fichier(in2, 8, 0, 1, std::string(), kLien);
+    Fichier(in2, 5, 0, 0, writer::OctetsCatalogue(e, dug).substr(0, 170), kFichier | kNomLong);
+    Octet(in2, kFinFichiers);
+    std::string moves2;
+    for (int m : std::initializer_list<int>{kConstructeurAmont, 1, kConstructeurAval, 1, kSpinner, 1, kConstructeurAmont, 0, kRefAval, 1})
+        Octet(moves2, m);
+    w("base", "amont-moteur", in2 + Choix(2, "", "MC", 0xFF) + moves2);
+    w("base", "empty", std::string(1, static_cast<char>(kFinFichiers)));
+}
+
+// ---- Command line ---------------------------------------------------------------------
+
+void Demarrage(Ecrivain& w) {
+    auto seed = [&](const std::string& nom, int drapeaux, const std::vector<std::string>& textes) {
+        std::string in;
+        Octet(in, drapeaux);
+        for (std::size_t k = 0; k < textes.size(); ++k) {
+            if (k) in += '\0';
+            in += textes[k];
+        }
+        w("demarrage", nom, in);
+    };
+    // Flags: bit 0 the user's key, bit 1 the machine's, bits 2-4 the
+    // thousand separator, bit 5 the decimal one.
+    seed("all-switches", 1 | (1 << 2), {"/base", "", "/a=essai", "/b=/", "/w=3", "/lc=1 000,5"});
+    seed("machine-only", 2, {"", "\"/base\"", "/LC=63"});
+    seed("not-installed", 0, {"/base", "/base"});
+    seed("quotes-only", 1 | 2, {"\"\"", "\"\"", "/A=x"});
+    seed("no-argument", 1, {"/base"});
+    seed("negative-w", 1, {"/base", "", "/B=/", "/W=-1", "/LC=5"});
+    seed("bad-w", 1, {"/base", "", "/B=/nonexistent", "/W=abc", "/LC=5"});
+    seed("bad-lc", 1 | (1 << 5), {"/base", "", "/LC=1.5.2", "/A=A=B", "sans-egal"});
+}
+
+// ---- Text helpers ---------------------------------------------------------------------
+
+void Texte(Ecrivain& w) {
+    auto seed = [&](const std::string& nom, int choix, int n, double v, const std::string& s, const std::string& item) {
+        std::string in;
+        Octet(in, choix);
+        Mot(in, n);
+        Ajoute(in, v);
+        in += s;
+        in += '\0';
+        in += item;
+        w("texte", nom, in);
+    };
+    // Choice: bits 0-2 the separator (TAB ; blank é nbsp CR a €), bits 3-4
+    // the decimal separator, bits 5-6 the thousand separator.
+    seed("semicolon-fields", 1, 1, 1.5, "a;;b;b ;\r", "b");
+    seed("tab-fields", 0, 2, -12345.6, "x\ty\tz\r", "z");
+    seed("cp1252", 3, 0, 1e20, "\x80\x81\x8D\x9F\xA0\xE9\xFF", "\xC3\xA9");
+    seed("number-nbsp", 4 | (0 << 3), 0, 0.1, "1\xC2\xA0" "234,5", "");
+    seed("number-dot", 1 | (1 << 3) | (1 << 5), 3, 2.5e-7, "  -1.5E3 ", "1");
+    seed("long", 2, 300, 999.999, std::string(300, ' ') + "a", " ");
+    seed("hex", 1, 0, 0, "$7FFFFFFF", "0x10");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <fuzz directory>\n", argv[0]);
+        return 2;
+    }
+    try {
+        Ecrivain w{argv[1]};
+        Catalogue(w);
+        Tables(w);
+        Base(w);
+        Demarrage(w);
+        Texte(w);
+        std::printf("%d seeds written under %s/corpus\n", w.ecrits, argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+# The fuzz targets: each entry point file with the libraries it exercises.
+# Included by fuzz/CMakeLists.txt (the libFuzzer programs of the fuzz build)
+# and by tests/fuzz/CMakeLists.txt (the replay programs of every build).
+set(TREV_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(TREV_FUZZ_TARGETS catalogue tables base demarrage texte)
+set(TREV_FUZZ_catalogue_SOURCE CatalogueFuzz.cpp)
+set(TREV_FUZZ_catalogue_LIBS catalog)
+set(TREV_FUZZ_tables_SOURCE TablesFuzz.cpp)
+set(TREV_FUZZ_tables_LIBS catalog trevwriter)
+set(TREV_FUZZ_base_SOURCE BaseFuzz.cpp)
+set(TREV_FUZZ_base_LIBS app_model)
+set(TREV_FUZZ_demarrage_SOURCE DemarrageFuzz.cpp)
+set(TREV_FUZZ_demarrage_LIBS app_model)
+set(TREV_FUZZ_texte_SOURCE TexteFuzz.cpp)
+set(TREV_FUZZ_texte_LIBS common_text)
+
+# Shared by the targets and the replay programs: the input reader and the
+# temporary directory.
+if(NOT TARGET trev_fuzz_support)
+  add_library(trev_fuzz_support STATIC ${TREV_FUZZ_DIR}/Support.cpp)
+  target_link_libraries(trev_fuzz_support PUBLIC trev_settings)
+endif()
+
+# Writes the committed seeds: trev_fuzz_seeds <fuzz directory>.
+if(NOT TARGET trev_fuzz_seeds)
+  add_executable(trev_fuzz_seeds ${TREV_FUZZ_DIR}/MakeSeeds.cpp)
+  target_link_libraries(trev_fuzz_seeds PRIVATE trevwriter)
+  set_target_properties(trev_fuzz_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endif()

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (address and undefined-behaviour
+# sanitizers, coverage into every library) and runs them side by side, one
+# job each, for the given number of seconds.
+# Usage: scripts/fuzz.sh [seconds] [target...]
+#   seconds defaults to 60; targets default to all of them (catalogue tables
+#   base demarrage texte). The corpus of each target is fuzz/corpus/<target>/
+#   (its committed seeds are rewritten first); any crash, hang, leak or
+#   sanitizer report goes to fuzz/crashes/<target>/. Logs: <build>/logs/.
+#   The build folder is TREV_FUZZ_BUILD (default build-fuzz), the number of
+#   build jobs TREV_JOBS (default: all processors).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=60
+if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
+    seconds=$1
+    shift
+fi
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base demarrage texte)
+build=${TREV_FUZZ_BUILD:-$root/build-fuzz}
+jobs=${TREV_JOBS:-$(nproc)}
+
+# shellcheck source=scripts/deps.sh
+source "$root/scripts/deps.sh"
+trev_install_deps clang-14 libclang-rt-14-dev
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DTREV_BUILD_FUZZ=ON \
+    -DTREV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_targets=(trev_fuzz_seeds)
+for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
+cmake --build "$build" --parallel "$jobs" --target "${build_targets[@]}"
+"$build/fuzz/trev_fuzz_seeds" "$root/fuzz"
+
+# Longest input of each target, in bytes: a database holds several files.
+max_len() {
+    case $1 in
+        base) echo 65536 ;;
+        catalogue) echo 32768 ;;
+        tables) echo 8192 ;;
+        *) echo 4096 ;;
+    esac
+}
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+mkdir -p "$build/logs"
+pids=()
+for t in "${targets[@]}"; do
+    mkdir -p "$root/fuzz/corpus/$t" "$root/fuzz/crashes/$t"
+    (
+        cd "$build"
+        exec "$build/fuzz/fuzz_$t" "$root/fuzz/corpus/$t" \
+            -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048 \
+            -artifact_prefix="$root/fuzz/crashes/$t/" -print_final_stats=1
+    ) >"$build/logs/$t.log" 2>&1 &
+    pids+=($!)
+done
+
+status=0
+for i in "${!targets[@]}"; do
+    t=${targets[$i]}
+    if wait "${pids[$i]}"; then result=ok; else result="FINDING (see fuzz/crashes/$t/)"; status=1; fi
+    last=$(grep -E '^#[0-9]+' "$build/logs/$t.log" | tail -n 1 || true)
+    execs=$(grep -E '^stat::number_of_executed_units' "$build/logs/$t.log" | awk '{print $2}' || true)
+    cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
+    ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
+    printf '%-10s %-8s executions: %s  cov: %s  features: %s\n' "$t" "$result" "${execs:-?}" "${cov:-?}" "${ft:-?}"
+done
+exit $status
