@@ -1,0 +1,607 @@
+// The stored settings through the registry stand-in (hive files of the
+// test's own), run after run of the main window; the directory edit, the
+// menu, the styles, the help bubbles and the about box on the window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include "app/About.h"
+#include "app/Environnement.h"
+#include "app/StockageRegistre.h"
+#include "app/UTrevalonder.h"
+#include "common/FormatSettings.h"
+#include "common/UInfos.h"
+#include "platform/Registry.h"
+#include "tests/app/Fixture.h"
+#include "tests/support/TempDir.h"
+#include "tools/Writer.h"
+
+namespace trev {
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+QColor Couleur(const TCouleur& c) { return QColor(c.R, c.G, c.B); }
+
+using TReglages = std::map<std::string, TValeur>;
+
+// Every item a run writes: the placement, the six properties, the thirteen
+// values.
+const std::vector<std::string> kTousLesNoms = {
+    "Placement.Left",          "Placement.Top",           "Placement.State",       "CmbxTypeAmont.ItemIndex",
+    "CmbxTypeAval.ItemIndex",  "IInst.StateOn",           "CmbxNormeAmont.ItemIndex", "CmbxNormeAval.ItemIndex",
+    "Bullesdaide1.Checked",    "CmbxConstructeur_Name",   "CmbxCalibreAmont_Value", "CmbxRefAmont_ItemIndex",
+    "CmbxConstructeurAval_Name", "CmbxCalibreAval_Value", "CmbxRefAval_ItemIndex",  "DataBase",
+    "Limite_Cal",              "SelectedFunction",        "Apparence_Index",       "FicheModale",
+    "CmbxRefAmont_Value",      "CmbxRefAval_Value",
+};
+
+class ReglagesTest : public ::testing::Test {
+protected:
+    ReglagesTest() {
+        FormatSettings().DecimalSeparator = ",";
+        test::EcritBaseTest(base.Path());
+        // Gamma: a 16 A breaker listed before a 12.5 A one.
+        namespace w = writer;
+        w::EcritCatalogue(base.Path() / "GAM.dug", w::Entete("Gamma", "2022"),
+                          std::vector<TDisjoncteurRec>{w::Disjoncteur("G-16", "G16", 1, 16),
+                                                       w::Disjoncteur("G-12", "G12", 1, 12.5)});
+        base.Write("Trevalonder7DB.inf", "");
+        Hives(registre);
+    }
+    ~ReglagesTest() override {
+        FormatSettings().DecimalSeparator = separateur;
+        Form1 = nullptr;
+        SetRegistryDir("");
+        RacineRegistre() = TRacine::CurrentUser;
+    }
+
+    // Both hives in `dir`, the database registered for the current user.
+    void Hives(const test::TempDir& dir, bool installe = true) {
+        SetRegistryDir(dir.Dir());
+        RacineRegistre() = TRacine::CurrentUser;
+        if (installe) Ecrit(HKEY_CURRENT_USER, "DataBase", base.Dir());
+    }
+
+    // One run of the program: the start-up parameters from the registry and
+    // the command line, then the main window shown (its first show).
+    std::unique_ptr<TForm1> Lance(TParametresDemarrage& p, const std::vector<std::string>& args = {}) {
+        TDemarrage env = EnvironnementProgramme();
+        env.MessageInstallation = [](const std::string& t) { ADD_FAILURE() << t; };
+        env.TermineProcessus = [](int code) { ADD_FAILURE() << "exit " << code; };
+        LitParametresDemarrage(args, env, p);
+        auto f = std::make_unique<TForm1>(p, 96);
+        f->MontreErreur = [](const std::string& e) { ADD_FAILURE() << e; };
+        f->Model().MessageErreurRepertoire = [this](const std::string& t) { messages.push_back(t); };
+        f->show();
+        return f;
+    }
+
+    static void Ecrit(HKEY hive, const std::string& nom, const TValeur& v) {
+        TRegistry reg(hive);
+        ASSERT_TRUE(reg.OpenKey(kCleProgramme, true));
+        if (const auto* s = std::get_if<std::string>(&v))
+            reg.WriteString(nom, *s);
+        else if (const auto* i = std::get_if<int32_t>(&v))
+            reg.WriteInteger(nom, *i);
+        else if (const auto* f = std::get_if<double>(&v))
+            reg.WriteFloat(nom, *f);
+        else
+            reg.WriteBool(nom, std::get<bool>(v));
+    }
+    // Every value under the program key of a hive, as the store reads it.
+    static TReglages Tout(HKEY hive) {
+        TReglages out;
+        QSettings s(QString::fromStdString(HiveFileName(hive)), QSettings::IniFormat);
+        s.beginGroup(QString::fromStdString(kCleProgramme));
+        const QStringList noms = s.childKeys();
+        s.endGroup();
+        TStockageRegistre store(hive == HKEY_LOCAL_MACHINE ? 2 : 1, kCleProgramme);
+        for (const QString& n : noms) {
+            const auto v = store.Lit(n.toStdString());
+            if (v) out[n.toStdString()] = *v;
+        }
+        return out;
+    }
+    static std::vector<std::string> Noms(const TReglages& r) {
+        std::vector<std::string> out;
+        for (const auto& [n, v] : r) out.push_back(n);
+        return out;
+    }
+    static std::vector<std::string> Attendus() {
+        std::vector<std::string> n = kTousLesNoms;
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+    static void Declenche(TForm1& f, const char* action) {
+        QAction* a = f.Action(action);
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+    }
+    // The user's choices of a run.
+    static void Choisit(TForm1& f) {
+        f.SmoothSpinner->setFocus();
+        QTest::keyClick(f.SmoothSpinner, Qt::Key_Down);   // selectivity 220 V
+        QTest::keyClick(f.SmoothSpinner, Qt::Key_Right);
+        QTest::keyClick(f.SmoothSpinner, Qt::Key_Down);   // 400 V
+        // No reference is chosen in a first run: the first one upstream,
+        // then 160 A and its reference again; downstream an open breaker to
+        // EN 60898, its reference picked again.
+        QTest::keyClick(f.CmbxRefAmont, Qt::Key_Down);
+        QTest::keyClick(f.CmbxCalibreAmont, Qt::Key_Down);
+        emit f.CmbxRefAmont->activated(f.CmbxRefAmont->currentIndex());
+        QTest::keyClick(f.CmbxTypeAval, Qt::Key_Down);
+        QTest::keyClick(f.CmbxNormeAval, Qt::Key_Down);
+        emit f.CmbxRefAval->activated(f.CmbxRefAval->currentIndex());
+        QTest::mouseClick(f.IInst, Qt::LeftButton);         // off
+        Declenche(f, "WindowsXP1");
+        Declenche(f, "Bullesdaide1");
+        Declenche(f, "Afficherdeuxfichesmatriel1");
+        f.move(37, 21);
+    }
+
+    std::string separateur = FormatSettings().DecimalSeparator;
+    test::TempDir base;
+    test::TempDir registre;
+    std::vector<std::string> messages;
+};
+
+// Everything a run writes is what the next run's window shows, and that
+// run writes the same again.
+TEST_F(ReglagesTest, EveryStoredItemComesBackInTheNextRun) {
+    TReglages premier;
+    QString verdict;
+    {
+        TParametresDemarrage p;
+        auto f = Lance(p);
+        Choisit(*f);
+        EXPECT_EQ(f->Model().CodeFonction, 12);
+        EXPECT_EQ(f->CmbxRefAval->currentText(), Q("MTZ800  "));
+        EXPECT_EQ(f->CmbxNormeAval->currentIndex(), 1);
+        verdict = f->MmResultat->toPlainText();
+        f->close();
+        premier = Tout(HKEY_CURRENT_USER);
+    }
+    EXPECT_EQ(Noms(premier), Attendus());
+    EXPECT_EQ(premier.at("SelectedFunction"), TValeur(int32_t{12}));
+    EXPECT_EQ(premier.at("CmbxCalibreAmont_Value"), TValeur(std::string("160")));
+    EXPECT_EQ(premier.at("IInst.StateOn"), TValeur(std::string("FALSE")));
+    EXPECT_EQ(premier.at("DataBase"), TValeur(base.Dir()));
+
+    TParametresDemarrage p;
+    auto f = Lance(p);
+    const TMainModel& m = f->Model();
+    EXPECT_EQ(m.CodeFonction, 12);
+    EXPECT_EQ(f->Panel1->Caption(), Q("  Fonction : Sélectivité 400 V "));
+    EXPECT_EQ(f->CmbxCalibreAmont->currentText(), Q("160"));
+    EXPECT_EQ(f->CmbxRefAmont->currentText(), Q("NSX160  "));
+    EXPECT_EQ(f->CmbxTypeAval->currentIndex(), 1);
+    EXPECT_EQ(f->CmbxNormeAval->currentIndex(), 1);
+    EXPECT_EQ(f->CmbxRefAval->currentText(), Q("MTZ800  "));
+    EXPECT_FALSE(f->IInst->isChecked());
+    EXPECT_EQ(f->Label7->text(), Q("Off"));
+    EXPECT_EQ(m.AdvFormStyler1.Style, 6);
+    EXPECT_TRUE(f->Action("WindowsXP1")->isChecked());
+    EXPECT_EQ(f->AdvSmoothPanel1->FillColor(), Couleur(PaletteStyle(6)->Remplissage));
+    EXPECT_FALSE(m.ShowHint);
+    EXPECT_FALSE(f->Action("Bullesdaide1")->isChecked());
+    EXPECT_FALSE(m.FicheModale);
+    EXPECT_TRUE(f->Action("Afficherdeuxfichesmatriel1")->isChecked());
+    EXPECT_EQ(f->pos(), QPoint(37, 21));
+    EXPECT_DOUBLE_EQ(p.LimiteCalibre, 2147483647.0);
+    EXPECT_EQ(f->MmResultat->toPlainText(), verdict);
+    f->close();
+    EXPECT_EQ(Tout(HKEY_CURRENT_USER), premier);
+}
+
+// A machine-wide installation: the first run reads the machine's hive and
+// writes everything to the current user's; the next run reads only that.
+TEST_F(ReglagesTest, MachineHiveFirstRunThenTheUsersHiveOnly) {
+    test::TempDir hives;
+    Hives(hives, false);
+    Ecrit(HKEY_LOCAL_MACHINE, "DataBase", base.Dir());
+    Ecrit(HKEY_LOCAL_MACHINE, "Limite_Cal", 250.0);
+    Ecrit(HKEY_LOCAL_MACHINE, "SelectedFunction", int32_t{11});
+    Ecrit(HKEY_LOCAL_MACHINE, "Apparence_Index", int32_t{7});
+    Ecrit(HKEY_LOCAL_MACHINE, "FicheModale", std::string("FALSE"));
+    const TReglages machine = Tout(HKEY_LOCAL_MACHINE);
+    {
+        TParametresDemarrage p;
+        auto f = Lance(p);
+        EXPECT_EQ(RacineRegistre(), TRacine::CurrentUser);  // switched by the show handler
+        EXPECT_EQ(f->StockageRacine, 1);
+        EXPECT_EQ(f->Model().CodeFonction, 11);
+        EXPECT_EQ(f->Model().AdvFormStyler1.Style, 7);
+        EXPECT_FALSE(f->Model().FicheModale);
+        EXPECT_DOUBLE_EQ(p.LimiteCalibre, 250);
+        EXPECT_EQ(f->Cmbx_Constructeur->count(), 3);
+    }
+    const TReglages user = Tout(HKEY_CURRENT_USER);
+    EXPECT_EQ(Noms(user), Attendus());
+    EXPECT_EQ(user.at("DataBase"), TValeur(base.Dir()));
+    EXPECT_EQ(user.at("Limite_Cal"), TValeur(250.0));
+    EXPECT_EQ(user.at("SelectedFunction"), TValeur(int32_t{11}));
+    EXPECT_EQ(user.at("Apparence_Index"), TValeur(int32_t{7}));
+    EXPECT_EQ(user.at("FicheModale"), TValeur(std::string("FALSE")));
+    EXPECT_EQ(Tout(HKEY_LOCAL_MACHINE), machine);
+
+    Ecrit(HKEY_LOCAL_MACHINE, "SelectedFunction", int32_t{101});
+    Ecrit(HKEY_LOCAL_MACHINE, "Limite_Cal", 100.0);
+    TParametresDemarrage p;
+    auto f = Lance(p);
+    EXPECT_EQ(f->Model().CodeFonction, 11);
+    EXPECT_DOUBLE_EQ(p.LimiteCalibre, 250);
+}
+
+// One item at a time: what is stored (or not), what the window shows, and
+// what it writes back.
+TEST_F(ReglagesTest, SingleItemsRoundTrip) {
+    const std::filesystem::path majuscules = base.Path() / "BASE";
+    std::filesystem::create_directory(majuscules);
+    test::EcritBaseTest(majuscules);
+    struct Cas {
+        const char* nom;
+        TReglages stocke;
+        TParametresDemarrage p;
+        std::function<void(TForm1&, const TParametresDemarrage&)> verifie;
+        TReglages ecrit;
+    };
+    const Cas cas[] = {
+        {"no Apparence_Index: style 0",
+         {},
+         {},
+         [](TForm1& f, const TParametresDemarrage&) {
+             EXPECT_EQ(f.Model().AdvFormStyler1.Style, 0);
+             EXPECT_TRUE(f.Action("Office2003Blue1")->isChecked());
+             EXPECT_EQ(f.AdvSmoothPanel1->FillColor(), Couleur(PaletteStyle(0)->Remplissage));
+         },
+         {{"Apparence_Index", int32_t{0}}}},
+        {"no FicheModale: one modal sheet",
+         {},
+         {},
+         [](TForm1& f, const TParametresDemarrage&) {
+             EXPECT_TRUE(f.Model().FicheModale);
+             EXPECT_TRUE(f.Action("Afficherunefichematriel1")->isChecked());
+             EXPECT_FALSE(f.Action("Afficherdeuxfichesmatriel1")->isChecked());
+         },
+         {{"FicheModale", std::string("TRUE")}}},
+        {"rating 12.5",
+         {{"CmbxConstructeur_Name", std::string("Gamma 2022 ")}, {"CmbxCalibreAmont_Value", std::string("12.5")}},
+         {},
+         [](TForm1& f, const TParametresDemarrage&) {
+             EXPECT_EQ(f.Cmbx_Constructeur->currentText(), Q("Gamma 2022 "));
+             EXPECT_EQ(f.CmbxCalibreAmont->currentText(), Q("12,5"));
+             EXPECT_DOUBLE_EQ(f.Model().CalibreAmont, 12.5);
+         },
+         {{"CmbxCalibreAmont_Value", std::string("12.5")}, {"CmbxConstructeur_Name", std::string("Gamma 2022 ")}}},
+        {"rating 12,5 does not convert",
+         {{"CmbxConstructeur_Name", std::string("Gamma 2022 ")}, {"CmbxCalibreAmont_Value", std::string("12,5")}},
+         {},
+         [](TForm1& f, const TParametresDemarrage&) { EXPECT_EQ(f.CmbxCalibreAmont->currentText(), Q("16")); },
+         {{"CmbxCalibreAmont_Value", std::string("16")}}},
+        {"reference -1 found again by its text",
+         {{"CmbxRefAmont_ItemIndex", int32_t{-1}}, {"CmbxRefAmont_Value", std::string("NSX100B")}},
+         {},
+         [](TForm1& f, const TParametresDemarrage&) { EXPECT_EQ(f.CmbxRefAmont->currentText(), Q("NSX100B  ")); },
+         {{"CmbxRefAmont_ItemIndex", int32_t{1}}, {"CmbxRefAmont_Value", std::string("NSX100B  ")}}},
+        {"\"/B\" locks the edit",
+         {{"DataBase", std::string("/ailleurs/")}},
+         {majuscules.string(), "", 0},
+         [](TForm1& f, const TParametresDemarrage&) {
+             EXPECT_FALSE(f.JvDirectoryEdit1->isEnabled());
+             EXPECT_TRUE(f.JvDirectoryEdit1->Edit()->isReadOnly());
+             EXPECT_EQ(f.Cmbx_Constructeur->count(), 2);
+         },
+         {{"DataBase", majuscules.string() + "/"}}},
+        {"Limite_Cal unchanged whatever \"/LC\" said",
+         {{"Limite_Cal", 250.0}},
+         {"", "", 100},
+         [](TForm1& f, const TParametresDemarrage& p) {
+             EXPECT_DOUBLE_EQ(p.LimiteCalibre, 100);
+             EXPECT_EQ(f.CmbxCalibreAmont->count(), 1);
+         },
+         {{"Limite_Cal", 250.0}}},
+        {"neither \"/LC\" nor Limite_Cal",
+         {},
+         {},
+         [](TForm1&, const TParametresDemarrage& p) { EXPECT_DOUBLE_EQ(p.LimiteCalibre, 2147483647.0); },
+         {{"Limite_Cal", 0.0}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test::TempDir hives;
+        Hives(hives);
+        for (const auto& [n, v] : c.stocke) Ecrit(HKEY_CURRENT_USER, n, v);
+        TParametresDemarrage p = c.p;
+        auto f = std::make_unique<TForm1>(p, 96);  // the parameters as the command line left them
+        f->MontreErreur = [](const std::string& e) { ADD_FAILURE() << e; };
+        f->show();
+        c.verifie(*f, p);
+        f->close();
+        const TReglages ecrit = Tout(HKEY_CURRENT_USER);
+        EXPECT_EQ(Noms(ecrit), Attendus());
+        for (const auto& [n, v] : c.ecrit) EXPECT_EQ(ecrit.at(n), v) << n;
+    }
+}
+
+// Closing the window and "Quitter" save the same set, once; "Quitter" ends
+// the message loop with exit code 0 and the settings are saved when the
+// window is destroyed.
+TEST_F(ReglagesTest, ClosingAndQuitterSaveTheSameSet) {
+    TReglages ferme, quitte;
+    {
+        TParametresDemarrage p;
+        auto f = Lance(p);
+        Choisit(*f);
+        f->close();
+        EXPECT_TRUE(f->SauveReglages());  // already saved: nothing more
+        ferme = Tout(HKEY_CURRENT_USER);
+    }
+    test::TempDir hives;
+    Hives(hives);
+    {
+        TParametresDemarrage p;
+        auto f = Lance(p);
+        Choisit(*f);
+        QTimer::singleShot(0, f.get(), [&] { Declenche(*f, "Quitter1"); });
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(Tout(HKEY_CURRENT_USER).count("SelectedFunction"), 0u);  // not yet
+    }
+    quitte = Tout(HKEY_CURRENT_USER);
+    EXPECT_EQ(Noms(ferme), Attendus());
+    EXPECT_EQ(quitte, ferme);
+}
+
+// A hive file that does not read gives the defaults; the next save writes
+// a whole, valid file, or nothing at all when the file cannot be replaced.
+TEST_F(ReglagesTest, AnUnreadableHiveGivesTheDefaults) {
+    struct Cas {
+        const char* nom;
+        std::function<void(const std::string& fichier)> abime;
+        bool ecrit;
+    };
+    const Cas cas[] = {
+        {"garbage",
+         [](const std::string& fichier) {
+             static const char octets[] = "\x01\xFF\0[Software%5CVorn\nDataBase=";
+             std::ofstream(fichier, std::ios::binary) << std::string(octets, sizeof octets - 1);
+         },
+         true},
+        {"cut in the middle of a value",
+         [](const std::string& fichier) {
+             std::ofstream(fichier, std::ios::binary) << "[Software%5CVorn%5CTrevalonder7]\nSelectedFunction=in";
+         },
+         true},
+        {"a folder in its place",
+         [](const std::string& fichier) { std::filesystem::create_directory(fichier); },
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test::TempDir hives;
+        Hives(hives, false);
+        Ecrit(HKEY_LOCAL_MACHINE, "DataBase", base.Dir());
+        const std::string fichier = HiveFileName(HKEY_CURRENT_USER);
+        std::filesystem::remove(fichier);
+        c.abime(fichier);
+
+        TParametresDemarrage p;
+        auto f = Lance(p);
+        EXPECT_EQ(f->Model().AdvFormStyler1.Style, 0);
+        EXPECT_TRUE(f->Model().FicheModale);
+        EXPECT_EQ(f->Cmbx_Constructeur->count(), 3);
+        EXPECT_TRUE(f->Model().Pret);
+        EXPECT_EQ(f->SauveReglages(), c.ecrit);
+        f.reset();
+        if (c.ecrit) {
+            QSettings s(QString::fromStdString(fichier), QSettings::IniFormat);
+            EXPECT_EQ(s.status(), QSettings::NoError);
+            EXPECT_EQ(Noms(Tout(HKEY_CURRENT_USER)), Attendus());
+            EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(base.Dir()));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_directory(fichier));
+        }
+    }
+}
+
+// ---- Menu, styles, help bubbles, about box --------------------------------------
+
+TEST_F(ReglagesTest, MenuOfTheMenuButton) {
+    TParametresDemarrage p;
+    auto f = Lance(p);
+    ASSERT_EQ(f->JvSpeedButton3->menu(), f->AdvPopupMenu1);
+    QStringList noms, textes;
+    for (const QAction* a : f->AdvPopupMenu1->actions()) {
+        noms << a->objectName();
+        textes << a->text();
+    }
+    EXPECT_EQ(noms, (QStringList{Q("Apropos1"), Q("Apparence1"), Q("Bullesdaide1"), Q("Afficherunefichematriel1"),
+                                 Q("Afficherdeuxfichesmatriel1"), Q("N1"), Q("Quitter1")}));
+    EXPECT_EQ(textes, (QStringList{Q("A propos ..."), Q("Apparence"), Q("Bulles d'aide"),
+                                   Q("Afficher une fiche matériel"), Q("Afficher deux fiches matériel"), Q(""),
+                                   Q("Quitter")}));
+    EXPECT_TRUE(f->Action("N1")->isSeparator());
+    EXPECT_EQ(f->AdvPopupMenu1->defaultAction(), f->Action("Quitter1"));
+    EXPECT_EQ(f->Action("Afficherunefichematriel1")->statusTip(),
+              Q("Permet l'affichage d'une seule fiche matériel à la fois"));
+    EXPECT_EQ(f->Action("Afficherdeuxfichesmatriel1")->toolTip(),
+              Q("Permet l'affichage des fiches matériel amont et aval simultanément"));
+    QStringList styles;
+    for (const QAction* a : f->Action("Apparence1")->menu()->actions()) {
+        styles << a->text();
+        EXPECT_TRUE(a->isCheckable());
+    }
+    EXPECT_EQ(styles, (QStringList{Q("Office2003 Blue"), Q("Office2003 Classic"), Q("Office2003 Olive"),
+                                   Q("Office2003 Silver"), Q("Office2007 Luna"), Q("Office2007 Obsidian"),
+                                   Q("Office2007 Silver"), Q("Whidbey"), Q("Windows XP")}));
+
+    // The sheet-count items exclude each other.
+    Declenche(*f, "Afficherdeuxfichesmatriel1");
+    EXPECT_FALSE(f->Action("Afficherunefichematriel1")->isChecked());
+    EXPECT_FALSE(f->Model().FicheModale);
+    Declenche(*f, "Afficherunefichematriel1");
+    EXPECT_FALSE(f->Action("Afficherdeuxfichesmatriel1")->isChecked());
+    EXPECT_TRUE(f->Model().FicheModale);
+}
+
+TEST_F(ReglagesTest, StylesRecolourTheWindowAndTheAboutBox) {
+    TParametresDemarrage p;
+    auto f = Lance(p);
+    Form1 = f.get();
+    ASSERT_TRUE(f->Action("Office2003Blue1")->isChecked());
+    Declenche(*f, "WindowsXP1");
+    const TPaletteStyle* xp = PaletteStyle(tsWindowsXP);
+    EXPECT_EQ(f->Model().AdvFormStyler1.Style, 6);
+    EXPECT_TRUE(f->Action("WindowsXP1")->isChecked());
+    EXPECT_FALSE(f->Action("Office2003Blue1")->isChecked());
+    EXPECT_EQ(f->AdvSmoothPanel1->FillColor(), Couleur(xp->Remplissage));
+    EXPECT_EQ(f->JvLabel1->Color(), Couleur(xp->Legende));
+    EXPECT_EQ(f->JvLabel2->Color(), Couleur(xp->Legende));
+    EXPECT_EQ(f->IInst->Background(), Couleur(xp->Remplissage));
+    // The window's background, between the top panel and the function panel.
+    EXPECT_EQ(f->grab().toImage().pixelColor(300, 42), Couleur(xp->Remplissage));
+
+    // The current style's item again: the style stays, no item is checked.
+    Declenche(*f, "WindowsXP1");
+    EXPECT_EQ(f->Model().AdvFormStyler1.Style, 6);
+    for (const QAction* a : f->Action("Apparence1")->menu()->actions()) EXPECT_FALSE(a->isChecked());
+    EXPECT_EQ(f->AdvSmoothPanel1->FillColor(), Couleur(xp->Remplissage));
+
+    // The about box takes the top panel's colour at each showing.
+    TAboutBox about(nullptr, 96);
+    AboutBox = &about;
+    bool montre = false;
+    QTimer::singleShot(0, &about, [&] {
+        montre = about.isVisible();
+        about.OKButton->click();
+    });
+    Declenche(*f, "Apropos1");
+    EXPECT_TRUE(montre);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    EXPECT_EQ(about.palette().color(QPalette::Window), Couleur(xp->Remplissage));
+    Declenche(*f, "Office2007Obsidian1");
+    about.show();
+    EXPECT_EQ(about.palette().color(QPalette::Window), Couleur(PaletteStyle(tsOffice2007Obsidian)->Remplissage));
+    about.hide();
+    AboutBox = nullptr;
+}
+
+TEST_F(ReglagesTest, AboutBox) {
+    TAboutBox about(nullptr, 96);
+    EXPECT_EQ(about.windowTitle(), Q("A propos"));
+    EXPECT_EQ(about.size(), QSize(298, 213));
+    EXPECT_EQ(about.minimumSize(), about.maximumSize());
+    EXPECT_EQ(about.font().family(), Q("MS Sans Serif"));
+    EXPECT_EQ(about.font().pixelSize(), 11);
+    EXPECT_EQ(about.ProgramIcon->size(), QSize(65, 57));
+    EXPECT_FALSE(about.ProgramIcon->pixmap().isNull());
+    EXPECT_TRUE(about.OKButton->isDefault());
+    EXPECT_EQ(about.OKButton->text(), Q("OK"));
+    EXPECT_TRUE(about.Comments->isHidden());
+    EXPECT_TRUE(about.Comments->wordWrap());
+    EXPECT_EQ(about.Comments->text(), Q("Commentaires :"));
+    // This program carries the version strings of the project.
+    std::string nom, version, copyright;
+    GetAppVersionString(vkProductName, nom);
+    GetAppVersionString(vkFileVersion, version);
+    GetAppVersionString(vkLegalCopyright, copyright);
+    ASSERT_FALSE(nom.empty());
+    EXPECT_EQ(about.ProductName->text().toStdString(), nom);
+    EXPECT_EQ(about.Version->text().toStdString(), "Version " + version);
+    EXPECT_EQ(about.Copyright->text().toStdString(), copyright);
+    for (const QLabel* l : {about.ProductName, about.Version, about.Copyright})
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
+    about.show();
+    const QRect zone = about.screen()->availableGeometry();
+    EXPECT_LE(std::abs(about.geometry().center().x() - zone.center().x()), 1);
+}
+
+TEST_F(ReglagesTest, HelpBubblesOff) {
+    TParametresDemarrage p;
+    auto f = Lance(p);
+    // Whether the list's bubble shows when the mouse rests over it (a
+    // bubble shown before is put away at once).
+    auto bulle = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel")) w->hide();
+        const QPoint pos(5, 5);
+        QHelpEvent e(QEvent::ToolTip, pos, f->CmbxTypeAmont->mapToGlobal(pos));
+        QApplication::sendEvent(f->CmbxTypeAmont, &e);
+        return QToolTip::isVisible() && QToolTip::text() == Q("Type de protection");
+    };
+    EXPECT_TRUE(bulle());
+    EXPECT_TRUE(f->AdvPopupMenu1->toolTipsVisible());
+    Declenche(*f, "Bullesdaide1");
+    EXPECT_FALSE(f->Model().ShowHint);
+    EXPECT_FALSE(bulle());
+    EXPECT_FALSE(f->AdvPopupMenu1->toolTipsVisible());
+    Declenche(*f, "Bullesdaide1");
+    EXPECT_TRUE(bulle());
+    QToolTip::hideText();
+}
+
+// ---- Directory edit -------------------------------------------------------------
+
+TEST_F(ReglagesTest, DirectoryChosenInTheEditAndTheDialog) {
+    test::TempDir autre, refuse;
+    test::EcritBaseTest(autre.Path());
+    autre.Write("Vintrek5DB.inf", "");
+    refuse.Write("Notice.inf", "");
+    TParametresDemarrage p;
+    auto f = Lance(p);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QLineEdit* edit = f->JvDirectoryEdit1->Edit();
+    ASSERT_TRUE(f->JvDirectoryEdit1->isEnabled());
+
+    auto tape = [&](const std::string& texte) {
+        edit->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(edit->text().toStdString(), p.BaseDonnees);  // shown in full
+        edit->setText(QString::fromStdString(texte));
+        f->CmbxTypeAmont->setFocus(Qt::TabFocusReason);
+    };
+    tape(autre.Path().string());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(f->Model().Base, autre.Dir());
+    EXPECT_EQ(f->Cmbx_Constructeur->count(), 2);
+    const QString fitted = edit->text();
+    EXPECT_FALSE(fitted.isEmpty());
+
+    tape(refuse.Dir());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Le répertoire '" + refuse.Dir() +
+                               "' n'est pas valide. Choisissez un autre répertoire pour les fichiers de constructeurs");
+    EXPECT_EQ(edit->text(), fitted);  // the previous directory again
+    EXPECT_EQ(f->Model().Base, autre.Dir());
+
+    // The folder button: the dialog opens at the directory, the folder
+    // chosen is accepted as a typed one.
+    std::string ouvert;
+    f->ChoisitRepertoire = [&](std::string& name) {
+        ouvert = name;
+        name = base.Path().string();
+        return true;
+    };
+    f->JvDirectoryEdit1->Button()->click();
+    EXPECT_EQ(ouvert, autre.Dir());
+    EXPECT_EQ(f->Model().Base, base.Dir());
+    EXPECT_EQ(edit->text().toStdString(), base.Dir());
+    EXPECT_EQ(f->Cmbx_Constructeur->count(), 3);
+    f->ChoisitRepertoire = [](std::string&) { return false; };
+    f->JvDirectoryEdit1->Button()->click();
+    EXPECT_EQ(f->Model().Base, base.Dir());
+    f->close();
+    EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(base.Dir()));
+}
+
+}  // namespace
+}  // namespace trev
