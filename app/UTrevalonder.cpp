@@ -240,7 +240,12 @@ void TForm1::CreeMenu() {
                 a->setStatusTip(Q(e->Hint));
                 a->setToolTip(Q(e->Hint));
             }
-            if (e->Default) menu->setDefaultAction(a);
+            if (e->Default) {
+                menu->setDefaultAction(a);
+                QFont gras = a->font();
+                gras.setBold(true);
+                a->setFont(gras);
+            }
             connect(a, &QAction::triggered, this, [this, e] { Execute([e] { e->Click(); }); });
         }
         a->setObjectName(Q(e->Nom));

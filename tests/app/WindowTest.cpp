@@ -398,7 +398,8 @@ TEST_F(WindowTest, StartUpReadsTheHivesOfTheRegistry) {
 // A picture of the window, written where TREV_CAPTURE_PNG says, to look at
 // (nothing is compared): on the database of TREV_CAPTURE_DB (the demo
 // database, for instance), the function TREV_CAPTURE_CODE, at the
-// resolution TREV_CAPTURE_DPI.
+// resolution TREV_CAPTURE_DPI, in the appearance style of the menu item
+// TREV_CAPTURE_STYLE ("WindowsXP1", for instance).
 TEST_F(WindowTest, Capture) {
     const char* sortie = std::getenv("TREV_CAPTURE_PNG");
     const char* base = std::getenv("TREV_CAPTURE_DB");
@@ -409,6 +410,11 @@ TEST_F(WindowTest, Capture) {
         f->Model().CodeFonction = std::atoi(code);
         f->Model().PlaceSpinner();
         f->Reflete();
+    }
+    if (const char* style = std::getenv("TREV_CAPTURE_STYLE")) {
+        QAction* a = f->Action(style);
+        ASSERT_NE(a, nullptr) << style;
+        a->trigger();
     }
     const QPixmap image = f->grab();
     EXPECT_EQ(image.size(), f->size() * image.devicePixelRatio());
