@@ -51,6 +51,11 @@ void AjouteCalibres(TListe<>& calibres, const Liste& liste, int nombre, double l
         const uint64_t bits = std::bit_cast<uint64_t>(calibre);
         if (!vues.insert(bits).second) continue;
         std::string texte = FloatToStr(calibre);
+        // Nor is one whose text, rounded to 15 digits, lies beyond the
+        // largest number (within 15 digits of it): the lists read every
+        // rating text back.
+        double relu;
+        if (!TryStrToFloat(texte, relu)) continue;
         calibres.AddUnique(std::move(texte));
     }
 }

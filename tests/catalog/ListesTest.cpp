@@ -131,11 +131,14 @@ TEST_F(ListesTest, FirstRatingReadingAsZeroStaysSelected) {
 
 TEST_F(ListesTest, NonFiniteRatingsAreNotListed) {
     const double inf = std::numeric_limits<double>::infinity();
-    Ecrit("abc.dug", {Disj("M", 1, -inf), Disj("N", 1, std::nan("")), Disj("P", 1, inf), Disj("S", 1, 16)});
+    // The largest numbers print as texts beyond them, which read as no number.
+    const double max = std::numeric_limits<double>::max();
+    Ecrit("abc.dug", {Disj("M", 1, -inf), Disj("N", 1, std::nan("")), Disj("P", 1, inf), Disj("X", 1, -max),
+                      Disj("Y", 1, max), Disj("S", 1, 16), Disj("E", 1, 1e308)});
     params.LimiteCalibre = inf;
     Constructeur(true, "ABC 2020 ", "abc.dug");
     EXPECT_EQ(Remplit(true, 0), 16);
-    EXPECT_EQ(Texts(m.CmbxCalibreAmont), Textes{"16"});
+    EXPECT_EQ(Texts(m.CmbxCalibreAmont), (Textes{"16", "1E308"}));
 }
 
 TEST_F(ListesTest, TechnologyAndCatalogueByType) {
