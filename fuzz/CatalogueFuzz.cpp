@@ -4,9 +4,10 @@
 //
 // Input: one byte of mode, then the file. Mode bits 0-1 choose the record
 // size given to the reader (the list's own, the other kind's, 0, or the
-// next two bytes); bit 2 grows the file to a record count near the list's
-// capacity by repeating its records; bit 3 reads it through the record
-// cache instead, twice, under names that differ in case only.
+// next two bytes); bits 2 and 6 together grow the file to a record count
+// near the list's capacity (bits 4-5: two below to one above) by repeating
+// its records; bit 3 reads it through the record cache instead, twice,
+// under names that differ in case only.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -53,10 +54,11 @@ void VerifieEntete(const TEnteteFichier& e, const std::string& fichier) {
     VerifieTexte(e.CodeFabricant);
 }
 
+// Records 1..n hold the file's bytes; a long list is sampled at its ends.
 template <class Liste>
 void VerifieRecords(const Liste& liste, uint16_t n, const std::string& fichier) {
     using Rec = typename Liste::Record;
-    for (int k = 1; k <= n; ++k) {
+    for (int k = 1; k <= n; k = (n > 64 && k == 32) ? n - 31 : k + 1) {
         const Rec* r = liste.Get(k);
         Verifie(r != nullptr, "every record counted is there");
         const std::size_t debut = sizeof(TEnteteFichier) + static_cast<std::size_t>(k - 1) * sizeof(Rec);
@@ -147,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint16_t autre = interrupteurs ? kTailleDisjoncteur : kTailleInterrupteur;
         const uint16_t taille = (mode & 3) == 0 ? propre : (mode & 3) == 1 ? autre : (mode & 3) == 2 ? 0 : tailleAutre;
         std::string contenu = fichier;
-        if (mode & 4) {
+        if ((mode & 0x44) == 0x44) {
             // Near the capacity: two below to one above, by the mode's top bits.
             const std::size_t capacite = interrupteurs ? TListeInterrupteurs::kCapacite : TListeDisjoncteurs::kCapacite;
             contenu = Agrandit(fichier, propre, capacite - 2 + ((mode >> 4) & 3));

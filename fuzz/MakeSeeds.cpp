@@ -67,7 +67,7 @@ void Catalogue(Ecrivain& w) {
         Mot(in, 12);
         w("catalogue", "own-size", in + s);
     }
-    w("catalogue", "capacity-plus-one", std::string(1, static_cast<char>(4 | 0x30)) + b.substr(0, 166 + 769));
+    w("catalogue", "capacity-plus-one", std::string(1, static_cast<char>(0x44 | 0x30)) + b.substr(0, 166 + 769));
     w("catalogue", "cache", std::string(1, '\x08') + b);
     w("catalogue", "short-header", std::string(1, '\0') + b.substr(0, 100));
     w("catalogue", "empty", std::string(1, '\0'));
