@@ -309,6 +309,13 @@ TEST_F(ReglagesTest, SingleItemsRoundTrip) {
              EXPECT_EQ(f.CmbxCalibreAmont->count(), 1);
          },
          {{"Limite_Cal", 250.0}}},
+        {"a position on no screen: the window stays centred",
+         {{"Placement.Left", int32_t{-5000}}, {"Placement.Top", int32_t{-5000}}},
+         {},
+         [](TForm1& f, const TParametresDemarrage&) {
+             EXPECT_TRUE(f.screen()->availableGeometry().intersects(f.frameGeometry()));
+         },
+         {}},
         {"neither \"/LC\" nor Limite_Cal",
          {},
          {},

@@ -96,7 +96,9 @@ TEST(ValeursStockees, ConversionsOfStoredValues) {
     for (const auto& c : booleens) {
         bool b = !c.attendu;
         EXPECT_EQ(BooleenDe(c.v, b), c.ok) << TexteDe(c.v);
-        if (c.ok) EXPECT_EQ(b, c.attendu) << TexteDe(c.v);
+        if (c.ok) {
+            EXPECT_EQ(b, c.attendu) << TexteDe(c.v);
+        }
     }
     const struct {
         TValeur v;
@@ -110,7 +112,9 @@ TEST(ValeursStockees, ConversionsOfStoredValues) {
     for (const auto& c : flottants) {
         double f = -1;
         EXPECT_EQ(FlottantDe(c.v, f), c.ok) << TexteDe(c.v);
-        if (c.ok) EXPECT_EQ(f, c.attendu) << TexteDe(c.v);
+        if (c.ok) {
+            EXPECT_EQ(f, c.attendu) << TexteDe(c.v);
+        }
     }
     int32_t i = 0;
     EXPECT_TRUE(EntierDe(std::string("-1"), i));
