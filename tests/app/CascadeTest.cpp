@@ -73,11 +73,11 @@ TEST_F(CascadeTest, ReloadFillsBothSidesAndShowsTheVerdict) {
     EXPECT_EQ(Textes(m.Cmbx_Constructeur), (std::vector<std::string>{"Alpha 2020 ", "Beta 2021 "}));
     EXPECT_EQ(m.Cmbx_Constructeur.ItemIndex(), 0);
     EXPECT_EQ(Textes(m.CmbxCalibreAmont), (std::vector<std::string>{"100", "160"}));
-    EXPECT_EQ(m.CmbxRefAmont.SelectedText(), "NSX100  ");
-    EXPECT_EQ(m.RefAmont, "NSX100");
-    EXPECT_EQ(m.TexteRefAmont, "NSX100  ");
+    EXPECT_EQ(m.CmbxRefAmont.SelectedText(), "KLX100  ");
+    EXPECT_EQ(m.RefAmont, "KLX100");
+    EXPECT_EQ(m.TexteRefAmont, "KLX100  ");
     EXPECT_EQ(Textes(m.Cmbx_ConstructeurAval), (std::vector<std::string>{"Alpha 2020 "}));
-    EXPECT_EQ(m.RefAval, "NSX100");
+    EXPECT_EQ(m.RefAval, "KLX100");
     EXPECT_DOUBLE_EQ(m.CalibreAmont, 100);
     EXPECT_DOUBLE_EQ(m.CalibreAval, 100);
     ASSERT_FALSE(m.MmResultat.Lines.empty());
@@ -88,12 +88,12 @@ TEST_F(CascadeTest, ReloadFillsBothSidesAndShowsTheVerdict) {
 
 TEST_F(CascadeTest, ReloadFindsAStoredReferenceByItsText) {
     m.IndexRefAmont = -1;
-    m.TexteRefAmont = "NSX100B";
+    m.TexteRefAmont = "KLX100B";
     m.IndexRefAval = 5;  // beyond the list: no selection
     Demarre(12);
     EXPECT_EQ(m.IndexRefAmont, 1);
-    EXPECT_EQ(m.CmbxRefAmont.SelectedText(), "NSX100B  ");
-    EXPECT_EQ(m.RefAmont, "NSX100B");
+    EXPECT_EQ(m.CmbxRefAmont.SelectedText(), "KLX100B  ");
+    EXPECT_EQ(m.RefAmont, "KLX100B");
     EXPECT_EQ(m.CmbxRefAval.ItemIndex(), -1);
     EXPECT_EQ(m.TexteRefAval, "");
 }
@@ -167,21 +167,21 @@ TEST_F(CascadeTest, RatingAndReferenceChangesKeepTheSidesChoice) {
     m.CmbxCalibreAmontChange(TControle::CmbxCalibreAmont);
     EXPECT_DOUBLE_EQ(m.CalibreAmont, 160);
     EXPECT_EQ(m.CmbxCalibreAmont.SelectedText(), "160");
-    EXPECT_EQ(m.RefAmont, "NSX160");
+    EXPECT_EQ(m.RefAmont, "KLX160");
 
     // Downstream reference: position and text are noted.
     m.CmbxRefAval.SetItemIndex(1);
     m.CmbxRefAvalChange(TControle::CmbxRefAval);
-    EXPECT_EQ(m.RefAval, "NSX100B");
+    EXPECT_EQ(m.RefAval, "KLX100B");
     EXPECT_EQ(m.IndexRefAval, 1);
-    EXPECT_EQ(m.TexteRefAval, "NSX100B  ");
+    EXPECT_EQ(m.TexteRefAval, "KLX100B  ");
 
     // Downstream rating 160 and back: the first reference of 100 with the
     // kept breaking-unit reference comes back.
     m.CmbxCalibreAval.SetItemIndex(1);
     m.CmbxCalibreAvalChange(TControle::CmbxCalibreAval);
     EXPECT_DOUBLE_EQ(m.CalibreAval, 160);
-    EXPECT_EQ(m.RefAval, "NSX160");
+    EXPECT_EQ(m.RefAval, "KLX160");
     m.CmbxCalibreAval.SetItemIndex(0);
     m.CmbxCalibreAvalChange(TControle::CmbxCalibreAval);
     EXPECT_DOUBLE_EQ(m.CalibreAval, 100);
@@ -202,7 +202,7 @@ TEST_F(CascadeTest, RatingChangeWithoutUpstreamReferenceDoesNothing) {
     const auto revision = m.CmbxRefAmont.Revision();
     m.CmbxCalibreAmontChange(TControle::CmbxCalibreAmont);
     EXPECT_DOUBLE_EQ(m.CalibreAmont, 100);
-    EXPECT_EQ(m.RefAmont, "NSX100");
+    EXPECT_EQ(m.RefAmont, "KLX100");
     EXPECT_EQ(m.CmbxRefAmont.Revision(), revision);
     EXPECT_TRUE(m.MmResultat.Lines.empty());
     EXPECT_EQ(focus, TControle::Aucun);
@@ -249,7 +249,7 @@ TEST_F(CascadeTest, CoordinationForcesTheSwitchTypeAndGivesBackTheDownstreamChoi
     EXPECT_EQ(m.CmbxTypeAval.Count(), 7);
     EXPECT_TRUE(m.CmbxTypeAval.Enabled());
     EXPECT_EQ(m.CmbxTypeAval.ItemIndex(), 0);
-    EXPECT_EQ(m.CmbxRefAval.SelectedText(), "NSX100B  ");
+    EXPECT_EQ(m.CmbxRefAval.SelectedText(), "KLX100B  ");
     EXPECT_FALSE(m.AvalMemorise);
     EXPECT_EQ(Textes(m.CmbxCalibreAval), (std::vector<std::string>{"100", "160"}));
     EXPECT_EQ(m.Panel1Caption, "  Fonction : Sélectivité 400 V ");

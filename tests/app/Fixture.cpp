@@ -32,9 +32,9 @@ TInterrupteurRec Inter(const std::string& interne, const std::string& coupure, d
 void EcritBaseTest(const std::filesystem::path& dir) {
     w::EcritCatalogue(dir / "ALP.dug", w::Entete("Alpha", "2020"),
                       std::vector<TDisjoncteurRec>{
-                          Disj("A-MC-100", "NSX100", 1, 100, 10, 11, 1),
-                          Disj("A-MC-160", "NSX160", 1, 160, 12, 0, 1),
-                          Disj("A-MC-100B", "NSX100B", 1, 100, 13),
+                          Disj("A-MC-100", "KLX100", 1, 100, 10, 11, 1),
+                          Disj("A-MC-160", "KLX160", 1, 160, 12, 0, 1),
+                          Disj("A-MC-100B", "KLX100B", 1, 100, 13),
                           Disj("A-OU-800", "MTZ800", 7, 800, 14),
                       });
     w::EcritCatalogue(dir / "ALP.itr", w::Entete("Alpha", "2020"),

@@ -182,7 +182,7 @@ TEST_F(ReglagesTest, EveryStoredItemComesBackInTheNextRun) {
     EXPECT_EQ(m.CodeFonction, 12);
     EXPECT_EQ(f->Panel1->Caption(), Q("  Fonction : Sélectivité 400 V "));
     EXPECT_EQ(f->CmbxCalibreAmont->currentText(), Q("160"));
-    EXPECT_EQ(f->CmbxRefAmont->currentText(), Q("NSX160  "));
+    EXPECT_EQ(f->CmbxRefAmont->currentText(), Q("KLX160  "));
     EXPECT_EQ(f->CmbxTypeAval->currentIndex(), 1);
     EXPECT_EQ(f->CmbxNormeAval->currentIndex(), 1);
     EXPECT_EQ(f->CmbxRefAval->currentText(), Q("MTZ800  "));
@@ -288,10 +288,10 @@ TEST_F(ReglagesTest, SingleItemsRoundTrip) {
          [](TForm1& f, const TParametresDemarrage&) { EXPECT_EQ(f.CmbxCalibreAmont->currentText(), Q("16")); },
          {{"CmbxCalibreAmont_Value", std::string("16")}}},
         {"reference -1 found again by its text",
-         {{"CmbxRefAmont_ItemIndex", int32_t{-1}}, {"CmbxRefAmont_Value", std::string("NSX100B")}},
+         {{"CmbxRefAmont_ItemIndex", int32_t{-1}}, {"CmbxRefAmont_Value", std::string("KLX100B")}},
          {},
-         [](TForm1& f, const TParametresDemarrage&) { EXPECT_EQ(f.CmbxRefAmont->currentText(), Q("NSX100B  ")); },
-         {{"CmbxRefAmont_ItemIndex", int32_t{1}}, {"CmbxRefAmont_Value", std::string("NSX100B  ")}}},
+         [](TForm1& f, const TParametresDemarrage&) { EXPECT_EQ(f.CmbxRefAmont->currentText(), Q("KLX100B  ")); },
+         {{"CmbxRefAmont_ItemIndex", int32_t{1}}, {"CmbxRefAmont_Value", std::string("KLX100B  ")}}},
         {"\"/B\" locks the edit",
          {{"DataBase", std::string("/ailleurs/")}},
          {majuscules.string(), "", 0},

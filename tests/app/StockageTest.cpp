@@ -189,7 +189,7 @@ TEST_F(StockageTest, ValuesRestoreIntoTheirFields) {
         {"CmbxRefAval_ItemIndex", std::string("x"), [](const TMainModel& x) { return x.IndexRefAval == 0; }},
         {"CmbxConstructeur_Name", std::string("Beta 2021 "),
          [](const TMainModel& x) { return x.ConstructeurAmont == "Beta 2021 "; }},
-        {"CmbxRefAval_Value", std::string("NSX"), [](const TMainModel& x) { return x.TexteRefAval == "NSX"; }},
+        {"CmbxRefAval_Value", std::string("KLX"), [](const TMainModel& x) { return x.TexteRefAval == "KLX"; }},
         {"SelectedFunction", int32_t{13},
          [](const TMainModel& x) { return x.CodeFonction == 13 && x.Panel1Caption == "  Fonction : Sélectivité Renforcée (400 V) "; }},
         {"FicheModale", std::string("n"),
@@ -237,15 +237,15 @@ TEST_F(StockageTest, StoredPropertiesRestoreTheComponents) {
 
 TEST_F(StockageTest, ReferenceFoundAgainByItsTextWhenItsPositionIsMinusOne) {
     store.valeurs["CmbxRefAmont_ItemIndex"] = int32_t{-1};
-    store.valeurs["CmbxRefAmont_Value"] = std::string("NSX100B");
+    store.valeurs["CmbxRefAmont_Value"] = std::string("KLX100B");
     store.valeurs["CmbxRefAval_ItemIndex"] = int32_t{0};
     Restaure();
     EXPECT_EQ(m.IndexRefAmont, 1);
-    EXPECT_EQ(m.CmbxRefAmont.SelectedText(), "NSX100B  ");
+    EXPECT_EQ(m.CmbxRefAmont.SelectedText(), "KLX100B  ");
     ASSERT_TRUE(m.FormStorage1.SaveFormPlacement(store));
     EXPECT_EQ(Ecrit("CmbxRefAmont_ItemIndex"), TValeur(int32_t{1}));
-    EXPECT_EQ(Ecrit("CmbxRefAmont_Value"), TValeur(std::string("NSX100B  ")));
-    EXPECT_EQ(Ecrit("CmbxRefAval_Value"), TValeur(std::string("NSX100  ")));
+    EXPECT_EQ(Ecrit("CmbxRefAmont_Value"), TValeur(std::string("KLX100B  ")));
+    EXPECT_EQ(Ecrit("CmbxRefAval_Value"), TValeur(std::string("KLX100  ")));
     EXPECT_EQ(Ecrit("CmbxCalibreAmont_Value"), TValeur(std::string("100")));
 }
 

@@ -238,7 +238,7 @@ TEST_F(WindowTest, UserPicksThroughTheWidgets) {
 
     // The second downstream reference: no selectivity.
     QTest::keyClick(f->CmbxRefAval, Qt::Key_Down);
-    EXPECT_EQ(f->CmbxRefAval->currentText(), Q("NSX100B  "));
+    EXPECT_EQ(f->CmbxRefAval->currentText(), Q("KLX100B  "));
     EXPECT_EQ(f->MmResultat->toPlainText(), Q("Sélectivité nulle\n"));
 
     // The switch off: the upstream number for a disabled instantaneous trip.
