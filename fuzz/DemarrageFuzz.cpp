@@ -78,6 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (lu) {
+        // The first "/W" and "/LC" lines gave values that convert.
+        auto valeur = [&](const std::string& nom) {
+            for (const std::string& a : args) {
+                const std::string l = UpperAscii(a);
+                const auto eq = l.find('=');
+                if (eq != std::string::npos && l.compare(0, eq, nom) == 0) return l.substr(eq + 1);
+            }
+            return std::string();
+        };
+        const std::string w = valeur("/W");
+        int n = 0;
+        Verifie(w.empty() || (TryStrToInt(w, n) && n >= 0), "a /W read is a whole number of at least 0");
+        Verifie(!valeur("/LC").empty(), "a /LC was given");
         Verifie(std::isfinite(params.LimiteCalibre), "a rating ceiling read is a number");
         std::error_code ec;
         Verifie(params.BaseDonnees.empty() || std::filesystem::is_directory(params.BaseDonnees, ec),
