@@ -431,6 +431,13 @@ void TForm1::FormCreate() {
         return w && w->isVisible() && w->isEnabled();
     };
     model_.DonneFocus = [this](TControle c) {
+        // The window itself as the focus target (a handler run by the
+        // program with the window as sender): an active window keeps its
+        // focused control, an inactive one is only activated.
+        if (c == TControle::Fenetre) {
+            if (!isActiveWindow()) activateWindow();
+            return;
+        }
         if (QWidget* w = Widget(c)) w->setFocus(Qt::OtherFocusReason);
     };
     MontreErreur = [this](const std::string& message) {

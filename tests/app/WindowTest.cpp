@@ -346,6 +346,22 @@ TEST_F(WindowTest, TheSpinnerTakesTheFocusWhileTheMouseIsOverIt) {
     EXPECT_EQ(QApplication::focusWidget(), f->Cmbx_Constructeur);
 }
 
+// The cascade that the spinner runs with the window as its sender leaves
+// the focus where it was: the user goes on turning with the keys.
+TEST_F(WindowTest, TheWindowAsSenderTakesNoFocus) {
+    auto f = Ouvre();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->SmoothSpinner->setFocus();
+    QTest::keyClick(f->SmoothSpinner, Qt::Key_Down);
+    QTest::keyClick(f->SmoothSpinner, Qt::Key_Down);  // coordination: the downstream cascade runs
+    EXPECT_EQ(f->Model().CodeFonction, 101);
+    EXPECT_EQ(QApplication::focusWidget(), f->SmoothSpinner);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);  // back to selectivity
+    EXPECT_EQ(f->Model().CodeFonction, 11);
+    EXPECT_EQ(QApplication::focusWidget(), f->SmoothSpinner);
+}
+
 // The start-up over the registry stand-in's hive files.
 TEST_F(WindowTest, StartUpReadsTheHivesOfTheRegistry) {
     test::TempDir reg;
