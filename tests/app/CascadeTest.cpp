@@ -253,6 +253,19 @@ TEST_F(CascadeTest, CoordinationForcesTheSwitchTypeAndGivesBackTheDownstreamChoi
     EXPECT_FALSE(m.AvalMemorise);
     EXPECT_EQ(Textes(m.CmbxCalibreAval), (std::vector<std::string>{"100", "160"}));
     EXPECT_EQ(m.Panel1Caption, "  Fonction : Sélectivité 400 V ");
+
+    // A downstream type other than the first comes back too, with its lists.
+    m.CmbxTypeAval.SetItemIndex(1);
+    m.CmbxTypeAvalChange(TControle::CmbxTypeAval);
+    ASSERT_EQ(m.CmbxRefAval.SelectedText(), "MTZ800  ");
+    Tourne(0, 2);
+    EXPECT_EQ(m.TypeAvalMemorise, 1);
+    EXPECT_EQ(m.CmbxTypeAval.SelectedText(), "Interrupteur");
+    Tourne(0, 0);
+    EXPECT_EQ(m.CodeFonction, 1);
+    EXPECT_EQ(m.CmbxTypeAval.ItemIndex(), 1);
+    EXPECT_EQ(Textes(m.CmbxCalibreAval), (std::vector<std::string>{"800"}));
+    EXPECT_EQ(m.RefAval, "MTZ800");
 }
 
 TEST_F(CascadeTest, StartInCoordinationLeavesWithTheFirstType) {
