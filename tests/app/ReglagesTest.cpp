@@ -339,6 +339,28 @@ TEST_F(ReglagesTest, SingleItemsRoundTrip) {
     }
 }
 
+// "/B" as the command line gives it: in capitals; the edit is locked and the
+// directory is written back with its trailing separator, whatever was
+// stored.
+TEST_F(ReglagesTest, CommandLineDirectoryIsWrittenBackInCapitals) {
+    std::filesystem::create_directory(base.Path() / "BASE");
+    test::EcritBaseTest(base.Path() / "BASE");
+    Ecrit(HKEY_CURRENT_USER, "DataBase", std::string("/ailleurs/"));
+    struct Retour {
+        std::filesystem::path cwd = std::filesystem::current_path();
+        ~Retour() { std::filesystem::current_path(cwd); }
+    } retour;
+    std::filesystem::current_path(base.Path());
+    TParametresDemarrage p;
+    auto f = Lance(p, {"/b=base"});
+    EXPECT_EQ(p.BaseDonnees, "BASE");
+    EXPECT_FALSE(f->JvDirectoryEdit1->isEnabled());
+    EXPECT_TRUE(f->JvDirectoryEdit1->Edit()->isReadOnly());
+    EXPECT_EQ(f->Cmbx_Constructeur->count(), 2);
+    f->close();
+    EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(std::string("BASE/")));
+}
+
 // Closing the window and "Quitter" save the same set, once; "Quitter" ends
 // the message loop with exit code 0 and the settings are saved when the
 // window is destroyed.
