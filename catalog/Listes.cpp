@@ -121,8 +121,9 @@ double TForm1Model::RemplitListesAppareils(bool amont) {
         FichierAmont = fichier;
     } else if (EstCatalogueAmont(fichier)) {
         // Downstream, an upstream-only catalogue gives way to its base
-        // catalogue when the upstream list has one.
-        const int k = IndexConstructeur(Cmbx_Constructeur, NomBaseCatalogue(fichier));
+        // catalogue when the upstream list has one (the base name without
+        // a further extension: AB.xa.dug looks for AB).
+        const int k = IndexConstructeur(Cmbx_Constructeur, SansExtension(NomBaseCatalogue(fichier)));
         if (k >= 0) {
             fichier = Cmbx_Constructeur.Object(k)->NomFichier;
             ConstructeurAval = Cmbx_Constructeur.Text(k);

@@ -321,6 +321,20 @@ TEST_F(ListesTest, DownstreamUpstreamOnlyVariantGivesWayToItsBase) {
     EXPECT_EQ(Texts(m.CmbxRefAval), Textes{"AMONT  "});
 }
 
+TEST_F(ListesTest, DownstreamVariantWithTwoDotsLooksForTheNameWithoutEither) {
+    Ecrit("AB.dug", {Disj("BASE", 1, 10)});
+    Ecrit("AB.x.dug", {Disj("POINT", 1, 10)});
+    Ecrit("AB.xa.dug", {Disj("VARIANTE", 1, 10)});
+    m.Cmbx_Constructeur.Clear();
+    for (const char* f : {"AB.x.dug", "AB.dug"})
+        m.Cmbx_Constructeur.Add(f, std::make_unique<TEntreeConstructeur>(TEntreeConstructeur{f}));
+    Constructeur(false, "AB.xa.dug", "AB.xa.dug");
+    Remplit(false, 0);
+    EXPECT_EQ(m.ConstructeurAval, "AB.dug");
+    EXPECT_EQ(Texts(m.CmbxRefAval), Textes{"BASE  "});
+    EXPECT_EQ(Texts(m.Cmbx_ConstructeurAval), (Textes{"AB.xa.dug", "AB.dug"}));
+}
+
 TEST_F(ListesTest, NoListsWithoutCatalogueOrType) {
     Ecrit("abc.dug", {Disj("A", 1, 16)});
     struct Case {
