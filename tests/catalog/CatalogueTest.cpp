@@ -208,6 +208,19 @@ TEST_F(CacheTest, ReadsAFileOnceWhateverTheCaseOfItsName) {
     EXPECT_EQ(e.ListeDisj->Get(5)->Ref_Interne.Value(), "ABC.DUG#5");
 }
 
+TEST_F(CacheTest, OnlyAsciiLettersIgnoreTheirCase) {
+    // "été" and "éTÉ" differ by an accented letter's case: two catalogues.
+    WriteBreakers("été.dug", 2);
+    WriteBreakers("éTÉ.DUG", 3);
+    TEntreeCache& e = cache[1];
+    EXPECT_EQ(Fill(e, "été.dug", amont), 2);
+    EXPECT_EQ(Fill(e, "éTÉ.DUG", amont), 3);
+    EXPECT_EQ(e.Nom, "éTÉ.DUG");
+    // Only ASCII letters differ: the same catalogue, not read again (no file
+    // of that name exists).
+    EXPECT_EQ(Fill(e, "éTÉ.dug", amont), 3);
+}
+
 TEST_F(CacheTest, MissingFileKeepsItsNameUntilTheNameChanges) {
     TEntreeCache& e = cache[1];
     std::memset(&amont, 0x77, sizeof amont);
