@@ -22,7 +22,7 @@ std::vector<std::string> Sorted(const TStringList& list) {
 class FindFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"FOO.DMT", "bar.dmt", "foo.dmtx", "baz.dug", "noext", ".hidden.dmt", "a.b.dug"})
+        for (const char* name : {"FOO.DMT", "bar.dmt", "foo.dmtx", "baz.dug", "noext", ".hidden.dmt", "a.b.dug", "x.ÉTÉ"})
             dir_.Write(name, "x");
         std::filesystem::create_directory(dir_.Path() / "sub.dmt");
     }
@@ -41,6 +41,8 @@ TEST_F(FindFilesTest, MasksCompareTheWholeExtensionIgnoringCase) {
     EXPECT_EQ(Find("*.*"), V{});
     EXPECT_EQ(Find("foo.dmt"), V{});
     EXPECT_EQ(Find(";;*.dmtx;"), (V{"foo.dmtx"}));
+    // Letter case as the user's locale folds it, accented letters included.
+    EXPECT_EQ(Find("*.été"), (V{"x.ÉTÉ"}));
 }
 
 TEST_F(FindFilesTest, EmptyMasksAndMissingDirectoryGiveAnEmptyList) {
