@@ -5,12 +5,12 @@
 // never a user's choice.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,7 +46,6 @@ public:
         std::size_t pos = items_.size();
         if (sorted_) {
             // After the last item that does not sort after the new text.
-            pos = 0;
             std::size_t lo = 0, hi = items_.size();
             while (lo < hi) {
                 const std::size_t mid = (lo + hi) / 2;
@@ -58,7 +57,10 @@ public:
             pos = lo;
         }
         if (pos == items_.size()) {
-            if (indexValid_) index_.try_emplace(FoldKey(text), static_cast<int>(pos));
+            if (indexValid_) {
+                const std::uint32_t h = Empreinte(text);
+                if (Cherche(text, h) < 0) Indexe(h, static_cast<int>(pos));
+            }
         } else {
             indexValid_ = false;
             if (itemIndex_ >= static_cast<int>(pos)) ++itemIndex_;
@@ -77,8 +79,10 @@ public:
             return Add(std::move(text), std::move(object));
         }
         if (!indexValid_) Reindex();
+        const std::uint32_t h = Empreinte(text);
+        if (Cherche(text, h) >= 0) return -1;
         const int pos = Count();
-        if (!index_.try_emplace(FoldKey(text), pos).second) return -1;
+        Indexe(h, pos);
         items_.push_back(Item{std::move(text), std::move(object)});
         ++revision_;
         return pos;
@@ -99,7 +103,7 @@ public:
     // Empties the list and releases every object; no selection remains.
     void Clear() {
         items_.clear();
-        index_.clear();
+        ViderIndex();
         indexValid_ = true;
         itemIndex_ = -1;
         ++revision_;
@@ -109,8 +113,7 @@ public:
     // letter case; -1 when none.
     int IndexOf(std::string_view text) const {
         if (!indexValid_) Reindex();
-        const auto it = index_.find(FoldKey(text));
-        return it == index_.end() ? -1 : it->second;
+        return Cherche(text, Empreinte(text));
     }
 
     // Selected position, -1 when none.
@@ -145,9 +148,71 @@ private:
         return static_cast<std::size_t>(i);
     }
     void Reindex() const {
-        index_.clear();
-        for (std::size_t k = 0; k < items_.size(); ++k) index_.try_emplace(FoldKey(items_[k].Text), static_cast<int>(k));
+        ViderIndex();
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            const std::uint32_t h = Empreinte(items_[k].Text);
+            if (Cherche(items_[k].Text, h) < 0) Indexe(h, static_cast<int>(k));
+        }
         indexValid_ = true;
+    }
+
+    // The index is an open-addressing table of item positions keyed by a
+    // hash of the folded text, so that adding an item allocates neither a
+    // folded copy of its text nor a node. Two texts have the same hash when
+    // their folded keys are equal: the hash of an ASCII text folds its
+    // letters on the way, any other text hashes its FoldKey.
+    struct Case {
+        std::uint32_t Hash;
+        std::int32_t Pos;  // -1: empty
+    };
+    static std::uint32_t EmpreinteOctets(std::string_view s) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    static std::uint32_t Empreinte(std::string_view s) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : s) {
+            if (c >= 0x80) return EmpreinteOctets(FoldKey(s));
+            if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+            h = (h ^ c) * 1099511628211ull;
+        }
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    // Position of the indexed item whose text equals `text` ignoring case.
+    int Cherche(std::string_view text, std::uint32_t h) const {
+        if (cases_.empty()) return -1;
+        const std::size_t masque = cases_.size() - 1;
+        for (std::size_t i = h & masque;; i = (i + 1) & masque) {
+            const Case& c = cases_[i];
+            if (c.Pos < 0) return -1;
+            if (c.Hash == h && SameTextLocale(items_[static_cast<std::size_t>(c.Pos)].Text, text)) return c.Pos;
+        }
+    }
+    // Indexes position `pos` (whose text Cherche did not find).
+    void Indexe(std::uint32_t h, int pos) const {
+        if ((nbIndexes_ + 1) * 2 > cases_.size()) {
+            // At most half full: twice the size, the stored hashes reused.
+            std::vector<Case> anciennes(std::max<std::size_t>(16, cases_.size() * 2), Case{0, -1});
+            anciennes.swap(cases_);
+            const std::size_t masque = cases_.size() - 1;
+            for (const Case& c : anciennes)
+                if (c.Pos >= 0) {
+                    std::size_t i = c.Hash & masque;
+                    while (cases_[i].Pos >= 0) i = (i + 1) & masque;
+                    cases_[i] = c;
+                }
+        }
+        const std::size_t masque = cases_.size() - 1;
+        std::size_t i = h & masque;
+        while (cases_[i].Pos >= 0) i = (i + 1) & masque;
+        cases_[i] = Case{h, static_cast<std::int32_t>(pos)};
+        ++nbIndexes_;
+    }
+    // Empties the index, keeping its size for the next fill.
+    void ViderIndex() const {
+        std::fill(cases_.begin(), cases_.end(), Case{0, -1});
+        nbIndexes_ = 0;
     }
 
     bool sorted_;
@@ -157,7 +222,8 @@ private:
     std::uint64_t revision_ = 0;
     // First position of each folded text; rebuilt after an insertion in the
     // middle or a deletion.
-    mutable std::unordered_map<std::string, int> index_;
+    mutable std::vector<Case> cases_;
+    mutable std::size_t nbIndexes_ = 0;
     mutable bool indexValid_ = true;
 };
 

@@ -388,6 +388,31 @@ TEST(TListeAddUnique, FirstTextWinsIgnoringCase) {
     }
 }
 
+TEST(TListeIndexOf, FirstPositionThroughGrowthInsertionsAndDeletions) {
+    TListe<> l;
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(l.AddUnique("Réf" + std::to_string(i)), i);
+    EXPECT_EQ(l.AddUnique("RÉF999"), -1);
+    l.Add("réf10");  // a second entry of that text: the first one is found
+    l.Add("Autre");
+    const std::pair<std::string, int> cases[] = {
+        {"réf0", 0}, {"RÉF500", 500}, {"réf999", 999}, {"RÉF10", 10}, {"autre", 1001}, {"réf1000", -1}, {"", -1}};
+    for (const auto& [text, pos] : cases) EXPECT_EQ(l.IndexOf(text), pos) << text;
+
+    l.Delete(10);  // the later entry of the same text takes its place
+    EXPECT_EQ(l.IndexOf("réf10"), 999);
+    EXPECT_EQ(l.IndexOf("réf11"), 10);
+    l.Clear();
+    EXPECT_EQ(l.IndexOf("réf11"), -1);
+    EXPECT_EQ(l.AddUnique("b"), 0);
+    EXPECT_EQ(l.IndexOf("B"), 0);
+
+    TListe<> trie(true);
+    for (const char* t : {"m", "c", "x", "a", "C"}) trie.Add(t);
+    EXPECT_EQ(Texts(trie), (Textes{"a", "c", "C", "m", "x"}));
+    for (const auto& [text, pos] : {std::pair<std::string, int>{"A", 0}, {"c", 1}, {"M", 3}, {"X", 4}})
+        EXPECT_EQ(trie.IndexOf(text), pos) << text;
+}
+
 TEST(ChercheReference, Rules) {
     TListe<TItemReference> items;
     for (const char* t : {"K1  1P1D", "K2  X  3P3D", " k2  \t"}) items.Add(t, std::make_unique<TItemReference>());
