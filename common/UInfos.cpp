@@ -219,8 +219,9 @@ char* ExpandLongPath(char* FileName, std::size_t BufSize) {
     if (!FileName || BufSize == 0) return FileName;
     std::error_code ec;
     const auto full = std::filesystem::canonical(std::filesystem::path(FileName), ec);
-    // A path that does not lead to an existing file has no other form here.
-    if (!ec) CopyToBuffer(FileName, BufSize, full.string());
+    // A path that does not lead to an existing file has no other form here;
+    // a long form over the path limit is not taken either.
+    if (!ec && Utf8Length(full.string()) <= kMaxPath) CopyToBuffer(FileName, BufSize, full.string());
     return FileName;
 }
 

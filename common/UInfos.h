@@ -99,8 +99,9 @@ HMODULE ReplaceResourceModule(HMODULE Module);
 // The module whose texts are in force.
 HMODULE ResourceModule();
 // Converts the path in FileName (a buffer of BufSize bytes) to its long
-// form: the canonical absolute path when the file exists, else unchanged;
-// at most BufSize - 1 bytes and a terminator. Returns FileName.
+// form: the canonical absolute path when the file exists and that path has
+// at most 260 characters, else unchanged; at most BufSize - 1 bytes and a
+// terminator. Returns FileName.
 char* ExpandLongPath(char* FileName, std::size_t BufSize);
 // The next path delimiter ('/') at or after P, or the terminator.
 const char* NextBackslash(const char* P);

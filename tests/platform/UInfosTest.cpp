@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/ProgramFile.h"
@@ -142,6 +143,16 @@ TEST(Paths, ExpandLongPathAndNextBackslash) {
     std::strcpy(buf, (dir.Dir() + "./link").c_str());
     EXPECT_EQ(ExpandLongPath(buf, sizeof buf), buf);
     EXPECT_EQ(std::string(buf), canonical);
+
+    // A long form of more than 260 characters is not taken.
+    const auto deep = dir.Path() / std::string(150, 'd') / std::string(150, 'e');
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep / "prog") << "x";
+    char wide[400];
+    const std::string roundabout = (deep / ".." / std::string(150, 'e') / "prog").string();
+    std::strcpy(wide, roundabout.c_str());
+    ExpandLongPath(wide, sizeof wide);
+    EXPECT_EQ(std::string(wide), roundabout);
 
     const std::string missing = dir.Dir() + "missing/prog";
     std::strcpy(buf, missing.c_str());
