@@ -775,9 +775,12 @@ bool TForm1::SauveReglages() {
 // screen; otherwise the window stays centred. A window closed minimised
 // comes back in its normal state.
 void TForm1::AppliquePlacement(const TPlacement& p) {
-    const QRect titre(QPoint(p.Left, p.Top), QSize(frameGeometry().width(), Echelle(24)));
+    // In 64 bits: a stored position may be anywhere in the 32-bit range.
+    const int64_t gauche = p.Left, haut = p.Top;
+    const int64_t droite = gauche + frameGeometry().width() - 1, bas = haut + Echelle(24) - 1;
     for (const QScreen* s : QGuiApplication::screens()) {
-        if (s->availableGeometry().intersects(titre)) {
+        const QRect z = s->availableGeometry();
+        if (gauche <= z.right() && droite >= z.left() && haut <= z.bottom() && bas >= z.top()) {
             move(p.Left, p.Top);
             return;
         }

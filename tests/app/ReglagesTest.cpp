@@ -316,6 +316,13 @@ TEST_F(ReglagesTest, SingleItemsRoundTrip) {
              EXPECT_TRUE(f.screen()->availableGeometry().intersects(f.frameGeometry()));
          },
          {}},
+        {"the largest position: the window stays centred",
+         {{"Placement.Left", int32_t{2147483647}}, {"Placement.Top", int32_t{2147483647}}},
+         {},
+         [](TForm1& f, const TParametresDemarrage&) {
+             EXPECT_TRUE(f.screen()->availableGeometry().intersects(f.frameGeometry()));
+         },
+         {}},
         {"neither \"/LC\" nor Limite_Cal",
          {},
          {},
