@@ -41,6 +41,8 @@ std::string SansExtension(const std::string& name) {
 template <class Liste, class Garde>
 void AjouteCalibres(TListe<>& calibres, const Liste& liste, int nombre, double limite, Garde garde) {
     std::unordered_set<uint64_t> vues;  // bit patterns of the ratings already taken
+    uint64_t derniere = 0;              // the last one, met again most often
+    bool uneVue = false;
     for (int i = 1; i <= nombre; ++i) {
         const auto* rec = liste.Get(i);
         if (!rec) continue;
@@ -49,6 +51,9 @@ void AjouteCalibres(TListe<>& calibres, const Liste& liste, int nombre, double l
         // not be read back from its text.
         if (!std::isfinite(calibre) || !(calibre <= limite) || !garde(*rec)) continue;
         const uint64_t bits = std::bit_cast<uint64_t>(calibre);
+        if (uneVue && bits == derniere) continue;
+        uneVue = true;
+        derniere = bits;
         if (!vues.insert(bits).second) continue;
         std::string texte = FloatToStr(calibre);
         // Nor is one whose text, rounded to 15 digits, lies beyond the
@@ -77,13 +82,12 @@ double ChoisitCalibre(TListe<>& calibres, double prevRating, const std::string& 
     return r;
 }
 
-// The three references of a reference text (the breaking-unit one already
-// decoded), each followed by two blanks; the trip-unit and residual-current
-// references only when not empty.
+// The three references of a reference text, each followed by two blanks;
+// the trip-unit and residual-current references only when not empty.
 template <int N>
-void AjouteReferences(std::string& texte, const std::string& coupure, const TextField<N>& decl,
+void AjouteReferences(std::string& texte, const TextField<N>& coupure, const TextField<N>& decl,
                       const TextField<N>& dr) {
-    texte += coupure;
+    texte += coupure.Value();
     texte += "  ";
     if (!decl.Empty()) {
         texte += decl.Value();
@@ -95,11 +99,19 @@ void AjouteReferences(std::string& texte, const std::string& coupure, const Text
     }
 }
 
-std::unique_ptr<TItemReference> Item(int index, const std::string& refInterne, const std::string& refCoupure) {
+// The first 15 characters of a text field: its first 15 bytes, one byte a
+// character on disk.
+template <int N>
+std::string Copie(const TextField<N>& f) {
+    return Cp1252ToUtf8(f.Bytes().substr(0, kLongueurCopie));
+}
+
+template <int N>
+std::unique_ptr<TItemReference> Item(int index, const TextField<N>& refInterne, const TextField<N>& refCoupure) {
     auto item = std::make_unique<TItemReference>();
     item->Index = index;
-    item->RefInterneCopie = Utf8Left(refInterne, kLongueurCopie);
-    item->RefCoupureCopie = Utf8Left(refCoupure, kLongueurCopie);
+    item->RefInterneCopie = Copie(refInterne);
+    item->RefCoupureCopie = Copie(refCoupure);
     return item;
 }
 
@@ -179,19 +191,21 @@ double TForm1Model::RemplitListesDisjoncteurs(bool amont, const std::string& nam
                        [this](const TDisjoncteurRec& rec) { return AjouteCalibre(rec); });
     const double r = ChoisitCalibre(calibres, prevRating, prevRatingText);
 
+    // The texts are built in buffers kept from record to record; each
+    // entry then takes an exact copy.
+    std::string texte, poles;
     for (int i = 1; i <= nombre; ++i) {
         const TDisjoncteurRec* rec = liste->Get(i);
         if (!rec || rec->Calibre != r || !AjouteCalibre(*rec)) continue;
-        const std::string coupure = rec->Ref_Coupure.Value();
-        std::string texte;
-        AjouteReferences(texte, coupure, rec->Ref_Decl, rec->Ref_DR);
-        std::string poles;
+        texte.clear();
+        AjouteReferences(texte, rec->Ref_Coupure, rec->Ref_Decl, rec->Ref_DR);
+        poles.clear();
         const uint8_t drapeaux[7] = {rec->_1P1D, rec->_2P1D, rec->_2P2D, rec->_3P3D,
                                      rec->_4P3D, rec->_4P4D, rec->_4P3DN};
         for (int k = 1; k <= 7; ++k)
             if (drapeaux[k - 1]) AjoutePoles(poles, k);
         texte += poles;
-        references.AddUnique(std::move(texte), Item(i, rec->Ref_Interne.Value(), coupure));
+        references.AddUnique(std::string(texte), Item(i, rec->Ref_Interne, rec->Ref_Coupure));
     }
 
     const std::string& ref = amont ? RefAmont : RefAval;
@@ -215,12 +229,12 @@ double TForm1Model::RemplitListesInterrupteurs(bool amont, const std::string& na
     if (nombre > 0) AjouteCalibres(calibres, *liste, nombre, Params.LimiteCalibre, AjouteCalibreInter);
     const double r = ChoisitCalibre(calibres, prevRating, prevRatingText);
 
+    std::string texte;
     for (int i = 1; i <= nombre; ++i) {
         const TInterrupteurRec* rec = liste->Get(i);
         if (!rec || rec->Calibre != r) continue;
-        const std::string coupure = rec->RefCoupure.Value();
-        std::string texte;
-        AjouteReferences(texte, coupure, rec->RefDecl, rec->RefDR);
+        texte.clear();
+        AjouteReferences(texte, rec->RefCoupure, rec->RefDecl, rec->RefDR);
         switch (rec->Poles) {
             case 7: texte += "1P"; break;
             case 8: texte += "2P"; break;
@@ -228,7 +242,7 @@ double TForm1Model::RemplitListesInterrupteurs(bool amont, const std::string& na
             case 10: texte += "4P"; break;
             default: break;
         }
-        references.AddUnique(std::move(texte), Item(i, rec->RefInterne.Value(), coupure));
+        references.AddUnique(std::string(texte), Item(i, rec->RefInterne, rec->RefCoupure));
     }
 
     // A switch is looked for by its breaking-unit reference even when that
