@@ -25,14 +25,6 @@ std::string_view SansBlancs(std::string_view s) {
     return s;
 }
 
-// The name without its extension (from its last dot on).
-std::string SansExtension(const std::string& name) {
-    const auto slash = name.find_last_of('/');
-    const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
-    return name.substr(0, dot);
-}
-
 // Builds the rating list of a record list: each rating text once, in the
 // order of first occurrence, among the records within the limit that
 // `garde` accepts. A value met before is passed over without formatting
@@ -135,7 +127,7 @@ double TForm1Model::RemplitListesAppareils(bool amont) {
         // Downstream, an upstream-only catalogue gives way to its base
         // catalogue when the upstream list has one (the base name without
         // a further extension: AB.xa.dug looks for AB).
-        const int k = IndexConstructeur(Cmbx_Constructeur, SansExtension(NomBaseCatalogue(fichier)));
+        const int k = IndexConstructeur(Cmbx_Constructeur, ChangeExtension(NomBaseCatalogue(fichier), ""));
         if (k >= 0) {
             fichier = Cmbx_Constructeur.Object(k)->NomFichier;
             ConstructeurAval = Cmbx_Constructeur.Text(k);
@@ -149,7 +141,7 @@ double TForm1Model::RemplitListesAppareils(bool amont) {
         ConstructeurAval = Cmbx_ConstructeurAval.SelectedText();
     }
 
-    const std::string nom = SansExtension(fichier);
+    const std::string nom = ChangeExtension(fichier, "");
     const std::string prevRefText = references.SelectedText();
     references.Clear();
     calibres.Clear();

@@ -95,6 +95,13 @@ void TForm1Model::AfficheEtatIInst() {
     }
 }
 
+std::string TForm1Model::ChangeExtension(const std::string& name, const std::string& ext) {
+    const auto slash = name.find_last_of('/');
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
+    return name.substr(0, dot) + ext;
+}
+
 void TForm1Model::ChargeEntreeCache(TEntreeCache& entry, const std::string& fileName, TGenreAppareil kind,
                                     TEnteteFichier& entete) {
     trev::ChargeEntreeCache(entry, fileName, kind, entete, Base, TypeBase);

@@ -203,6 +203,10 @@ protected:
     bool AjouteCalibre(const TDisjoncteurRec& rec) const;
     static bool AjouteCalibreInter(const TInterrupteurRec& rec);
     static void AjoutePoles(std::string& poles, int k);
+    // The file name with its extension (from the last dot of its last path
+    // element on) replaced by `ext`, or `ext` added when it has none; an
+    // empty `ext` removes the extension.
+    static std::string ChangeExtension(const std::string& name, const std::string& ext);
     void PrendNumerosDisjoncteur(const TListeDisjoncteurs& liste, int32_t& noCoord, int32_t& noSel,
                                  int32_t& noRenf, int32_t& noCdi, bool amont);
     void PrendNumerosInterrupteur(const TListeInterrupteurs& liste, int32_t& noCoord);

@@ -16,15 +16,6 @@ namespace {
 // Longest catalogue file name a manufacturer entry holds, in characters.
 constexpr std::size_t kLongueurNomMax = 99;
 
-// The name without its extension (the part from the last dot of the last
-// path element on); a name without a dot is returned whole.
-std::string SansExtension(const std::string& name) {
-    const auto slash = name.find_last_of('/');
-    const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
-    return name.substr(0, dot);
-}
-
 // Reads the header at the start of a catalogue file without taking the
 // file from anybody: read-only, nothing written. False when the path is no
 // regular file, cannot be opened, is shorter than a header or its format is
@@ -127,7 +118,7 @@ void TForm1Model::RemplitConstructeursAval() {
             while (debut > 0 && (static_cast<unsigned char>(fichier[debut]) & 0xC0) == 0x80) --debut;
             suffixe = fichier.substr(debut);
         }
-        const std::string cherche = SansExtension("tl" + suffixe);
+        const std::string cherche = ChangeExtension("tl" + suffixe, "");
         for (const std::string& ligne : ListeCataloguesMoteur) {
             const auto pos = ligne.find(cherche);
             if (pos == std::string::npos) continue;
@@ -151,19 +142,19 @@ void TForm1Model::RemplitConstructeursAval() {
 int TForm1Model::IndexConstructeur(const TListe<TEntreeConstructeur>& liste, const std::string& name) {
     for (int i = 0; i < liste.Count(); ++i) {
         const TEntreeConstructeur* entree = liste.Object(i);
-        if (entree && SameTextLocale(SansExtension(entree->NomFichier), name)) return i;
+        if (entree && SameTextLocale(ChangeExtension(entree->NomFichier, ""), name)) return i;
     }
     return -1;
 }
 
 std::string TForm1Model::NomBaseCatalogue(const std::string& fileName) {
-    std::string nom = SansExtension(fileName);
+    std::string nom = ChangeExtension(fileName, "");
     if (!nom.empty() && nom.back() == 'a') nom.pop_back();
     return nom;
 }
 
 bool TForm1Model::EstCatalogueAmont(const std::string& fileName) {
-    const std::string nom = SansExtension(fileName);
+    const std::string nom = ChangeExtension(fileName, "");
     return !nom.empty() && nom.back() == 'a';
 }
 

@@ -27,16 +27,6 @@ const char* JetonTension(int code) {
     }
 }
 
-// The name without its last extension (the part from the last '.' that
-// follows the last '/').
-std::string SansExtension(const std::string& name) {
-    const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos) return name;
-    const auto slash = name.find_last_of('/');
-    if (slash != std::string::npos && slash > dot) return name;
-    return name.substr(0, dot);
-}
-
 bool FichierExiste(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
@@ -78,7 +68,7 @@ void TForm1Model::ChargeTables() {
     if (!entree) return;  // a filled list always has a selection
     const std::string fichier = entree->NomFichier;
     const int code = LitCodeFonction();
-    const std::string racine = SansExtension(NomBaseCatalogue(fichier)) + JetonTension(code);
+    const std::string racine = ChangeExtension(NomBaseCatalogue(fichier), "") + JetonTension(code);
 
     std::vector<uint8_t>* flux;
     int32_t* nombre;

@@ -117,14 +117,6 @@ Ligne LitLigne(const uint8_t* p) {
     return l;
 }
 
-// The name with its last extension replaced (or added).
-std::string ChangeExtension(const std::string& name, const std::string& ext) {
-    const auto dot = name.find_last_of('.');
-    const auto slash = name.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) return name + ext;
-    return name.substr(0, dot) + ext;
-}
-
 // A total or null selectivity, or none of the two.
 const char* MarqueSelectivite(double v) {
     if (v == 1.0 || v == 2.0) return "SSelTotale";
