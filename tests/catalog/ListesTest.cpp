@@ -225,8 +225,12 @@ TEST_F(ListesTest, SwitchLists) {
                       Inter("P9", 1, 40, 9, "D", "R"), Inter("P10", 2, 40, 10), Inter("P5", 3, 40, 5),
                       Inter("F0", 0, 50, 7), Inter("p7", 2, 40, 7), big});
     Constructeur(false, "ABC 2020 ", "abc.dug");
+    m.ConstructeurAval = "old";
+    m.FichierAmont = "amont.dug";
     m.CalibreAval = 63;  // only a "Sectionneur" has it: not listed
     EXPECT_EQ(Remplit(false, 7), 40);
+    EXPECT_EQ(m.ConstructeurAval, "ABC 2020 ");
+    EXPECT_EQ(m.FichierAmont, "amont.dug");
     EXPECT_EQ(Texts(m.CmbxCalibreAval), Textes{"40"});
     EXPECT_EQ(Texts(m.CmbxRefAval),
               (Textes{"P7  1P", "P8  2P", "P9  D  R  3P", "P10  4P", "P5  ", "ABCDEFGHIJKLMNOPQRSTUVWXY  1P"}));

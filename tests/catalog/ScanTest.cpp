@@ -66,6 +66,7 @@ TEST_F(ScanTest, FirstFileInNameOrderWinsAmongEqualTexts) {
         {{"ABCa.dug", "ABC.dug", "ABC.dmi"}, "ABC.dmi"},
         {{"ABCa.dug", "ABC.dug"}, "ABC.dug"},
         {{"ABCa.dug"}, "ABCa.dug"},
+        {{"B.dmi", "a.dug"}, "a.dug"},  // names compared ignoring case
     };
     for (const Case& c : cases) {
         test::TempDir d;
@@ -119,10 +120,11 @@ TEST_F(ScanTest, MotorCataloguesByTypeBase) {
     Catalogue("tl125.dmt", "Moteur", "2020", 0, 4);
     Catalogue("other.dmt", "Autre", "2020", 0, 3);  // not a motor catalogue
     Catalogue("tl100.dmt", "Moteur", "2020", 1, 4);
+    Catalogue("TL200.dmt", "Moteur", "2020", 0, 4);  // name order ignores case
     Catalogue("m.dug", "Marque", "2020", 0, 4);     // still an upstream catalogue
     m.Init();
-    EXPECT_EQ(m.ListeCataloguesMoteur,
-              (std::vector<std::string>{"Moteur 2020 (Dastrelon) tl100.dmt", "Moteur 2020  tl125.dmt"}));
+    EXPECT_EQ(m.ListeCataloguesMoteur, (std::vector<std::string>{"Moteur 2020 (Dastrelon) tl100.dmt",
+                                                                "Moteur 2020  tl125.dmt", "Moteur 2020  TL200.dmt"}));
     EXPECT_EQ(Texts(m.Cmbx_Constructeur), std::vector<std::string>{"Marque 2020 "});
 }
 
