@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ProgramFile.h"
 #include "platform/VersionInfo.h"
@@ -148,11 +149,10 @@ TEST(Paths, ExpandLongPathAndNextBackslash) {
     const auto deep = dir.Path() / std::string(150, 'd') / std::string(150, 'e');
     std::filesystem::create_directories(deep);
     std::ofstream(deep / "prog") << "x";
-    char wide[400];
     const std::string roundabout = (deep / ".." / std::string(150, 'e') / "prog").string();
-    std::strcpy(wide, roundabout.c_str());
-    ExpandLongPath(wide, sizeof wide);
-    EXPECT_EQ(std::string(wide), roundabout);
+    std::vector<char> wide(roundabout.c_str(), roundabout.c_str() + roundabout.size() + 1);
+    ExpandLongPath(wide.data(), wide.size());
+    EXPECT_EQ(std::string(wide.data()), roundabout);
 
     const std::string missing = dir.Dir() + "missing/prog";
     std::strcpy(buf, missing.c_str());
