@@ -582,6 +582,9 @@ TEST_F(LimiteTest, OnlyModularUpstreamAndNoMouldedCaseSide) {
         const Lignes v = Verdict();
         EXPECT_EQ(v.size(), 2u);
         EXPECT_EQ(v.at(1).empty(), !c.limite) << c.amont << "/" << c.aval;
+        // Each type position finds its breakers in its own cache entry.
+        EXPECT_EQ(m.NoSelAmont, 20) << c.amont;
+        EXPECT_EQ(m.NoSelAval, 22) << c.aval;
     }
 }
 
