@@ -33,6 +33,10 @@ Arg Nombre(double v) { return {true, {}, v}; }
 // (with "%%" for a percent sign), numbers with the user's decimal
 // separator. The formats come from the resource strings, which a language
 // file may replace: a specifier without its argument gives nothing.
+// Widths and precisions of a format are held to this: the formats come from
+// the resource strings, which a language file may replace.
+constexpr std::size_t kMaxLargeur = 1000;
+
 std::string Formate(std::string_view fmt, const std::vector<Arg>& args) {
     std::string out;
     std::size_t next = 0;
@@ -50,12 +54,14 @@ std::string Formate(std::string_view fmt, const std::vector<Arg>& args) {
         bool gauche = false;
         if (j < fmt.size() && fmt[j] == '-') gauche = true, ++j;
         std::size_t largeur = 0;
-        while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') largeur = largeur * 10 + (fmt[j++] - '0');
+        while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9')
+            largeur = std::min<std::size_t>(largeur * 10 + static_cast<std::size_t>(fmt[j++] - '0'), kMaxLargeur);
         int precision = -1;
         if (j < fmt.size() && fmt[j] == '.') {
             precision = 0;
             ++j;
-            while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') precision = precision * 10 + (fmt[j++] - '0');
+            while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9')
+                precision = std::min(precision * 10 + (fmt[j++] - '0'), static_cast<int>(kMaxLargeur));
         }
         if (j >= fmt.size()) {  // a lone '%' at the end stays as written
             out.append(fmt.substr(i));

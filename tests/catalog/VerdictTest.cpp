@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalog/Model.h"
+#include "common/ResStrings.h"
 #include "common/FormatSettings.h"
 #include "tests/support/TempDir.h"
 #include "tools/Writer.h"
@@ -229,6 +230,21 @@ TEST_F(VerdictTest, EveryCodeAndCase) {
             EXPECT_EQ(Verdict(), AvecSeparateur(c.attendu, sep)) << c.nom << " sep " << sep;
         }
     }
+}
+
+// A language file may replace the formats: a width or precision out of all
+// measure is held to a thousand characters instead of exhausting memory.
+TEST_F(VerdictTest, ReplacedFormatWithHugeWidthStaysBounded) {
+    Separateur s(",");
+    ASSERT_TRUE(SetResStr("SFormatKA", "%99999999999999999999999.99999999999999999999f kA"));
+    Paire(102);
+    Table2(102, {{40, 50, -1, 30}});
+    const Lignes memo = Verdict();
+    ResetResStrings();
+    ASSERT_EQ(memo.size(), 1u);
+    EXPECT_LT(memo[0].size(), 2200u);
+    EXPECT_EQ(memo[0].rfind("Coordination : icm = ", 0), 0u);
+    EXPECT_NE(memo[0].find("30,000"), std::string::npos);
 }
 
 TEST_F(VerdictTest, UnknownCodeLeavesTheMemoEmpty) {
