@@ -249,6 +249,56 @@ void Texte(Ecrivain& w) {
     seed("hex", 1, 0, 0, "$7FFFFFFF", "0x10");
 }
 
+// ---- Stored settings ---------------------------------------------------------------
+
+void Reglages(Ecrivain& w) {
+    // Flags: bit 0 the user's hive, bit 1 the machine's, bit 2 "/B=/", bit 3
+    // "/LC=100", bit 4 "." as decimal separator; with both hives a 16-bit
+    // length of the user's. "{BASE}" is the target's database directory.
+    auto seed = [&](const std::string& nom, int drapeaux, const std::string& utilisateur,
+                    const std::string& machine = std::string()) {
+        std::string in;
+        Octet(in, drapeaux);
+        if ((drapeaux & 3) == 3) {
+            Mot(in, static_cast<int>(utilisateur.size()));
+            in += utilisateur + machine;
+        } else {
+            in += (drapeaux & 1) ? utilisateur : machine;
+        }
+        w("reglages", nom, in);
+    };
+    const std::string cle = "[Software%5CVorn%5CTrevalonder7]\n";
+    seed("user-all", 1,
+         cle +
+             "Placement.Left=int:120\nPlacement.Top=int:80\nPlacement.State=int:1\n"
+             "CmbxTypeAmont.ItemIndex=int:0\nCmbxTypeAval.ItemIndex=int:1\nIInst.StateOn=str:FALSE\n"
+             "CmbxNormeAmont.ItemIndex=int:0\nCmbxNormeAval.ItemIndex=int:0\nBullesdaide1.Checked=str:TRUE\n"
+             "CmbxConstructeur_Name=str:Alpha 2020 \nCmbxCalibreAmont_Value=str:160\nCmbxRefAmont_ItemIndex=int:0\n"
+             "CmbxConstructeurAval_Name=str:Alpha 2020 \nCmbxCalibreAval_Value=str:16\n"
+             "CmbxRefAval_ItemIndex=int:1\nDataBase=str:{BASE}\nLimite_Cal=float:400.5\n"
+             "SelectedFunction=int:12\nApparence_Index=int:4\nFicheModale=str:FALSE\n"
+             "CmbxRefAmont_Value=str:KLX160\nCmbxRefAval_Value=str:C16\n");
+    seed("machine-only", 2,
+         std::string(),
+         cle + "DataBase=\"str:\\\"{BASE}\\\"\"\nLimite_Cal=float:63\nSelectedFunction=int:101\n"
+               "CmbxConstructeur_Name=str:B\xC3\xA9ta 2021 (Dastrelon)\n");
+    seed("other-keys", 3,
+         "[General]\nx=1\n[Software%5COther%5CProgram]\nkey=\"a, b\"\nn=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n" + cle +
+             "Kept=str:yes\nwith%252Fslash=int:3\n",
+         cle + "DataBase=str:{BASE}\nApparence_Index=int:8\nFicheModale=bool:false\n");
+    seed("odd-values", 1 | 8 | 16,
+         "[software%5Cvorn%5Ctrevalonder7]\n"
+         "database=str:{BASE}\nPlacement.Left=str:-2147483648\nPlacement.Top=float:1e300\n"
+         "CmbxTypeAmont.ItemIndex=int:99\nIInst.StateOn=str:Y\nBullesdaide1.Checked=int:0\n"
+         "CmbxCalibreAmont_Value=str:1,5\nCmbxRefAmont_ItemIndex=int:2147483647\n"
+         "CmbxRefAval_ItemIndex=str:-9\nLimite_Cal=str:abc\nSelectedFunction=str:x\n"
+         "Apparence_Index=int:-7\nFicheModale=int:0\nCmbxRefAmont_Value=a,b\n");
+    seed("corrupt-user", 3, "\x01\xFF[Software%5CVorn%5CTrevalonder7\nDataBase=str:{BASE}\n",
+         cle + "DataBase=str:{BASE}\nLimite_Cal=float:nan\n");
+    seed("command-line", 1 | 4, cle + "DataBase=str:{BASE}\nSelectedFunction=int:2\n");
+    seed("not-installed", 1, cle + "DataBase=str:\"\"\nSelectedFunction=int:1\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,6 +313,7 @@ int main(int argc, char** argv) {
         Base(w);
         Demarrage(w);
         Texte(w);
+        Reglages(w);
         std::printf("%d seeds written under %s/corpus\n", w.ecrits, argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

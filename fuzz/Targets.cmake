@@ -2,7 +2,7 @@
 # Included by fuzz/CMakeLists.txt (the libFuzzer programs of the fuzz build)
 # and by tests/fuzz/CMakeLists.txt (the replay programs of every build).
 set(TREV_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(TREV_FUZZ_TARGETS catalogue tables base demarrage texte)
+set(TREV_FUZZ_TARGETS catalogue tables base demarrage texte reglages)
 set(TREV_FUZZ_catalogue_SOURCE CatalogueFuzz.cpp)
 set(TREV_FUZZ_catalogue_LIBS catalog)
 set(TREV_FUZZ_tables_SOURCE TablesFuzz.cpp)
@@ -13,6 +13,8 @@ set(TREV_FUZZ_demarrage_SOURCE DemarrageFuzz.cpp)
 set(TREV_FUZZ_demarrage_LIBS app_model)
 set(TREV_FUZZ_texte_SOURCE TexteFuzz.cpp)
 set(TREV_FUZZ_texte_LIBS common_text)
+set(TREV_FUZZ_reglages_SOURCE ReglagesFuzz.cpp)
+set(TREV_FUZZ_reglages_LIBS app trevwriter)
 
 # Shared by the targets and the replay programs: the input reader and the
 # temporary directory.
