@@ -200,13 +200,17 @@ TValeur CommeEcrit(const TValeur& v) {
     return v;
 }
 
-// Every value of a hive file as the settings library reads it; none when
-// the file does not read.
+// A key as the settings library takes it: '/' separates groups, and empty
+// groups do not count ("a//b" and "/a/b" are "a/b").
+QString Normale(const QString& cle) { return cle.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/')); }
+
+// Every value of a hive file as the settings library reads it, by its key
+// in that form; none when the file does not read.
 std::optional<std::map<QString, QVariant>> Valeurs(const std::string& fichier) {
     QSettings s(QString::fromStdString(fichier), QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return std::nullopt;
     std::map<QString, QVariant> out;
-    for (const QString& k : s.allKeys()) out[k] = s.value(k);
+    for (const QString& k : s.allKeys()) out[Normale(k)] = s.value(k);
     return out;
 }
 
@@ -397,7 +401,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& [cle, valeur] : *avant) {
             if (Remplacable(cle)) continue;
             const auto it = apres->find(cle);
-            Verifie(it != apres->end() && it->second == valeur, "every other value of the hive is kept");
+            const bool garde = it != apres->end() && it->second == valeur;
+            if (!garde) std::fprintf(stderr, "value not kept: %s\n", cle.toUtf8().constData());
+            Verifie(garde, "every other value of the hive is kept");
         }
     }
     for (const auto& e : fs::recursive_directory_iterator(reg, ec)) {
