@@ -9,7 +9,8 @@
 // and every other value the file held before the same as it was. Nothing
 // else is written: the machine's hive keeps its bytes, the database and
 // the directories that HOME and the XDG variables point at stay as they
-// were.
+// were. All of these lie in one temporary directory made for the process
+// and removed at its end.
 //
 // Input: a byte of flags, then the hive texts. Flags: bit 0 the current
 // user's hive is given, bit 1 the machine's; bit 2 the command line gives
