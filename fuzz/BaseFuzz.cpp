@@ -28,6 +28,7 @@
 #include "common/FormatSettings.h"
 #include "fuzz/Noms.h"
 #include "fuzz/Support.h"
+#include "fuzz/VerifieModele.h"
 
 namespace {
 
@@ -106,20 +107,8 @@ bool Choisit(L& liste, uint8_t i) {
     return true;
 }
 
-void VerifieListe(const auto& liste) {
-    Verifie(liste.ItemIndex() >= -1 && liste.ItemIndex() < liste.Count(), "a list's selection is one of its entries");
-}
-
 void VerifieEtat(const TMainModel& m) {
-    VerifieListe(m.Cmbx_Constructeur);
-    VerifieListe(m.Cmbx_ConstructeurAval);
-    VerifieListe(m.CmbxTypeAmont);
-    VerifieListe(m.CmbxTypeAval);
-    VerifieListe(m.CmbxCalibreAmont);
-    VerifieListe(m.CmbxCalibreAval);
-    VerifieListe(m.CmbxRefAmont);
-    VerifieListe(m.CmbxRefAval);
-    Verifie(m.MmResultat.Lines.size() <= 3, "the verdict holds at most three lines");
+    VerifieListes(m);
     for (const TEntreeCache& e : m.Cache) Verifie(e.Nombre >= 0 && e.Nom.size() <= 4 * 25, "cache entry in range");
 }
 

@@ -43,6 +43,7 @@
 #include "common/FormatSettings.h"
 #include "common/TextCore.h"
 #include "fuzz/Support.h"
+#include "fuzz/VerifieModele.h"
 #include "platform/Registry.h"
 #include "tools/Writer.h"
 
@@ -227,23 +228,8 @@ bool Remplacable(const QString& cle) {
     return false;
 }
 
-template <class L>
-void VerifieListe(const L& liste) {
-    Verifie(liste.ItemIndex() >= -1 && liste.ItemIndex() < liste.Count(), "a list's selection is one of its entries");
-}
-
 void VerifieEtat(const TMainModel& m) {
-    VerifieListe(m.Cmbx_Constructeur);
-    VerifieListe(m.Cmbx_ConstructeurAval);
-    VerifieListe(m.CmbxTypeAmont);
-    VerifieListe(m.CmbxTypeAval);
-    VerifieListe(m.CmbxNormeAmont);
-    VerifieListe(m.CmbxNormeAval);
-    VerifieListe(m.CmbxCalibreAmont);
-    VerifieListe(m.CmbxCalibreAval);
-    VerifieListe(m.CmbxRefAmont);
-    VerifieListe(m.CmbxRefAval);
-    Verifie(m.MmResultat.Lines.size() <= 3, "the verdict holds at most three lines");
+    fuzz::VerifieListes(m);
     Verifie(m.Afficherunefichematriel1.Checked == m.FicheModale && m.Afficherdeuxfichesmatriel1.Checked != m.FicheModale,
             "one of the two sheet items is checked, as FicheModale says");
     int coches = 0;
