@@ -11,6 +11,7 @@
 
 #include "catalog/Model.h"
 #include "common/FormatSettings.h"
+#include "tests/support/Separateur.h"
 #include "tests/support/TempDir.h"
 #include "tools/Writer.h"
 
@@ -21,17 +22,7 @@ using writer::Disjoncteur;
 using writer::Entete;
 using writer::Interrupteur;
 
-// Sets the user's decimal separator for one scope.
-class Separateur {
-public:
-    explicit Separateur(const std::string& sep) : old_(FormatSettings().DecimalSeparator) {
-        FormatSettings().DecimalSeparator = sep;
-    }
-    ~Separateur() { FormatSettings().DecimalSeparator = old_; }
-
-private:
-    std::string old_;
-};
+using test::Separateur;
 
 template <class T>
 std::vector<std::string> Texts(const TListe<T>& l) {

@@ -13,6 +13,7 @@
 #include "catalog/Model.h"
 #include "common/ResStrings.h"
 #include "common/FormatSettings.h"
+#include "tests/support/Separateur.h"
 #include "tests/support/TempDir.h"
 #include "tools/Writer.h"
 
@@ -27,17 +28,7 @@ T Val(T v) {
     return v;
 }
 
-// Sets the decimal separator for one scope.
-class Separateur {
-public:
-    explicit Separateur(const std::string& sep) : ancien_(FormatSettings().DecimalSeparator) {
-        FormatSettings().DecimalSeparator = sep;
-    }
-    ~Separateur() { FormatSettings().DecimalSeparator = ancien_; }
-
-private:
-    std::string ancien_;
-};
+using test::Separateur;
 
 // "#" in an expected text stands for the decimal separator.
 Lignes AvecSeparateur(Lignes lignes, const std::string& sep) {
