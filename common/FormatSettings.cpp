@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "common/TextCore.h"
 
@@ -23,17 +21,19 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-// The decimal digits of |value| (17 significant digits, as many as a
-// double holds) and the exponent of the first one.
+// The exact decimal digits of |value| (a finite double is a decimal of at
+// most 767 significant digits), without trailing zeros, and the exponent of
+// the first one: the number texts round once, from the exact value.
 void DecimalDigits(double value, std::string& digits, int& exponent) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));
-    const std::string s(buf);
+    char buf[800];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 766);
+    const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
     const auto epos = s.find('e');
-    exponent = std::atoi(s.c_str() + epos + 1);
+    std::from_chars(s.data() + epos + 1 + (s[epos + 1] == '+'), s.data() + s.size(), exponent);
     digits.clear();
     for (std::size_t i = 0; i < epos; ++i)
         if (s[i] >= '0' && s[i] <= '9') digits += s[i];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
 // Keeps the first `keep` digits, rounding half away from zero on the

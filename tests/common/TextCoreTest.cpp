@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/FormatSettings.h"
 #include "common/TextCore.h"
 
@@ -82,6 +85,28 @@ TEST_F(NumberTexts, RoundsHalvesAwayFromZeroOnDecimalDigits) {
     EXPECT_EQ(FormatFixed(1234.5, 2), "1234,50");
     EXPECT_EQ(FormatGeneral(0.99995, 4), "1");
     EXPECT_EQ(FormatGeneral(1e-5, 4), "0,00001");
+}
+
+// The texts round once, from the exact value of the double: rounding first
+// to 17 digits, then to 15, put the last digit one off when the 16th and
+// 17th digits were 4 and then 9 or more.
+TEST_F(NumberTexts, RoundsOnceFromTheExactValue) {
+    FormatSettings().DecimalSeparator = ",";
+    const std::pair<double, const char*> cases[] = {
+        {2.0 / 89, "0,0224719101123595"},           // exact ...5954999...
+        {15.0 / 31, "0,483870967741935"},
+        {47.0 / 55, "0,854545454545454"},
+        {1234567890123.125, "1234567890123,13"},    // an exact half goes away from zero
+        {-1234567890123.125, "-1234567890123,13"},
+        {5e-324, "4,94065645841247E-324"},          // the exact digits run far
+        {1.7976931348623157e308, "1,79769313486232E308"},
+        {0.1 + 0.2, "0,3"},
+    };
+    for (const auto& [v, text] : cases) EXPECT_EQ(FloatToStr(v), text) << v;
+    EXPECT_EQ(FormatGeneral(2.5, 1), "3");
+    EXPECT_EQ(FormatGeneral(-0.125, 2), "-0,13");
+    EXPECT_EQ(FormatFixed(1e22, 1), "10000000000000000000000,0");
+    EXPECT_EQ(FormatFixed(2.0 / 89, 17), "0,02247191011235955");
 }
 
 }  // namespace
