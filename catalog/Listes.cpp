@@ -140,6 +140,8 @@ double TForm1Model::RemplitListesAppareils(bool amont) {
     } else {
         ConstructeurAval = Cmbx_ConstructeurAval.SelectedText();
     }
+    // The catalogue the side is filled from, read again by the verdict.
+    if (!amont) FichierAval = fichier;
 
     const std::string nom = ChangeExtension(fichier, "");
     const std::string prevRefText = references.SelectedText();
@@ -188,7 +190,7 @@ double TForm1Model::RemplitListesDisjoncteurs(bool amont, const std::string& nam
     std::string texte, poles;
     for (int i = 1; i <= nombre; ++i) {
         const TDisjoncteurRec* rec = liste->Get(i);
-        if (!rec || rec->Calibre != r || !AjouteCalibre(*rec)) continue;
+        if (!rec || !MemeCalibre(rec->Calibre, r) || !AjouteCalibre(*rec)) continue;
         texte.clear();
         AjouteReferences(texte, rec->Ref_Coupure, rec->Ref_Decl, rec->Ref_DR);
         poles.clear();
@@ -224,7 +226,7 @@ double TForm1Model::RemplitListesInterrupteurs(bool amont, const std::string& na
     std::string texte;
     for (int i = 1; i <= nombre; ++i) {
         const TInterrupteurRec* rec = liste->Get(i);
-        if (!rec || rec->Calibre != r) continue;
+        if (!rec || !MemeCalibre(rec->Calibre, r)) continue;
         texte.clear();
         AjouteReferences(texte, rec->RefCoupure, rec->RefDecl, rec->RefDR);
         switch (rec->Poles) {
@@ -243,6 +245,14 @@ double TForm1Model::RemplitListesInterrupteurs(bool amont, const std::string& na
     if (references.ItemIndex() < 0) references.SetItemIndex(IndexReference(references, amont ? RefAmont : RefAval));
     if (references.ItemIndex() < 0) references.SetItemIndex(0);
     return r;
+}
+
+bool TForm1Model::MemeCalibre(double calibre, double r) {
+    if (calibre == r) return true;
+    // Two numbers of one 15-digit text lie within 1e-14 of each other,
+    // relatively: the others are told apart without writing their texts.
+    if (!(std::fabs(calibre - r) <= std::fabs(r) * 2e-14)) return false;
+    return FloatToStr(calibre) == FloatToStr(r);
 }
 
 bool TForm1Model::AjouteCalibre(const TDisjoncteurRec& rec) const {

@@ -162,6 +162,11 @@ public:
     void ChargeEntreeCache(TEntreeCache& entry, const std::string& fileName, TGenreAppareil kind,
                            TEnteteFichier& entete);
     double RemplitListesAppareils(bool amont);
+    // Whether a record's rating is the rating `r` of the lists: equal, or
+    // written alike in 15 significant digits (the lists read a rating back
+    // from that text, and a rating stored through a 4-byte float, such as
+    // 6.3, needs more digits).
+    static bool MemeCalibre(double calibre, double r);
     static int ChercheReference(const TListe<TItemReference>& items, const std::string& text);
     static int IndexReference(const TListe<TItemReference>& items, const std::string& ref);
     static std::vector<std::string> DecoupeTexte(const std::string& text, const std::string& delims);

@@ -245,7 +245,10 @@ void TForm1Model::LitNumerosAppareil(int32_t& noCoord, int32_t& noSel, int32_t& 
     if (refs.ItemIndex() < 0) return;
     int entree;
     switch (TypeIndex) {
-        case 0: case 1: entree = (amont && EstCatalogueAmont(FichierAmont)) ? 0 : 1; break;
+        // The entry the side's lists were filled from: an upstream-only
+        // catalogue has its own (downstream too, when the upstream list
+        // has no base catalogue to put in its place).
+        case 0: case 1: entree = EstCatalogueAmont(amont ? FichierAmont : FichierAval) ? 0 : 1; break;
         case 2: case 3: case 4: entree = 2; break;
         case 5: entree = 3; break;
         case 6: entree = 4; break;
@@ -350,7 +353,7 @@ bool TForm1Model::ChercheIrThMin(const std::string& fileName, const std::string&
     bool trouve = false;
     for (int k = 1; k <= n && !trouve; ++k) {
         const TDisjoncteurRec* r = liste->Get(k);
-        if (r && r->Calibre == calibre && Utf8Left(r->Ref_Coupure.Value(), 15) == refCoupure) {
+        if (r && MemeCalibre(r->Calibre, calibre) && Utf8Left(r->Ref_Coupure.Value(), 15) == refCoupure) {
             irThMin = r->IrThMin;
             trouve = true;
         }
@@ -385,6 +388,9 @@ void TForm1Model::LimiteCalculee() {
     if (!ChercheIrThMin(fichier, RefAmont, CalibreAmont, irThMin)) return;
     // Nearest integer, a half to the even one (the default rounding mode).
     const double limite = std::nearbyint(k * irThMin) + 0.0;
+    // A setting that is no finite number (or too large to be multiplied)
+    // gives no limit.
+    if (!std::isfinite(limite)) return;
     detail_ = ResStr("SLimiteCalculee") + " " + FloatToStr(limite) + ResStr("SUniteA");
 }
 

@@ -111,6 +111,31 @@ TEST_F(ListesTest, RatingsInFirstOccurrenceOrderUpToTheLimit) {
     }
 }
 
+// A rating that needs more than 15 digits (6.3 stored through a 4-byte
+// float) is compared in its 15-digit form, as its text reads back: its
+// records get their references.
+TEST_F(ListesTest, RatingOfMoreThanFifteenDigitsGetsItsReferences) {
+    Separateur s(",");
+    const double calibre = static_cast<float>(6.3);
+    const double voisin = std::nextafter(calibre, 7.0);  // written alike in 15 digits
+    Ecrit("abc.dug", {Disj("A63", 1, calibre), Disj("B63", 1, voisin), Disj("C63", 1, 6.3), Disj("A10", 1, 10)});
+    Constructeur(true, "ABC 2020 ", "abc.dug");
+    m.CalibreAmont = calibre;
+    EXPECT_EQ(Remplit(true, 0), StrToFloat("6,30000019073486"));
+    EXPECT_EQ(Texts(m.CmbxCalibreAmont), (Textes{"6,30000019073486", "6,3", "10"}));
+    EXPECT_EQ(m.CmbxCalibreAmont.ItemIndex(), 0);
+    EXPECT_EQ(Texts(m.CmbxRefAmont), (Textes{"A63  ", "B63  "}));
+    // Refilled with the rating read back from its text: the same entries.
+    EXPECT_EQ(Remplit(true, 0), StrToFloat("6,30000019073486"));
+    EXPECT_EQ(Texts(m.CmbxRefAmont), (Textes{"A63  ", "B63  "}));
+
+    Ecrit("abc.itr", {Inter("S63", 2, calibre), Inter("T63", 3, voisin), Inter("S10", 2, 10)});
+    Constructeur(false, "ABC 2020 ", "abc.itr");
+    m.CalibreAval = calibre;
+    EXPECT_EQ(Remplit(false, 7), StrToFloat("6,30000019073486"));
+    EXPECT_EQ(Texts(m.CmbxRefAval), (Textes{"S63  ", "T63  "}));
+}
+
 TEST_F(ListesTest, FirstRatingReadingAsZeroStaysSelected) {
     Ecrit("abc.dug", {Disj("Z", 1, 0), Disj("S", 1, 16)});
     Constructeur(true, "ABC 2020 ", "abc.dug");

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -409,6 +410,32 @@ TEST_F(VerdictTest, CacheEntryByTypeAndCatalogue) {
     EXPECT_EQ(m.NoCDIAmont, 0);
 }
 
+// A downstream upstream-only catalogue whose base catalogue is not listed
+// upstream fills the downstream lists from cache entry 0: the verdict finds
+// the chosen device there.
+TEST_F(VerdictTest, DownstreamUpstreamOnlyCatalogueWithoutItsBase) {
+    m.Cmbx_Constructeur.Clear();
+    m.Cmbx_Constructeur.Add("ABC amont 2020 ", std::make_unique<TEntreeConstructeur>(TEntreeConstructeur{"ABCa.dug"}));
+    m.Cmbx_Constructeur.SetItemIndex(0);
+    writer::EcritCatalogue(dir.Path() / "ABCa.dug", writer::Entete("ABC amont", "2020"),
+                           std::vector<TDisjoncteurRec>{amont, aval});
+    Code(12);
+    Table(12, {{20, 22, 2.0}});
+    params.LimiteCalibre = 1000;
+    m.CalibreAmont = 32;
+    m.CalibreAval = 16;
+    for (const bool amontSide : {true, false}) {
+        m.ChoisitCote(amontSide);
+        (amontSide ? m.CalibreAmont : m.CalibreAval) = m.RemplitListesAppareils(amontSide);
+        if (amontSide) m.RemplitConstructeursAval();
+    }
+    ASSERT_EQ(m.CmbxRefAval.SelectedText(), "CPB  ");
+    EXPECT_EQ(m.FichierAval, "ABCa.dug");
+    EXPECT_EQ(Verdict(), (Lignes{"Sélectivité totale", ""}));
+    EXPECT_EQ(m.NoSelAval, 22);
+    EXPECT_EQ(m.DisjAval.Ref_Interne.Value(), "AVAL-1");
+}
+
 TEST_F(VerdictTest, CopiesAreAdjustedAndZeroedWhenUnidentified) {
     amont.T_Declench = 0;
     amont.TypeDecl = 3;
@@ -522,6 +549,28 @@ TEST_F(LimiteTest, FiveThreeOrTenTimesTheLowestThermalSetting) {
         Prepare(c.type, 1, c.irThMin);
         EXPECT_EQ(Verdict(), Attendu(c.limite)) << c.type << " " << c.irThMin;
     }
+}
+
+TEST_F(LimiteTest, NoLimitFromASettingThatIsNoFiniteNumber) {
+    for (const double irThMin : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), 1e308}) {
+        m.Cache = {};
+        Prepare(2, 1, irThMin);
+        EXPECT_EQ(Verdict(), (Lignes{"Non étudié dans les tables", ""})) << irThMin;
+    }
+}
+
+// A rating stored through a 4-byte float needs more than 15 digits: the
+// record is found by the rating as the list shows it.
+TEST_F(LimiteTest, RatingOfMoreThanFifteenDigits) {
+    Separateur s(",");
+    Prepare(2, 1, 1);
+    const double calibre = static_cast<float>(6.3);
+    TDisjoncteurRec r = writer::Disjoncteur("F", "CPA", 2, calibre);
+    r.IrThMin = 2;
+    Modulaire("ABC.dmi", {r});
+    Calibres("6,30000019073486", "4", StrToFloat("6,30000019073486"), "CPA");
+    EXPECT_EQ(Verdict(), Attendu("10"));
 }
 
 TEST_F(LimiteTest, AlsoWhenTheTableIsMissingAndForReinforcedSelectivity) {
