@@ -1,10 +1,12 @@
 #include "common/UInfosFiles.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "common/TextCore.h"
-#include "common/Tools32.h"
 
 namespace trev {
 
@@ -27,17 +29,31 @@ int TStringList::Add(const std::string& text) {
     return static_cast<int>(lo);
 }
 
+namespace {
+
+// The directory as the searches are given it: with a final '/'.
+std::string AvecSeparateur(const std::string& dir) {
+    return dir.empty() || dir.back() != '/' ? dir + '/' : dir;
+}
+
+}  // namespace
+
 TStringList* FindFiles(TStringList* list, const std::string& dir, const std::string& masks, bool /*shortNames*/) {
     if (!list) list = new TStringList;
     list->Clear();
     if (masks.empty()) return list;
     // The directory joined with a mask, as the search is given it.
-    std::string base = dir;
-    if (base.empty() || base.back() != '/') base += '/';
-    const int maskCount = CharCount(masks, U';') + 1;
-    std::string mask;
-    for (int i = 0; i < maskCount; ++i) {
-        StrGetField(static_cast<std::uint16_t>(i), mask, masks, U';');
+    const std::string base = AvecSeparateur(dir);
+    // The fields of the masks, one after the other, as StrGetField reads
+    // them (up to a zero character). Their numbers are 16-bit and range
+    // checking is on: the search ends at field 65536 instead of starting
+    // over from the first.
+    const std::string_view champs = std::string_view(masks).substr(0, masks.find('\0'));
+    std::size_t debut = 0;
+    for (std::uint32_t numero = 0; numero <= 0xFFFF && debut <= champs.size(); ++numero) {
+        const std::size_t fin = std::min(champs.find(';', debut), champs.size());
+        const std::string mask(champs.substr(debut, fin - debut));
+        debut = fin + 1;
         if (mask.empty()) continue;
         // Longer masks or search paths than the platform's path limit find
         // nothing.

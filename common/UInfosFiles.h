@@ -45,7 +45,8 @@ inline constexpr std::size_t kMaxMaskLength = 260;
 // Empty masks are skipped; "." and ".." never listed; a name matching two
 // masks is added twice unless the list refuses duplicates. A '/' is added
 // to `dir` when it has none. Failures (missing directory, unreadable
-// entries) end that mask's search quietly, keeping what was added.
+// entries) end that mask's search quietly, keeping what was added. Field
+// numbers are 16-bit: the search ends before a 65537th mask.
 // `shortNames` adds nothing: this platform has no short names.
 TStringList* FindFiles(TStringList* list, const std::string& dir, const std::string& masks, bool shortNames);
 

@@ -82,6 +82,18 @@ TEST_F(FindFilesTest, OverlongMasksFindNothing) {
     EXPECT_EQ(Find(longMask + ";*.dug").size(), 2u);
 }
 
+// Field numbers are 16-bit: the search ends at field 65536 instead of
+// taking field 0 again there.
+TEST_F(FindFilesTest, SearchEndsAtTheSixteenBitFieldLimit) {
+    const std::string masks = "*.dmt" + std::string(65535, ';') + ";*.dug;*.dmt";
+    const std::vector<std::string> found = Find(masks);
+    EXPECT_EQ(found, (std::vector<std::string>{".hidden.dmt", "FOO.DMT", "bar.dmt", "sub.dmt"}));
+    // Field 65535 is still searched.
+    EXPECT_EQ(Find(std::string(65535, ';') + "*.dug"), (std::vector<std::string>{"a.b.dug", "baz.dug"}));
+    // A zero character ends the masks, as it ends any field text.
+    EXPECT_EQ(Find(std::string("*.dug\0;*.dmt", 12)), (std::vector<std::string>{"a.b.dug", "baz.dug"}));
+}
+
 TEST(StringList, SortedListIgnoresCaseAndDuplicates) {
     TStringList list;
     list.Sorted = true;
