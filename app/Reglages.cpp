@@ -8,6 +8,7 @@
 #include "common/FormatSettings.h"
 #include "common/ResStrings.h"
 #include "common/TextCore.h"
+#include "common/UInfosFiles.h"
 
 namespace trev {
 
@@ -37,19 +38,8 @@ bool EstRepertoire(const std::string& path) {
 }  // namespace
 
 bool MarqueurPresent(const std::string& dir) {
-    std::error_code ec;
     for (const char* m : kMarqueursBase)
-        if (std::filesystem::is_regular_file(dir + m, ec)) return true;
-    // The same names in another letter case.
-    std::filesystem::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string nom = it->path().filename().string();
-        for (const char* m : kMarqueursBase) {
-            if (!SameTextAscii(nom, m)) continue;
-            std::error_code ec2;
-            if (it->is_regular_file(ec2)) return true;
-        }
-    }
+        if (!FindFileIgnoringCase(dir, m).empty()) return true;
     return false;
 }
 

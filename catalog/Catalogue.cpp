@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/TextCore.h"
+#include "common/UInfosFiles.h"
 
 namespace trev {
 namespace {
@@ -117,11 +118,20 @@ void LibereListeInterrupteurs(uint16_t count, std::unique_ptr<TListeInterrupteur
 
 void ChargeEntreeCache(TEntreeCache& entry, const std::string& fileName, TGenreAppareil kind,
                        TEnteteFichier& entete, const std::string& base, uint16_t& typeBase) {
-    if (!SameTextAscii(fileName, entry.Nom)) {
+    // The entry keys by the file found: a name that differs from the one
+    // held only in the case of its ASCII letters is the same catalogue when
+    // it finds the same file, and two files whose names differ only in case
+    // are two catalogues.
+    std::string nom = fileName;
+    if (nom != entry.Nom) {
+        std::string trouve = FindFileIgnoringCase(base, fileName);
+        if (!trouve.empty()) nom = std::move(trouve);
+    }
+    if (nom != entry.Nom) {
         // The name is kept before the file is read: a missing or unreadable
         // catalogue is not tried again while the name stays the same.
-        entry.Nom = Utf8Left(fileName, kLongueurNom);
-        const std::string chemin = base + fileName;
+        entry.Nom = Utf8Left(nom, kLongueurNom);
+        const std::string chemin = base + nom;
         if (kind == TGenreAppareil::Disjoncteur)
             entry.Nombre = RechargeListe(entry, entry.ListeDisj, chemin, &LibereListeDisjoncteurs);
         else

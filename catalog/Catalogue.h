@@ -60,7 +60,7 @@ enum class TGenreAppareil { Disjoncteur, Interrupteur };
 
 // One entry of the record cache.
 struct TEntreeCache {
-    std::string Nom;   // file name last loaded (at most 25 characters), empty for none
+    std::string Nom;   // name of the file last loaded (at most 25 characters), empty for none
     int32_t Nombre = 0;
     // The entry's list: breakers for entries 0 to 4, switches for entry 5.
     std::unique_ptr<TListeDisjoncteurs> ListeDisj;
@@ -75,10 +75,12 @@ constexpr int kNbEntreesCache = 6;
 using TCache = std::array<TEntreeCache, kNbEntreesCache>;
 
 // Makes the entry hold the records of `fileName` (no directory), read from
-// `base` + fileName unless the entry already holds that name (ignoring the
-// case of ASCII letters). After a reload, a `typeBase` of 0 takes the
-// header's TypeBase. The header read with the entry is copied to `entete`
-// at every call, so a side's header is always its own catalogue's.
+// the file of `base` that the name finds whatever the case of its ASCII
+// letters (FindFileIgnoringCase), unless the entry already holds that file.
+// The entry keeps the name found (the name asked when none is). After a
+// reload, a `typeBase` of 0 takes the header's TypeBase. The header read
+// with the entry is copied to `entete` at every call, so a side's header is
+// always its own catalogue's.
 void ChargeEntreeCache(TEntreeCache& entry, const std::string& fileName, TGenreAppareil kind,
                        TEnteteFichier& entete, const std::string& base, uint16_t& typeBase);
 

@@ -119,13 +119,25 @@ void TForm1Model::RemplitConstructeursAval() {
             suffixe = fichier.substr(debut);
         }
         const std::string cherche = ChangeExtension("tl" + suffixe, "");
-        for (const std::string& ligne : ListeCataloguesMoteur) {
-            const auto pos = ligne.find(cherche);
-            if (pos == std::string::npos) continue;
-            std::string texte = ligne.substr(0, pos);
+        // The first line holding that text as written; the names of a
+        // database may come in any case, so failing that the first line
+        // holding it ignoring the case of ASCII letters.
+        const std::string chercheMaj = UpperAscii(cherche);
+        const std::string* trouvee = nullptr;
+        std::size_t pos = std::string::npos;
+        for (const bool ignoreCasse : {false, true}) {
+            for (const std::string& ligne : ListeCataloguesMoteur) {
+                pos = ignoreCasse ? UpperAscii(ligne).find(chercheMaj) : ligne.find(cherche);
+                if (pos == std::string::npos) continue;
+                trouvee = &ligne;
+                break;
+            }
+            if (trouvee) break;
+        }
+        if (trouvee) {
+            std::string texte = trouvee->substr(0, pos);
             if (aval.IndexOf(texte) < 0)
-                aval.Add(std::move(texte), std::make_unique<TEntreeConstructeur>(TEntreeConstructeur{ligne.substr(pos)}));
-            break;
+                aval.Add(std::move(texte), std::make_unique<TEntreeConstructeur>(TEntreeConstructeur{trouvee->substr(pos)}));
         }
         aval.SetEnabled(aval.Count() > 1);
     } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/Model.h"
+#include "common/UInfosFiles.h"
 
 namespace trev {
 namespace {
@@ -92,13 +93,16 @@ void TForm1Model::ChargeTables() {
         return;
     }
 
-    const std::string chemin = Base + racine + extension;
+    const std::string nom = racine + extension;
+    const std::string chemin = Base + nom;
     if (chemin == *nomTable) return;
     // Remembered even when the file is missing: it is not looked for again
-    // until another path is asked for.
+    // until another path is asked for. The file is the one the name finds
+    // whatever the case of its letters.
     *nomTable = chemin;
-    if (FichierExiste(chemin)) {
-        *nombre = ChargeFichierFlux(chemin, tailleLigne, *flux);
+    const std::string trouve = FindFileIgnoringCase(Base, nom);
+    if (!trouve.empty()) {
+        *nombre = ChargeFichierFlux(Base + trouve, tailleLigne, *flux);
         *ok = *nombre > 0;
     } else {
         *ok = false;

@@ -16,6 +16,7 @@
 #include "common/FormatSettings.h"
 #include "common/ResStrings.h"
 #include "common/TextCore.h"
+#include "common/UInfosFiles.h"
 
 namespace trev {
 namespace {
@@ -347,9 +348,11 @@ void TForm1Model::AfficheIInst(bool offable) {
 
 bool TForm1Model::ChercheIrThMin(const std::string& fileName, const std::string& refCoupure, double calibre,
                                  double& irThMin) {
+    const std::string fichier = FindFileIgnoringCase(Base, fileName);
+    if (fichier.empty()) return false;
     auto liste = std::make_unique<TListeDisjoncteurs>();
     TEnteteFichier entete;
-    const uint16_t n = LitFichierAppareils(Base + fileName, kTailleDisjoncteur, *liste, entete);
+    const uint16_t n = LitFichierAppareils(Base + fichier, kTailleDisjoncteur, *liste, entete);
     bool trouve = false;
     for (int k = 1; k <= n && !trouve; ++k) {
         const TDisjoncteurRec* r = liste->Get(k);

@@ -36,7 +36,27 @@ std::string AvecSeparateur(const std::string& dir) {
     return dir.empty() || dir.back() != '/' ? dir + '/' : dir;
 }
 
+bool EstFichier(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 }  // namespace
+
+std::string FindFileIgnoringCase(const std::string& dir, const std::string& name) {
+    if (name.empty()) return {};
+    const std::string base = AvecSeparateur(dir);
+    if (EstFichier(base + name)) return name;
+    std::string trouve;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(std::filesystem::path(base), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string nom = it->path().filename().string();
+        if (!SameTextAscii(nom, name) || (!trouve.empty() && nom >= trouve)) continue;
+        if (EstFichier(it->path())) trouve = std::move(nom);
+    }
+    return trouve;
+}
 
 TStringList* FindFiles(TStringList* list, const std::string& dir, const std::string& masks, bool /*shortNames*/) {
     if (!list) list = new TStringList;

@@ -32,6 +32,15 @@ private:
     std::vector<std::string> strings_;
 };
 
+// The name under which the file `name` lies in the directory `dir` (one '/'
+// is added to it when missing), found as the file systems the databases
+// come from find it: `name` itself when a regular file (or a link to one)
+// of that name exists, else the first in byte order of the directory's
+// regular files whose names equal `name` ignoring the case of ASCII letters;
+// empty when there is none, or when the directory cannot be read. Reads the
+// directory only when the name is not exact.
+std::string FindFileIgnoringCase(const std::string& dir, const std::string& name);
+
 // Longest mask, and longest directory joined with a mask, in characters.
 inline constexpr std::size_t kMaxMaskLength = 260;
 

@@ -108,9 +108,11 @@ void Lit(const std::string& chemin, const std::string& fichier, uint16_t tailleR
 }
 
 // The record cache over the same file: read once for two names that
-// differ only in the case of their letters.
+// differ only in the case of their letters; a second file whose name
+// differs only in case is a catalogue of its own.
 void LitParCache(const trev::fuzz::TRepertoireTemp& rep, const std::string& fichier, bool interrupteurs) {
     const std::string nom = interrupteurs ? "Cat.itr" : "Cat.dug";
+    const std::string casse = interrupteurs ? "cAT.ITR" : "cAT.DUG";
     const std::string autre = interrupteurs ? "CAT.ITR" : "CAT.DUG";
     TEntreeCache entree;
     TEnteteFichier entete{};
@@ -120,15 +122,19 @@ void LitParCache(const trev::fuzz::TRepertoireTemp& rep, const std::string& fich
     const int32_t premier = entree.Nombre;
     VerifieEntete(entete, fichier);
     Verifie(typeBase == entete.TypeBase, "TypeBase taken from the first catalogue read");
-    // A second file that differs would be ignored: the entry is not read again.
-    rep.Ecrit(autre, "");
-    ChargeEntreeCache(entree, autre, genre, entete, rep.Dir(), typeBase);
-    Verifie(entree.Nombre == premier, "a name differing in case is the same catalogue");
+    // The same file asked in another case: the entry is not read again, even
+    // though the file changed meanwhile.
+    rep.Ecrit(nom, "");
+    ChargeEntreeCache(entree, casse, genre, entete, rep.Dir(), typeBase);
+    Verifie(entree.Nombre == premier && entree.Nom == nom, "a name differing in case finds the same catalogue");
     if (interrupteurs) {
         if (entree.ListeInter) VerifieRecords(*entree.ListeInter, static_cast<uint16_t>(premier), fichier);
     } else if (entree.ListeDisj) {
         VerifieRecords(*entree.ListeDisj, static_cast<uint16_t>(premier), fichier);
     }
+    rep.Ecrit(autre, "");
+    ChargeEntreeCache(entree, autre, genre, entete, rep.Dir(), typeBase);
+    Verifie(entree.Nombre == 0 && entree.Nom == autre, "another file differing in case is another catalogue");
     TCache cache;
     cache[0] = std::move(entree);
     LibereCache(cache);

@@ -221,6 +221,22 @@ TEST_F(CacheTest, OnlyAsciiLettersIgnoreTheirCase) {
     EXPECT_EQ(Fill(e, "éTÉ.dug", amont), 3);
 }
 
+// The entry keys by the file found: two files whose names differ only in
+// case are two catalogues, each read under its own name.
+TEST_F(CacheTest, TwoFilesWhoseNamesDifferOnlyInCaseAreTwoCatalogues) {
+    WriteBreakers("abc.dug", 2);
+    WriteBreakers("ABC.DUG", 3);
+    TEntreeCache& e = cache[1];
+    EXPECT_EQ(Fill(e, "abc.dug", amont), 2);
+    EXPECT_EQ(Fill(e, "ABC.DUG", amont), 3);
+    EXPECT_EQ(e.ListeDisj->Get(3)->Ref_Interne.Value(), "ABC.DUG#3");
+    EXPECT_EQ(Fill(e, "abc.dug", amont), 2);
+    EXPECT_EQ(e.Nom, "abc.dug");
+    // A name of neither spelling finds the first in byte order.
+    EXPECT_EQ(Fill(e, "Abc.dug", amont), 3);
+    EXPECT_EQ(e.Nom, "ABC.DUG");
+}
+
 TEST_F(CacheTest, MissingFileKeepsItsNameUntilTheNameChanges) {
     TEntreeCache& e = cache[1];
     std::memset(&amont, 0x77, sizeof amont);

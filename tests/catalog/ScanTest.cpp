@@ -230,6 +230,42 @@ TEST_F(ScanTest, DownstreamListOffersTheMotorCatalogue) {
     EXPECT_EQ(aval.ItemIndex(), 0);
 }
 
+// The motor catalogue is found whatever the case of its file name; a line
+// holding the name as written comes first.
+TEST_F(ScanTest, MotorCatalogueFoundWhateverTheCaseOfItsName) {
+    struct Case {
+        std::vector<std::string> motors;  // the manufacturer of the i-th is "M<i>"
+        int found;                        // -1: none
+    };
+    const Case cases[] = {
+        {{"TL125.DMT"}, 0},
+        {{"Tl125.Dmt"}, 0},
+        {{"TL125.dmt", "tl125x.dmt"}, 1},  // as written before ignoring case
+        {{"TL200.DMT"}, -1},
+    };
+    for (const Case& c : cases) {
+        test::TempDir d;
+        params.BaseDonnees = d.Dir();
+        writer::EcritCatalogue(d.Path() / "ABC125.DUG", Entete("ABC", "2020", 0, 3), std::vector<TDisjoncteurRec>{});
+        for (std::size_t i = 0; i < c.motors.size(); ++i)
+            writer::EcritCatalogue(d.Path() / c.motors[i], Entete("M" + std::to_string(i), "2021", 0, 4),
+                                   std::vector<TDisjoncteurRec>{});
+        m.Init();
+        m.TypeBase = 3;
+        m.RemplitConstructeursAval();
+        const auto& aval = m.Cmbx_ConstructeurAval;
+        if (c.found < 0) {
+            EXPECT_EQ(aval.Count(), 1) << c.motors[0];
+            continue;
+        }
+        const std::string& found = c.motors[static_cast<std::size_t>(c.found)];
+        ASSERT_EQ(aval.Count(), 2) << found;
+        EXPECT_EQ(aval.Text(1), "M" + std::to_string(c.found) + " 2021  ");
+        EXPECT_EQ(aval.Object(1)->NomFichier, found);
+        EXPECT_TRUE(aval.Enabled());
+    }
+}
+
 TEST_F(ScanTest, DownstreamListWithoutMotorCatalogue) {
     struct Case {
         std::string upstream;  // upstream file

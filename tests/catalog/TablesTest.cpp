@@ -148,6 +148,28 @@ TEST_F(TablesTest, TableNamedAfterUpstreamCatalogueAndVoltage) {
     }
 }
 
+// The table is the file its name finds whatever the case of its ASCII
+// letters; the path asked is the one remembered.
+TEST_F(TablesTest, TableFoundWhateverTheCaseOfItsName) {
+    Fichier("abc380.SEL", 36);
+    Fichier("Abc380.Cor", 24);
+    Code(12);
+    m.ChargeTables();
+    EXPECT_EQ(m.NomTableSel, dir.Dir() + "ABC380.sel");
+    EXPECT_TRUE(m.TableSelOk);
+    EXPECT_EQ(m.NbSel, 3);
+    Code(2);
+    m.ChargeTables();
+    EXPECT_TRUE(m.TableCorOk);
+    EXPECT_EQ(m.NbCor, 2);
+    // The exact name first, when two files differ only in case.
+    Fichier("ABC380.sel", 12);
+    m.NomTableSel.clear();
+    Code(12);
+    m.ChargeTables();
+    EXPECT_EQ(m.NbSel, 1);
+}
+
 TEST_F(TablesTest, CodeOutsideTheTableAsksForNothing) {
     Code(0);
     m.ChargeTables();

@@ -94,6 +94,36 @@ TEST_F(FindFilesTest, SearchEndsAtTheSixteenBitFieldLimit) {
     EXPECT_EQ(Find(std::string("*.dug\0;*.dmt", 12)), (std::vector<std::string>{"a.b.dug", "baz.dug"}));
 }
 
+TEST_F(FindFilesTest, FileFoundWhateverTheCaseOfItsAsciiLetters) {
+    struct Case {
+        const char* name;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"FOO.DMT", "FOO.DMT"},   {"foo.dmt", "FOO.DMT"}, {"Bar.Dmt", "bar.dmt"}, {"x.ÉTÉ", "x.ÉTÉ"},
+        {"X.ÉTÉ", "x.ÉTÉ"},       {"x.été", ""},          // only ASCII letters ignore their case
+        {"sub.dmt", ""},          {"SUB.DMT", ""},        // a directory is no file
+        {"missing.dug", ""},      {"", ""},               {"foo.dm", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindFileIgnoringCase(dir_.Dir(), c.name), c.found) << c.name;
+        EXPECT_EQ(FindFileIgnoringCase(dir_.Path().string(), c.name), c.found) << c.name << " (no final /)";
+    }
+    EXPECT_EQ(FindFileIgnoringCase(dir_.Dir() + "missing/", "foo.dmt"), "");
+
+    // Two files whose names differ only in case: the exact one, else the
+    // first in byte order, whatever order the directory lists them in.
+    dir_.Write("foo.DMT", "y");
+    EXPECT_EQ(FindFileIgnoringCase(dir_.Dir(), "foo.DMT"), "foo.DMT");
+    EXPECT_EQ(FindFileIgnoringCase(dir_.Dir(), "FOO.DMT"), "FOO.DMT");
+    EXPECT_EQ(FindFileIgnoringCase(dir_.Dir(), "foo.dmt"), "FOO.DMT");
+    // A link to a file is found; a link to nothing is not.
+    std::filesystem::create_symlink(dir_.Path() / "baz.dug", dir_.Path() / "LIEN.DUG");
+    std::filesystem::create_symlink(dir_.Path() / "absent", dir_.Path() / "MORT.DUG");
+    EXPECT_EQ(FindFileIgnoringCase(dir_.Dir(), "lien.dug"), "LIEN.DUG");
+    EXPECT_EQ(FindFileIgnoringCase(dir_.Dir(), "mort.dug"), "");
+}
+
 TEST(StringList, SortedListIgnoresCaseAndDuplicates) {
     TStringList list;
     list.Sorted = true;
