@@ -92,7 +92,68 @@ char32_t FoldCase(char32_t c) {
     }
 }
 
+// Code points after case folding: <0, 0, >0.
+int CompareFolded(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t x = FoldCase(NextCp(a, i));
+        const char32_t y = FoldCase(NextCp(b, j));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+// Appends the base letters of a folded code point: the Latin letters of
+// Windows-1252 without their accents, the ligatures and the sharp s
+// spelt out; any other character as it is.
+void AppendBase(std::u32string& out, char32_t c) {
+    if (c < 0xDF) {
+        out += c;
+        return;
+    }
+    static constexpr const char* kBases[] = {
+        "ss", "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",  // ß à..ï
+        "d",  "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "y",   // ð..ÿ (÷ kept)
+    };
+    static_assert(sizeof kBases / sizeof kBases[0] == 0x100 - 0xDF);
+    const char* base = nullptr;
+    if (c <= 0xFF)
+        base = kBases[c - 0xDF];
+    else if (c == 0x0161)
+        base = "s";
+    else if (c == 0x0153)
+        base = "oe";
+    else if (c == 0x017E)
+        base = "z";
+    if (!base) {
+        out += c;
+        return;
+    }
+    for (const char* p = base; *p; ++p) out += static_cast<char32_t>(*p);
+}
+
+// The order of the base letters; 0 for texts of the same base letters.
+int CompareBases(std::string_view a, std::string_view b) {
+    if (IsAscii(a) && IsAscii(b)) return 0;  // their own base letters
+    auto bases = [](std::string_view s) {
+        std::u32string out;
+        out.reserve(s.size());
+        for (std::size_t i = 0; i < s.size();) AppendBase(out, FoldCase(NextCp(s, i)));
+        return out;
+    };
+    return bases(a).compare(bases(b));
+}
+
+TCollation& Collation() {
+    static TCollation collation;
+    return collation;
+}
+
 }  // namespace
+
+void SetCollation(TCollation collation) { Collation() = std::move(collation); }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
     if (IsAscii(bytes)) return std::string(bytes);
@@ -164,15 +225,11 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
 }
 
 int CompareTextLocale(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const char32_t x = FoldCase(NextCp(a, i));
-        const char32_t y = FoldCase(NextCp(b, j));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
-    return 0;
+    const int folded = CompareFolded(a, b);
+    if (folded == 0) return 0;
+    const int c = Collation() ? Collation()(a, b) : CompareBases(a, b);
+    if (c != 0) return c < 0 ? -1 : 1;
+    return folded;
 }
 
 std::string FoldKey(std::string_view s) {
@@ -188,8 +245,6 @@ std::string FoldKey(std::string_view s) {
     return out;
 }
 
-bool SameTextLocale(std::string_view a, std::string_view b) {
-    return CompareTextLocale(a, b) == 0;
-}
+bool SameTextLocale(std::string_view a, std::string_view b) { return CompareFolded(a, b) == 0; }
 
 }  // namespace trev

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,8 +41,19 @@ bool SameTextAscii(std::string_view a, std::string_view b);
 // Equal ignoring letter case as the user's locale folds it (ASCII and the
 // Latin letters of Windows-1252).
 bool SameTextLocale(std::string_view a, std::string_view b);
-// Three-way comparison ignoring letter case as above: <0, 0, >0.
+// The order of two texts in the user's locale, ignoring letter case: <0, 0,
+// >0, and 0 exactly when they are SameTextLocale. The collation installed
+// by SetCollation decides; texts it holds equal go by their code points
+// after case folding. Without one, the Latin letters of Windows-1252 go by
+// their base letters first ("Électro" before "Zeta"), then as folded.
 int CompareTextLocale(std::string_view a, std::string_view b);
+
+// A collation of the user's locale: <0, 0, >0. It must hold texts that are
+// SameTextLocale equal (case is no difference to it).
+using TCollation = std::function<int(std::string_view, std::string_view)>;
+// Installs the collation that CompareTextLocale uses (the platform layer
+// installs the user's locale's); an empty one brings the fallback back.
+void SetCollation(TCollation collation);
 // The text with its letters folded as SameTextLocale folds them: two texts
 // are SameTextLocale exactly when their keys are equal.
 std::string FoldKey(std::string_view s);

@@ -3,7 +3,11 @@
 #include <QLocale>
 #include <QString>
 
+#include <unicode/ucol.h>
+
 #include <cstdlib>
+#include <limits>
+#include <memory>
 #include <optional>
 
 #include "common/FormatSettings.h"
@@ -109,7 +113,8 @@ TLocaleSettings LocaleSettingsFor(std::string_view name) {
     QLocale locale(QString::fromStdString(s.Name));
     if (s.Name == "C" || s.Name == "POSIX" || locale.language() == QLocale::C)
         locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    const TKnownLocale* known = FindKnown(locale.name().toStdString());
+    s.CollationName = locale.name().toStdString();
+    const TKnownLocale* known = FindKnown(s.CollationName);
     s.Id = known ? known->Id : kEnglishUS;
     s.AbbrevLangName = known ? known->Abbrev : "ENU";
     s.DecimalSeparator = locale.decimalPoint().toStdString();
@@ -160,6 +165,25 @@ void InitUserLocale() {
     f.LongDayNames = l.LongDayNames;
     f.ShortMonthNames = l.ShortMonthNames;
     f.LongMonthNames = l.LongMonthNames;
+    SetCollation(CollationFor(l.CollationName));
+}
+
+TCollation CollationFor(const std::string& name) {
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* opened = ucol_open(name.c_str(), &status);
+    if (U_FAILURE(status) || !opened) return {};
+    // Secondary strength: letter case makes no difference, accents do once
+    // the base letters are equal.
+    ucol_setStrength(opened, UCOL_SECONDARY);
+    const std::shared_ptr<UCollator> collator(opened, ucol_close);
+    return [collator](std::string_view a, std::string_view b) {
+        constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
+        if (a.size() > kMax || b.size() > kMax) return 0;
+        UErrorCode st = U_ZERO_ERROR;
+        const UCollationResult r = ucol_strcollUTF8(collator.get(), a.data(), static_cast<int32_t>(a.size()),
+                                                    b.data(), static_cast<int32_t>(b.size()), &st);
+        return U_FAILURE(st) ? 0 : static_cast<int>(r);
+    };
 }
 
 void SetUserLocale(std::string_view name) {

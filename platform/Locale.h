@@ -4,7 +4,8 @@
 // identifiers and three-letter abbreviations. It comes from the first of
 // LC_ALL, LC_NUMERIC and LANG that is set ("fr_FR.UTF-8" → French of
 // France); "C", "POSIX" and unknown names count as English of the United
-// States. Tests set it with SetUserLocale.
+// States. Tests set it with SetUserLocale. Texts sort by the locale's
+// collation (ICU), installed for CompareTextLocale with the rest.
 #pragma once
 
 #include <array>
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/TextCore.h"
 
 namespace trev {
 
@@ -31,6 +34,7 @@ std::string LocaleAbbrevLangName(LCID id);
 
 struct TLocaleSettings {
     std::string Name;            // as read: "fr_FR", "C"
+    std::string CollationName;   // the locale whose collation sorts texts: "fr_FR", "en_US" for "C"
     LCID Id = 0;                 // the known locale it stands for
     std::string AbbrevLangName;  // "FRA"
     std::string DecimalSeparator;
@@ -47,9 +51,14 @@ struct TLocaleSettings {
 TLocaleSettings LocaleSettingsFor(std::string_view name);
 // The user's locale, read from the environment on first use.
 const TLocaleSettings& UserLocale();
-// Replaces the user's locale (tests) and fills trev::FormatSettings() from it.
+// Replaces the user's locale (tests) and fills trev::FormatSettings() and
+// the collation from it.
 void SetUserLocale(std::string_view name);
-// Start-up: fills trev::FormatSettings() from the user's locale.
+// Start-up: fills trev::FormatSettings() from the user's locale and installs
+// its collation (SetCollation).
 void InitUserLocale();
+// The collation of a locale ignoring letter case: base letters first, then
+// accents. Empty when ICU cannot open one.
+TCollation CollationFor(const std::string& name);
 
 }  // namespace trev

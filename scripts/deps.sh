@@ -3,7 +3,7 @@
 # Sourced by the other scripts; runs apt-get only when needed.
 set -euo pipefail
 
-TREV_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+TREV_PACKAGES=(cmake ninja-build g++ qt6-base-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 
 trev_missing_packages() {
     local missing=()

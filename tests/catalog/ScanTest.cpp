@@ -101,6 +101,21 @@ TEST_F(ScanTest, UpstreamListSortedAndCaseInsensitiveDuplicatesDropped) {
     EXPECT_EQ(Texts(m.Cmbx_Constructeur), std::vector<std::string>{"élan 2021 "});
 }
 
+// Sorted by the user's locale: an accented letter sorts with its base
+// letter, not after "z" (the fallback order of the text helpers; the window
+// installs the locale's own collation).
+TEST_F(ScanTest, AccentedLettersSortWithTheirBaseLetters) {
+    Catalogue("a.dug", "Zeta", "2020");
+    Catalogue("b.dug", "Électro", "2020");
+    Catalogue("c.dug", "eclair", "2020");
+    Catalogue("zmoteur.dmt", "Zeta", "2020", 0, 4);
+    Catalogue("émoteur.dmt", "Électro", "2020", 0, 4);
+    m.Init();
+    EXPECT_EQ(Texts(m.Cmbx_Constructeur), (std::vector<std::string>{"eclair 2020 ", "Électro 2020 ", "Zeta 2020 "}));
+    EXPECT_EQ(m.ListeCataloguesMoteur,
+              (std::vector<std::string>{"Électro 2020  émoteur.dmt", "Zeta 2020  zmoteur.dmt"}));
+}
+
 TEST_F(ScanTest, DisplayTextByFormat) {
     const std::pair<int16_t, std::string> cases[] = {
         {0, "ABC 2020 "}, {1, "ABC 2020 (Dastrelon)"}, {2, "ABC 2020 "}, {7, "ABC 2020 "}};

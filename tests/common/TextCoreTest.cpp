@@ -32,6 +32,38 @@ TEST(TextCore, CountsCharactersAndFoldsCase) {
     EXPECT_LT(CompareTextLocale("abc", "ABD"), 0);
 }
 
+// Without the locale's collation installed: base letters first, then the
+// accents, case never a difference.
+TEST(TextCore, FallbackCollationSortsAccentedLettersWithTheirBase) {
+    const std::vector<std::string> ordre = {"Abc", "eclair", "Ecole", "élan", "Électro", "Ève", "Oeuf", "Œuvre",
+                                            "Straße", "Zeta", "zèta", "Zêta"};
+    for (std::size_t i = 0; i < ordre.size(); ++i)
+        for (std::size_t j = 0; j < ordre.size(); ++j) {
+            const int attendu = i < j ? -1 : i > j ? 1 : 0;
+            EXPECT_EQ(CompareTextLocale(ordre[i], ordre[j]), attendu) << ordre[i] << " / " << ordre[j];
+        }
+    // Equal ignoring case, and only then.
+    EXPECT_EQ(CompareTextLocale("ÉLAN", "élan"), 0);
+    EXPECT_NE(CompareTextLocale("elan", "élan"), 0);
+    EXPECT_LT(CompareTextLocale("cote", "coté"), 0);
+    EXPECT_LT(CompareTextLocale("coté", "côte"), 0);
+    EXPECT_LT(CompareTextLocale("côte", "côté"), 0);
+}
+
+TEST(TextCore, InstalledCollationDecidesAndCaseStaysNoDifference) {
+    // A collation that reverses the order of the texts' bytes.
+    SetCollation([](std::string_view a, std::string_view b) { return -UpperAscii(a).compare(UpperAscii(b)); });
+    EXPECT_GT(CompareTextLocale("abc", "abd"), 0);
+    EXPECT_EQ(CompareTextLocale("abc", "ABC"), 0);
+    // Texts it holds equal are ordered as folded, so that the order is whole.
+    SetCollation([](std::string_view, std::string_view) { return 0; });
+    EXPECT_LT(CompareTextLocale("b", "é"), 0);
+    EXPECT_GT(CompareTextLocale("é", "b"), 0);
+    EXPECT_EQ(CompareTextLocale("É", "é"), 0);
+    SetCollation({});
+    EXPECT_LT(CompareTextLocale("é", "z"), 0);
+}
+
 class NumberTexts : public ::testing::Test {
 protected:
     void SetUp() override { saved_ = FormatSettings(); }

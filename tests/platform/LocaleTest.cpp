@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "common/FormatSettings.h"
+#include "common/TextCore.h"
+#include "common/UInfosFiles.h"
 
 namespace trev {
 namespace {
@@ -84,6 +88,28 @@ TEST(Locale, SetUserLocaleFillsTheFormatSettings) {
     EXPECT_EQ(FormatSettings().DateSeparator, ".");
     SetUserLocale(savedName);
     FormatSettings() = saved;
+}
+
+// Sorted lists sort by the user's locale's collation once it is set.
+TEST(Locale, SortedListsFollowTheLocalesCollation) {
+    const std::string savedName = UserLocale().Name;
+    auto trie = [](std::vector<std::string> textes) {
+        TStringList list;
+        list.Sorted = true;
+        list.Duplicates = TStringList::TDuplicates::dupIgnore;
+        for (const std::string& t : textes) list.Add(t);
+        return list.Strings();
+    };
+    using V = std::vector<std::string>;
+    SetUserLocale("fr_FR.UTF-8");
+    EXPECT_EQ(trie({"Zeta", "Électro", "élan", "Ecole", "eclair", "ÉLAN", "Łódź", "Äpple"}),
+              (V{"Äpple", "eclair", "Ecole", "élan", "Électro", "Łódź", "Zeta"}));
+    EXPECT_EQ(trie({"côté", "côte", "coté", "cote"}), (V{"cote", "coté", "côte", "côté"}));
+    EXPECT_EQ(CompareTextLocale("Électro", "ÉLECTRO"), 0);
+    // Swedish sorts Ä after Z.
+    SetUserLocale("sv_SE");
+    EXPECT_EQ(trie({"Äpple", "Zeta", "Apa"}), (V{"Apa", "Zeta", "Äpple"}));
+    SetUserLocale(savedName);
 }
 
 }  // namespace
