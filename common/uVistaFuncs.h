@@ -54,8 +54,8 @@ inline constexpr int mrYesToAll = 10;
 // "Information", "Confirmation"), the application's title for mtCustom.
 // OK, Yes, No, Cancel, Retry and Abort (as Close) are common buttons;
 // Ignore, All, No to all and Yes to all custom ones, in that order; Help
-// adds nothing and HelpCtx is not used. Returns the modal result of the
-// button chosen.
+// adds nothing and HelpCtx is not used. A box left without a button shows
+// OK. Returns the modal result of the button chosen.
 int TaskMessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, std::int32_t HelpCtx,
                    QWidget* OwnerWnd);
 // The window that owns the box: OwnerWnd; else the parent of the control

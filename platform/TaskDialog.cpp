@@ -96,8 +96,12 @@ void TTaskDialog::Build() {
         row->addWidget(b);
         buttons_.push_back(b);
     };
+    // A box asked with no button at all shows OK, as the system's does: it
+    // could not be closed otherwise.
+    std::set<TCommonButton> common = CommonButtons;
+    if (common.empty() && CustomButtons.empty()) common.insert(cbOK);
     for (const CommonInfo& c : kCommon)
-        if (CommonButtons.count(c.button)) add(Q(ResStr(c.caption)), c.result, QString::fromLatin1(c.objectName));
+        if (common.count(c.button)) add(Q(ResStr(c.caption)), c.result, QString::fromLatin1(c.objectName));
     for (std::size_t i = 0; i < CustomButtons.size(); ++i)
         add(Q(CustomButtons[i]), kFirstCustomButtonResult + static_cast<int>(i),
             QStringLiteral("custom%1").arg(i));
@@ -106,6 +110,10 @@ void TTaskDialog::Build() {
         buttons_.front()->setFocus();
     }
     setMinimumWidth(400);
+    // The close request stands for Cancel: a box without Cancel refuses it
+    // (reject) and so has no close button in its title bar.
+    if (!CommonButtons.count(cbCancel))
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
 int TTaskDialog::Execute() {

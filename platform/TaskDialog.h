@@ -39,8 +39,9 @@ public:
     std::vector<std::string> CustomButtons;  // shown after them, in order
 
     // Builds the window and runs it modally; the identifier of the button
-    // chosen. Escape and the title bar's close button act as Cancel, and do
-    // nothing when there is no Cancel button.
+    // chosen. A box given no button shows OK. Escape and the close request
+    // act as Cancel; without a Cancel button they do nothing, and the title
+    // bar has no close button.
     int Execute();
 
     // While it runs: the buttons in the order shown, the labels and the icon.

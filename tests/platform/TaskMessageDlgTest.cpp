@@ -121,7 +121,9 @@ TEST(TaskMessageDlg, ButtonsInOrderAndTheirResults) {
         {"Cancel", {mbOK, mbCancel}, {"OK", "Annuler"}, 1, mrCancel},
         {"Retry", {mbRetry, mbCancel}, {"Annuler", "&Réessayer"}, 1, mrRetry},
         {"Abort shown as Close", {mbAbort}, {"&Fermer"}, 0, mrAbort},
-        {"Help alone", {mbHelp}, {}, -1, -99},
+        // Without a button to show, the box shows OK as the system's does.
+        {"Help alone", {mbHelp}, {"OK"}, 0, mrOk},
+        {"no button", {}, {"OK"}, 0, mrOk},
     };
     for (const auto& c : cases) {
         const Shown s = ShowBox("Question", mtConfirmation, c.buttons, c.click);
@@ -141,6 +143,40 @@ TEST(TaskMessageDlg, EscapeIsCancelOnlyWhenThereIsACancelButton) {
     EXPECT_EQ(ShowBox("x", mtConfirmation, {mbYes, mbCancel}, -1, pressEscape(false)).result, mrCancel);
     // Without Cancel the box stays until a button is chosen.
     EXPECT_EQ(ShowBox("x", mtWarning, {mbOK}, -1, pressEscape(true)).result, mrOk);
+}
+
+// The close request (the title bar's button, the window manager) acts as
+// Cancel: a box without Cancel refuses it and shows no close button.
+TEST(TaskMessageDlg, CloseButtonOnlyWhereCancelIsOffered) {
+    struct Case {
+        const char* name;
+        TMsgDlgButtons buttons;
+        bool closable;
+        int result;  // closed: Cancel; refused: the first button, chosen after
+    };
+    const Case cases[] = {
+        {"OK", {mbOK}, false, mrOk},
+        {"none", {}, false, mrOk},
+        {"Help", {mbHelp}, false, mrOk},
+        {"Yes No", {mbYes, mbNo}, false, mrYes},
+        {"Abort", {mbAbort}, false, mrAbort},
+        {"All", {mbAll}, false, mrAll},
+        {"OK Cancel", {mbOK, mbCancel}, true, mrCancel},
+        {"Retry Cancel", {mbRetry, mbCancel}, true, mrCancel},
+    };
+    for (const Case& c : cases) {
+        bool closeButton = false, closed = false, stillShown = false;
+        const Shown s = ShowBox("x", mtWarning, c.buttons, -1, [&](TTaskDialog& d) {
+            closeButton = d.windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            closed = d.close();
+            stillShown = d.isVisible();
+            if (stillShown) d.Buttons().front()->click();
+        });
+        EXPECT_EQ(closeButton, c.closable) << c.name;
+        EXPECT_EQ(closed, c.closable) << c.name;
+        EXPECT_EQ(stillShown, !c.closable) << c.name;
+        EXPECT_EQ(s.result, c.result) << c.name;
+    }
 }
 
 TEST(TaskMessageDlg, OwnerWindowOrder) {
