@@ -134,6 +134,22 @@ Lignes Parcours(const std::string& base) {
     auto note = [&](const std::string& s) { out.push_back(Minuscules(s)); };
     note("amont " + Liste(m.Cmbx_Constructeur));
     note("moteurs " + Joint(m.ListeCataloguesMoteur));
+    // Chooses manufacturer entry `c` and type `t` on one side and refills
+    // it, the previous rating and reference given up; the side's lists.
+    auto choisit = [&](bool amont, int c, int t) {
+        (amont ? m.Cmbx_Constructeur : m.Cmbx_ConstructeurAval).SetItemIndex(c);
+        (amont ? m.CmbxTypeAmont : m.CmbxTypeAval).SetItemIndex(t);
+        double& calibre = amont ? m.CalibreAmont : m.CalibreAval;
+        std::string& ref = amont ? m.RefAmont : m.RefAval;
+        const TListe<TItemReference>& refs = amont ? m.CmbxRefAmont : m.CmbxRefAval;
+        calibre = 0;
+        ref.clear();
+        m.ChoisitCote(amont);
+        calibre = m.RemplitListesAppareils(amont);
+        if (const TItemReference* item = refs.SelectedObject()) ref = item->RefCoupureCopie;
+        return std::to_string(c) + " " + std::to_string(t) + " " + Liste(amont ? m.CmbxCalibreAmont : m.CmbxCalibreAval) +
+               Liste(refs);
+    };
     auto& col = m.SmoothSpinner.Colonnes;
     // Association, selectivity, reinforced selectivity and coordination at
     // 400 V: function column, voltage position.
@@ -142,27 +158,13 @@ Lignes Parcours(const std::string& base) {
         m.TypeBase = 0;  // as a change of upstream manufacturer does
         for (int t = 0; t <= 6; ++t) {
             for (int norme = 0; norme <= (t >= 2 && t <= 4 ? 1 : 0); ++norme) {
-                m.Cmbx_Constructeur.SetItemIndex(i);
-                m.CmbxTypeAmont.SetItemIndex(t);
                 m.CmbxNormeAmont.SetItemIndex(norme);
-                m.CalibreAmont = 0;
-                m.RefAmont.clear();
-                m.ChoisitCote(true);
-                m.CalibreAmont = m.RemplitListesAppareils(true);
-                if (const TItemReference* item = m.CmbxRefAmont.SelectedObject()) m.RefAmont = item->RefCoupureCopie;
+                const std::string amont = choisit(true, i, t);
                 m.RemplitConstructeursAval();
-                note("amont " + std::to_string(i) + " " + std::to_string(t) + " " + Liste(m.CmbxCalibreAmont) +
-                     Liste(m.CmbxRefAmont) + " aval " + Liste(m.Cmbx_ConstructeurAval));
+                note("amont " + amont + " aval " + Liste(m.Cmbx_ConstructeurAval));
                 for (int j = 0; j < m.Cmbx_ConstructeurAval.Count(); ++j) {
                     for (int u = 0; u <= 7; ++u) {
-                        m.Cmbx_ConstructeurAval.SetItemIndex(j);
-                        m.CmbxTypeAval.SetItemIndex(u);
-                        m.CalibreAval = 0;
-                        m.RefAval.clear();
-                        m.ChoisitCote(false);
-                        m.CalibreAval = m.RemplitListesAppareils(false);
-                        note("  aval " + std::to_string(j) + " " + std::to_string(u) + " " + Liste(m.CmbxCalibreAval) +
-                             Liste(m.CmbxRefAval) + " " + Liste(m.Cmbx_ConstructeurAval));
+                        note("  aval " + choisit(false, j, u) + " " + Liste(m.Cmbx_ConstructeurAval));
                         for (const auto& [fonction, tension] : fonctions) {
                             col[0].Selection = fonction;
                             col[static_cast<std::size_t>(1 + fonction)].Selection = tension;
