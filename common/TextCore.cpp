@@ -1,6 +1,7 @@
 #include "common/TextCore.h"
 
 #include <array>
+#include <utility>
 
 namespace trev {
 namespace {

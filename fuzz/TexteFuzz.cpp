@@ -93,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "Utf8Left is a prefix");
     Verifie(Utf8Length(U32ToUtf8(Utf8ToU32(s))) == Utf8Length(s), "decoding keeps the count of characters");
     Verifie(SameTextLocale(s, item) == (FoldKey(s) == FoldKey(item)), "folding keys agree with the comparison");
+    const int ordre = CompareTextLocale(s, item);
+    Verifie(ordre == -CompareTextLocale(item, s), "the order is antisymmetric");
+    Verifie((ordre == 0) == SameTextLocale(s, item), "texts sort as equal exactly when equal ignoring case");
+    if (ordre < 0 && CompareTextLocale(item, utf8) < 0) Verifie(CompareTextLocale(s, utf8) < 0, "the order is transitive");
     Verifie(SameTextAscii(s, UpperAscii(s)), "upper case of ASCII letters compares equal");
 
     // The field helpers.
