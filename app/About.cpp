@@ -7,6 +7,7 @@
 #include "app/Echelle.h"
 #include "app/Pictures.h"
 #include "app/UTrevalonder.h"
+#include "app/Widgets.h"
 #include "common/UInfos.h"
 
 namespace trev {
@@ -21,9 +22,7 @@ TAboutBox::TAboutBox(QWidget* parent, int dpi)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("A propos"));
     setModal(true);
-    QFont police(QStringLiteral("MS Sans Serif"));
-    police.setPixelSize(Echelle(11));
-    setFont(police);
+    setFont(PoliceConception(QStringLiteral("MS Sans Serif"), Echelle(11), dpi_));
     setFixedSize(Echelle(298), Echelle(213));
 
     Panel1 = new QFrame(this);

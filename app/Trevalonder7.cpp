@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     trev::LitParametresDemarrage(args, trev::EnvironnementProgramme());
 
     QApplication app(argc, argv);
+    trev::ChargePolicesConception();
+    trev::ChargeTraductionsQt();
     int code = 0;
     {
         trev::TForm1 form;

@@ -302,19 +302,28 @@ void TForm1::Dispose() {
     dxfGroupBox1->setGeometry(R(106, 26, 263, 235));
     dxfGroupBox2->setGeometry(R(372, 26, 263, 235));
 
+    // The manufacturer and reference lists hold the longest texts (catalogue
+    // names, references with their poles): they take the group's whole
+    // width under their labels. The standard, type and rating lists sit
+    // beside theirs.
     auto groupe = [&](TPanneauLisse* g, TPanneauLisse* bande, TLabelVertical* vertical,
                       std::array<QLabel*, 5> labels, std::array<QComboBox*, 5> listes) {
         bande->setGeometry(R(3, 6, 16, 223));
         vertical->setGeometry(0, 0, bande->width(), bande->height());
-        int lw = 0;
-        for (QLabel* l : labels) lw = std::max(lw, QFontMetrics(l->font()).horizontalAdvance(l->text()));
+        auto largeur = [](const QLabel* l) { return QFontMetrics(l->font()).horizontalAdvance(l->text()); };
         const int lx = Echelle(22);
+        const int lw = std::max({largeur(labels[1]), largeur(labels[2]), largeur(labels[3])});
         const int cx = lx + lw + Echelle(4);
-        const int cw = g->width() - cx - Echelle(4);
-        const int rows[5] = {12, 48, 76, 104, 140};
-        for (std::size_t i = 0; i < 5; ++i) {
-            const int y = Echelle(rows[i]);
-            listes[i]->setGeometry(cx, y, cw, Echelle(22));
+        const int droite = g->width() - Echelle(4);
+        for (std::size_t i : {std::size_t{0}, std::size_t{4}}) {
+            labels[i]->setGeometry(lx, Echelle(i == 0 ? 6 : 136), largeur(labels[i]) + Echelle(2), Echelle(16));
+            labels[i]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+            listes[i]->setGeometry(lx, labels[i]->geometry().bottom() + 1, droite - lx, Echelle(22));
+        }
+        const int rows[3] = {52, 80, 108};
+        for (std::size_t i = 1; i <= 3; ++i) {
+            const int y = Echelle(rows[i - 1]);
+            listes[i]->setGeometry(cx, y, droite - cx, Echelle(22));
             labels[i]->setGeometry(lx, y, lw + Echelle(2), Echelle(22));
         }
         return cx;
@@ -378,15 +387,12 @@ void TForm1::FormCreate() {
     SmoothSpinner->SetSelectedRowHeight(Echelle(24));
     SmoothSpinner->SetTextSpacing(Echelle(22));
 
-    QFont listes(QStringLiteral("MS Sans Serif"));
-    listes.setPixelSize(Echelle(12));
+    const QFont listes = PoliceConception(QStringLiteral("MS Sans Serif"), Echelle(12), dpi_);
     for (QComboBox* cb : {Cmbx_Constructeur, CmbxNormeAmont, CmbxTypeAmont, CmbxCalibreAmont, CmbxRefAmont,
                           Cmbx_ConstructeurAval, CmbxNormeAval, CmbxTypeAval, CmbxCalibreAval, CmbxRefAval})
         cb->setFont(listes);
 
-    QFont titre(QStringLiteral("Tahoma"));
-    titre.setPixelSize(Echelle(24));
-    AdvSmoothLabel1->setFont(titre);
+    AdvSmoothLabel1->setFont(PoliceConception(QStringLiteral("Tahoma"), Echelle(24), dpi_));
 
     QFont cote(ui);
     cote.setBold(true);

@@ -10,7 +10,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Echelle.h"
+
 namespace trev {
+
+QFont PoliceConception(const QString& face, int pixelSize, int dpi) {
+    QFont f(dpi != kDpiConception && face == QStringLiteral("MS Sans Serif") ? QStringLiteral("Tahoma") : face);
+    f.setPixelSize(pixelSize);
+    // This face would join the "TM" of a reference into one sign.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
 
 // ---- TPanneauLisse ----------------------------------------------------------
 

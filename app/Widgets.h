@@ -18,6 +18,12 @@
 
 namespace trev {
 
+// A face the windows were designed with, at a pixel size, drawn as the
+// system drew it: without ligatures. "MS Sans Serif" is a bitmap face of
+// one size, the one it has at 96 dots per inch; at another resolution its
+// outline successor "Tahoma" draws in its place, at the scaled size.
+QFont PoliceConception(const QString& face, int pixelSize, int dpi);
+
 // A panel with a vertical gradient fill, rounded corners and an optional
 // caption at its top left; a picture may be drawn in its fill, bottom right.
 class TPanneauLisse : public QWidget {

@@ -1,5 +1,6 @@
 // What the program's application object knew: its main form (the first
-// form created) and its title.
+// form created) and its title; and what it found on the system at start:
+// the faces the windows were designed with and Qt's own texts in French.
 #pragma once
 
 #include <string>
@@ -13,5 +14,17 @@ QWidget* MainFormWindow();
 void SetMainFormWindow(QWidget* form);
 // The application's title: the program's display name.
 std::string ApplicationTitle();
+
+// Makes the designed faces "Tahoma" and "MS Sans Serif" available: Debian
+// ships metric-compatible copies with Wine, in a folder that fontconfig
+// does not scan. ("Arial" needs nothing: fontconfig knows it as an alias
+// of its metric-compatible face.) A face whose file is missing falls back
+// as any unknown face does. Once per process, once the application object
+// exists; later calls do nothing.
+void ChargePolicesConception();
+// Qt's own texts (standard buttons, the folder dialog, context menus) in
+// French, from Qt's translations. Once per process, once the application
+// object exists; false when the translations are not installed.
+bool ChargeTraductionsQt();
 
 }  // namespace trev

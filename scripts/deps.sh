@@ -3,7 +3,11 @@
 # Sourced by the other scripts; runs apt-get only when needed.
 set -euo pipefail
 
-TREV_PACKAGES=(cmake ninja-build g++ qt6-base-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+# qt6-translations-l10n: Qt's own dialogs and buttons in French; fonts-wine and
+# fonts-liberation2: faces with the metrics of the designed "Tahoma", "MS Sans
+# Serif" and "Arial".
+TREV_PACKAGES=(cmake ninja-build g++ qt6-base-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+               xvfb xauth qt6-translations-l10n fonts-wine fonts-liberation2)
 
 trev_missing_packages() {
     local missing=()

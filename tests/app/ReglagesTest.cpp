@@ -20,6 +20,7 @@
 #include "app/UTrevalonder.h"
 #include "common/FormatSettings.h"
 #include "common/UInfos.h"
+#include "platform/Application.h"
 #include "platform/Registry.h"
 #include "tests/app/Fixture.h"
 #include "tests/support/TempDir.h"
@@ -47,6 +48,9 @@ const std::vector<std::string> kTousLesNoms = {
 class ReglagesTest : public ::testing::Test {
 protected:
     ReglagesTest() {
+        // The faces and Qt's French texts, as the program loads them at start.
+        ChargePolicesConception();
+        ChargeTraductionsQt();
         FormatSettings().DecimalSeparator = ",";
         test::EcritBaseTest(base.Path());
         // Gamma: a 16 A breaker listed before a 12.5 A one.

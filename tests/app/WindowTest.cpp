@@ -7,19 +7,26 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+
+#include <sys/wait.h>
 
 #include "app/Demarrage.h"
 #include "app/Environnement.h"
 #include "app/UTrevalonder.h"
 #include "common/FormatSettings.h"
+#include "platform/Application.h"
 #include "platform/Registry.h"
 #include "tests/app/Fixture.h"
 #include "tests/support/TempDir.h"
@@ -33,6 +40,9 @@ class WindowTest : public ::testing::Test {
 protected:
     // Each window reads and saves its settings: in hives of the test's own.
     WindowTest() : params{dir.Dir(), "", 2147483647.0} {
+        // The faces and Qt's French texts, as the program loads them at start.
+        ChargePolicesConception();
+        ChargeTraductionsQt();
         FormatSettings().DecimalSeparator = ",";
         test::EcritBaseTest(dir.Path());
         SetRegistryDir(registre.Dir());
@@ -125,7 +135,9 @@ TEST_F(WindowTest, MakeUpOfTheWindow) {
         EXPECT_FALSE(cb->isEditable());
         EXPECT_EQ(cb->font().pixelSize(), 12);
         EXPECT_EQ(cb->font().family(), Q("MS Sans Serif"));
+        EXPECT_EQ(QFontInfo(cb->font()).family(), Q("MS Sans Serif"));  // the face itself, not a stand-in
     }
+    EXPECT_EQ(QFontInfo(f.AdvSmoothLabel1->font()).family(), Q("Tahoma"));
     EXPECT_EQ(f.StockageCle, "Software\\Vorn\\Trevalonder7");
     EXPECT_EQ(f.StockageRacine, IndexRacine(RacineRegistre()));
 }
@@ -147,6 +159,10 @@ TEST_F(WindowTest, ScalingAt120DotsPerInch) {
     EXPECT_EQ(grand.Panel3->FillPictureSize(), QSize(113, 15));
     EXPECT_EQ(normal.Panel3->FillPictureSize(), QSize(90, 12));
     EXPECT_EQ(grand.CmbxRefAval->font().pixelSize(), 15);
+    // The bitmap face has its 96-dot size only: the lists' texts are drawn
+    // at the scaled size all the same.
+    EXPECT_EQ(QFontInfo(grand.CmbxRefAval->font()).pixelSize(), 15);
+    EXPECT_EQ(QFontInfo(grand.AdvSmoothLabel1->font()).pixelSize(), 30);
 
     QPixmap glyphe(16, 16);
     glyphe.fill(Qt::red);
@@ -204,6 +220,83 @@ TEST_F(WindowTest, TextsAreWholeAndNothingOverlaps) {
         EXPECT_FALSE(spinner.intersects(f->AdvSmoothLabel1->geometry()));
         EXPECT_FALSE(spinner.intersects(f->Image4->geometry()));
         EXPECT_FALSE(f->AdvSmoothLabel1->geometry().intersects(f->Image4->geometry()));
+    }
+}
+
+// Every text that the demo database puts into a list shows whole in the
+// closed list, at 96 and 120 dots per inch: each manufacturer, type and
+// rating of both sides, the motor catalogue and the switches of
+// coordination downstream.
+TEST_F(WindowTest, DemoDatabaseTextsShowWholeInTheClosedLists) {
+    test::TempDir demo;
+    const std::string commande = std::string("'") + TREV_MAKE_DEMO_DB + "' '" + demo.Dir() + "' > /dev/null 2>&1";
+    const int etat = std::system(commande.c_str());
+    ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+    params.BaseDonnees = demo.Dir();
+    for (int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        auto f = Ouvre(dpi);
+        TMainModel& m = f->Model();
+        std::set<std::string> coupes, vus;
+        auto verifie = [&](std::initializer_list<const QComboBox*> listes) {
+            f->Reflete();
+            for (const QComboBox* cb : listes) {
+                QStyleOptionComboBox opt;
+                opt.initFrom(cb);
+                opt.editable = false;
+                const QRect champ =
+                    cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+                const QFontMetrics fm(cb->font());
+                for (int i = 0; i < cb->count(); ++i) {
+                    const std::string texte = cb->objectName().toStdString() + ": " + cb->itemText(i).toStdString();
+                    vus.insert(texte);
+                    // The label is drawn one pixel inside the field on each side.
+                    if (fm.horizontalAdvance(cb->itemText(i)) > champ.width() - 2) coupes.insert(texte);
+                }
+            }
+        };
+        // Every type and rating of one side, for its current manufacturer.
+        auto parcourt = [&](bool amont) {
+            TListe<>& types = amont ? m.CmbxTypeAmont : m.CmbxTypeAval;
+            TListe<>& calibres = amont ? m.CmbxCalibreAmont : m.CmbxCalibreAval;
+            const bool fixe = !types.Enabled();  // coordination: the switch type alone
+            for (int t = fixe ? types.ItemIndex() : 0; t < (fixe ? types.ItemIndex() + 1 : types.Count()); ++t) {
+                types.SetItemIndex(t);
+                amont ? m.CmbxTypeAmontChange(TControle::Aucun) : m.CmbxTypeAvalChange(TControle::Aucun);
+                for (int r = 0; r < std::max(1, calibres.Count()); ++r) {
+                    if (r < calibres.Count()) {
+                        calibres.SetItemIndex(r);
+                        amont ? m.CmbxCalibreAmontChange(TControle::Aucun) : m.CmbxCalibreAvalChange(TControle::Aucun);
+                    }
+                    if (amont)
+                        verifie({f->Cmbx_Constructeur, f->CmbxNormeAmont, f->CmbxTypeAmont, f->CmbxCalibreAmont,
+                                 f->CmbxRefAmont});
+                    else
+                        verifie({f->Cmbx_ConstructeurAval, f->CmbxNormeAval, f->CmbxTypeAval, f->CmbxCalibreAval,
+                                 f->CmbxRefAval});
+                }
+            }
+        };
+        for (int code : {1, 101}) {
+            m.CodeFonction = code;
+            m.PlaceSpinner();
+            for (int c = 0; c < m.Cmbx_Constructeur.Count(); ++c) {
+                m.Cmbx_Constructeur.SetItemIndex(c);
+                m.Cmbx_ConstructeurChange(TControle::Aucun);
+                if (code == 1) parcourt(true);
+                for (int d = 0; d < m.Cmbx_ConstructeurAval.Count(); ++d) {
+                    m.Cmbx_ConstructeurAval.SetItemIndex(d);
+                    m.Cmbx_ConstructeurAvalChange(TControle::Aucun);
+                    parcourt(false);
+                }
+            }
+        }
+        EXPECT_TRUE(coupes.empty()) << *coupes.begin() << " and " << coupes.size() - 1 << " more";
+        // The walk met the longest texts.
+        EXPECT_EQ(vus.count("CmbxRefAmont: BM30D  1P1D, 2P1D, 3P3D, 4P3D+N"), 1u);
+        EXPECT_EQ(vus.count("Cmbx_ConstructeurAval: Vorelec Moteurs 2024  "), 1u);
+        EXPECT_EQ(vus.count("CmbxRefAval: VIO4000  3P"), 1u);
+        EXPECT_TRUE(erreurs.empty());
     }
 }
 
