@@ -455,11 +455,18 @@ void TForm1::FormCreate() {
     model_.MessageErreurRepertoire = [](const std::string& texte) {
         TaskMessageDlg(texte, mtError, TMsgDlgButtons{mbOK}, 0, nullptr);
     };
+    // The folder dialog: directories only and no way to create one. Qt's
+    // own dialog, whatever the desktop offers, so that no new-folder button
+    // shows and its texts come from Qt's French translations.
     ChoisitRepertoire = [this](std::string& name) {
-        const QString choisi = QFileDialog::getExistingDirectory(this, JvDirectoryEdit1->DialogTitle(), Q(name),
-                                                                 QFileDialog::ShowDirsOnly);
-        if (choisi.isEmpty()) return false;
-        name = choisi.toStdString();
+        QFileDialog dialogue(this, JvDirectoryEdit1->DialogTitle(), Q(name));
+        dialogue.setObjectName(QStringLiteral("DialogueRepertoire"));
+        dialogue.setFileMode(QFileDialog::Directory);
+        dialogue.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        if (auto* bouton = dialogue.findChild<QWidget*>(QStringLiteral("newFolderButton"))) bouton->hide();
+        if (auto* action = dialogue.findChild<QAction*>(QStringLiteral("qt_new_folder_action"))) action->setVisible(false);
+        if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return false;
+        name = dialogue.selectedFiles().constFirst().toStdString();
         return true;
     };
     model_.AfficheAPropos = [] {

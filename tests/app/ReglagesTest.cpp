@@ -3,7 +3,12 @@
 // menu, the styles, the help bubbles and the about box on the window.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTreeView>
 #include <QHelpEvent>
 #include <QSettings>
 #include <QTest>
@@ -641,6 +646,60 @@ TEST_F(ReglagesTest, DirectoryChosenInTheEditAndTheDialog) {
     EXPECT_EQ(f->Model().Base, base.Dir());
     f->close();
     EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(base.Dir()));
+}
+
+// The folder button opens Qt's own folder dialog at the directory, in
+// French, limited to directories and offering no new folder, neither as a
+// button nor in the list's menu.
+TEST_F(ReglagesTest, TheFolderDialogSpeaksFrenchAndCreatesNoFolder) {
+    TParametresDemarrage p;
+    auto f = Lance(p);
+    QString titre, ouvert;
+    QStringList boutons, bulles, menu;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QTimer::singleShot(0, f.get(), [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            ADD_FAILURE() << "no folder dialog";
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+            return;
+        }
+        titre = d->windowTitle();
+        ouvert = d->directory().absolutePath() + QStringLiteral("/");
+        mode = d->fileMode();
+        for (const QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible()) continue;
+            boutons << b->text();
+            bulles << b->toolTip();
+        }
+        // The menu of the folder list, as a right click opens it (it runs
+        // until it is closed).
+        QTreeView* liste = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (liste && liste->isVisible()) {
+            QTimer::singleShot(0, d, [&] {
+                if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    for (const QAction* a : m->actions())
+                        if (a->isVisible() && !a->isSeparator()) menu << a->text();
+                    m->close();
+                }
+            });
+            const QPoint pos(5, 5);
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, pos, liste->viewport()->mapToGlobal(pos));
+            QApplication::sendEvent(liste->viewport(), &clic);
+        }
+        d->reject();
+    });
+    f->JvDirectoryEdit1->Button()->click();
+    EXPECT_EQ(titre, Q("Répertoire de la base de données"));
+    EXPECT_EQ(ouvert.toStdString(), base.Dir());
+    EXPECT_EQ(mode, QFileDialog::Directory);
+    EXPECT_TRUE(boutons.contains(Q("&Choisir"))) << boutons.join(Q("|")).toStdString();
+    EXPECT_TRUE(boutons.contains(Q("Annuler")));
+    EXPECT_TRUE(bulles.contains(Q("Dossier parent"))) << bulles.join(Q("|")).toStdString();
+    EXPECT_FALSE(bulles.contains(Q("Créer un nouveau dossier")));
+    EXPECT_FALSE(menu.isEmpty());
+    EXPECT_FALSE(menu.contains(Q("&Nouveau dossier"))) << menu.join(Q("|")).toStdString();
+    EXPECT_EQ(f->Model().Base, base.Dir());  // cancelled: nothing changes
 }
 
 }  // namespace
