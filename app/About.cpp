@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <cmath>
 
 #include "app/Echelle.h"
 #include "app/Pictures.h"
@@ -87,11 +88,29 @@ void TAboutBox::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) FormShow();
 }
 
-// Follows the current style; centred on the screen.
+namespace {
+
+// Relative luminance of a colour, as contrast is judged.
+double Luminance(const QColor& c) {
+    auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+
+}  // namespace
+
+// Follows the current style, its texts in black or white, whichever stands
+// out more from that background (the dark styles' top panel would hide
+// black texts); centred on the screen.
 void TAboutBox::FormShow() {
     if (Form1) {
+        const QColor fond = Form1->AdvSmoothPanel1->FillColor();
+        const double l = Luminance(fond);
+        // Contrast with black (l + 0.05) / 0.05 against that with white
+        // 1.05 / (l + 0.05).
+        const QColor texte = (l + 0.05) * (l + 0.05) >= 0.05 * 1.05 ? QColor(Qt::black) : QColor(Qt::white);
         QPalette p = palette();
-        p.setColor(QPalette::Window, Form1->AdvSmoothPanel1->FillColor());
+        p.setColor(QPalette::Window, fond);
+        p.setColor(QPalette::WindowText, texte);
         setPalette(p);
         setAutoFillBackground(true);
     }

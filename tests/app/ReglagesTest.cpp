@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -538,6 +539,41 @@ TEST_F(ReglagesTest, StylesRecolourTheWindowAndTheAboutBox) {
     EXPECT_EQ(about.palette().color(QPalette::Window), Couleur(PaletteStyle(tsOffice2007Obsidian)->Remplissage));
     about.hide();
     AboutBox = nullptr;
+}
+
+// The about box's texts stand out from its background in every style: the
+// darkest and the lightest styles alike.
+TEST_F(ReglagesTest, AboutBoxTextsStayReadableInEveryStyle) {
+    TParametresDemarrage p;
+    auto f = Lance(p);
+    Form1 = f.get();
+    TAboutBox about(nullptr, 96);
+    auto luminance = [](const QColor& c) {
+        auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    auto contraste = [&](const QColor& a, const QColor& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    for (const QAction* style : f->Action("Apparence1")->menu()->actions()) {
+        SCOPED_TRACE(style->text().toStdString());
+        Declenche(*f, style->objectName().toStdString().c_str());
+        about.show();
+        const QImage image = about.grab().toImage();
+        const QColor fond = image.pixelColor(about.Panel1->geometry().center().x(), about.Panel1->y() + 4);
+        EXPECT_EQ(fond, f->AdvSmoothPanel1->FillColor());
+        for (const QLabel* l : {about.ProductName, about.Version, about.Copyright}) {
+            // The pixel of the text that stands out most from the background.
+            const QRect zone(l->mapTo(&about, QPoint(0, 0)), l->size());
+            double meilleur = 1;
+            for (int y = zone.top(); y <= zone.bottom(); ++y)
+                for (int x = zone.left(); x <= zone.right(); ++x)
+                    meilleur = std::max(meilleur, contraste(image.pixelColor(x, y), fond));
+            EXPECT_GE(meilleur, 4.5) << l->objectName().toStdString();
+        }
+        about.hide();
+    }
 }
 
 TEST_F(ReglagesTest, AboutBox) {
