@@ -672,9 +672,15 @@ bool TForm1::eventFilter(QObject* o, QEvent* e) {
         if (w && w->window() == this) return true;
     }
     if (o == JvDirectoryEdit1->Edit()) {
-        if (e->type() == QEvent::FocusIn && FocusDansLaFenetre(e)) {
+        // The edit is entered when it becomes the window's focused control,
+        // by the first focus when the window opens too; it is left when
+        // another control of the window takes the focus. A focus that goes
+        // to another window and comes back neither leaves nor enters it.
+        if (e->type() == QEvent::FocusIn && !repertoireEntre_) {
+            repertoireEntre_ = true;
             Execute([this] { model_.DEdtRepEnter(TControle::JvDirectoryEdit1); });
-        } else if (e->type() == QEvent::FocusOut && FocusDansLaFenetre(e)) {
+        } else if (e->type() == QEvent::FocusOut && repertoireEntre_ && FocusDansLaFenetre(e)) {
+            repertoireEntre_ = false;
             Execute([this] {
                 model_.JvDirectoryEdit1.Text = JvDirectoryEdit1->Edit()->text().toStdString();
                 model_.DEdtRepExit(TControle::JvDirectoryEdit1);

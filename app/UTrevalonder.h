@@ -151,6 +151,9 @@ private:
     TMainModel model_;
     int dpi_;
     bool premierAffichage_ = true;
+    // The directory edit is the window's focused control (entered, not yet
+    // left).
+    bool repertoireEntre_ = false;
     std::array<QPixmap, 3> imagesFonction_;
     std::map<const QComboBox*, std::uint64_t> revisions_;
     std::string memo_;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeView>
 #include <QHelpEvent>
@@ -682,6 +683,44 @@ TEST_F(ReglagesTest, DirectoryChosenInTheEditAndTheDialog) {
     EXPECT_EQ(f->Model().Base, base.Dir());
     f->close();
     EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(base.Dir()));
+}
+
+// A directory wider than the edit: the focus that the edit takes when the
+// window opens shows it in full, so the first click elsewhere leaves it in
+// force without a message. A refused directory gives its message once.
+TEST_F(ReglagesTest, ALongDirectoryIsNotRefusedAtTheFirstClick) {
+    const std::filesystem::path longue =
+        base.Path() / "une base de donnees dont le chemin depasse de loin la largeur de la zone de saisie";
+    std::filesystem::create_directory(longue);
+    test::EcritBaseTest(longue);
+    std::ofstream(longue / "Trevalonder7DB.inf");
+    const std::string rep = longue.string() + "/";
+    Ecrit(HKEY_CURRENT_USER, "DataBase", rep);
+    test::TempDir refuse;
+
+    TParametresDemarrage p;
+    auto f = Lance(p);
+    QLineEdit* edit = f->JvDirectoryEdit1->Edit();
+    ASSERT_NE(edit->text().toStdString(), rep);  // shortened to the edit's width
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->text().toStdString(), rep);
+
+    QTest::mouseClick(f->MmResultat->viewport(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f->MmResultat);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(f->Model().Base, rep);
+    EXPECT_EQ(f->Cmbx_Constructeur->count(), 2);
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(refuse.Dir()));
+    QTest::mouseClick(f->MmResultat->viewport(), Qt::LeftButton);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(f->Model().Base, rep);
+    EXPECT_EQ(edit->text().toStdString(), f->Model().ShortenPathHook(rep));
 }
 
 // The folder button opens Qt's own folder dialog at the directory, in
