@@ -1,5 +1,6 @@
 #include "app/Widgets.h"
 
+#include <QChildEvent>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -27,6 +28,9 @@ QFont PoliceConception(const QString& face, int pixelSize, int dpi) {
 TPanneauLisse::TPanneauLisse(QWidget* parent) : QWidget(parent) {
     captionFont_ = font();
     captionFont_.setBold(true);
+    // The moves over the panel itself tell when the mouse comes back from
+    // one of its controls.
+    setMouseTracking(true);
 }
 
 void TPanneauLisse::SetCaption(const QString& text) {
@@ -81,9 +85,37 @@ void TPanneauLisse::paintEvent(QPaintEvent*) {
     }
 }
 
+void TPanneauLisse::Survol(QPoint pos) {
+    const bool dessus = childAt(pos) == nullptr;
+    const bool arrive = dessus && !survole_;
+    survole_ = dessus;
+    if (arrive) emit mouseEntered();
+}
+
 void TPanneauLisse::enterEvent(QEnterEvent* e) {
     QWidget::enterEvent(e);
-    emit mouseEntered();
+    Survol(e->position().toPoint());
+}
+
+void TPanneauLisse::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    survole_ = false;
+}
+
+void TPanneauLisse::mouseMoveEvent(QMouseEvent* e) {
+    Survol(e->position().toPoint());
+    QWidget::mouseMoveEvent(e);
+}
+
+void TPanneauLisse::childEvent(QChildEvent* e) {
+    QWidget::childEvent(e);
+    if (e->added() && e->child()->isWidgetType()) e->child()->installEventFilter(this);
+}
+
+// The mouse went over one of the panel's controls.
+bool TPanneauLisse::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Enter && o->parent() == this) survole_ = false;
+    return QWidget::eventFilter(o, e);
 }
 
 // ---- TSpinnerFonction -------------------------------------------------------

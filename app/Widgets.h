@@ -46,13 +46,25 @@ public:
     int CaptionHeight() const;
 
 signals:
+    // The mouse came over the panel itself: from outside, or back from one
+    // of the controls it holds (Qt tells a parent nothing when the mouse
+    // comes back to it from a child).
     void mouseEntered();
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void childEvent(QChildEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Whether the mouse is over the panel itself at `pos` (over none of
+    // its controls); notes it and tells when it has just come there.
+    void Survol(QPoint pos);
+
+    bool survole_ = false;  // the mouse is over the panel itself
     QString caption_;
     QFont captionFont_;
     QColor fill_{0xC5, 0xD9, 0xF1};

@@ -439,6 +439,32 @@ TEST_F(WindowTest, TheSpinnerTakesTheFocusWhileTheMouseIsOverIt) {
     EXPECT_EQ(QApplication::focusWidget(), f->Cmbx_Constructeur);
 }
 
+// The same rules with the mouse moved through the event system. Back from
+// the spinner onto the panel around it, the panel's rule runs although Qt
+// sends the panel no enter event of its own: when the noted list was
+// disabled meanwhile, the upstream manufacturer list takes the focus.
+TEST_F(WindowTest, TheMouseBackFromTheSpinnerOntoItsPanel) {
+    auto f = Ouvre();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->CmbxRefAval->setFocus();
+    const QPoint surPanneau(4, f->Panel1->height() / 2);  // left of the spinner
+    ASSERT_EQ(f->Panel1->childAt(surPanneau), nullptr);
+    QTest::mouseMove(f->Panel1, surPanneau);
+    QTest::mouseMove(f->SmoothSpinner);
+    EXPECT_EQ(QApplication::focusWidget(), f->SmoothSpinner);
+    EXPECT_EQ(f->Model().ControleActif, TControle::CmbxRefAval);
+    QTest::mouseMove(f->Panel1, surPanneau);
+    EXPECT_EQ(QApplication::focusWidget(), f->CmbxRefAval);
+
+    QTest::mouseMove(f->SmoothSpinner);
+    ASSERT_EQ(QApplication::focusWidget(), f->SmoothSpinner);
+    f->Model().CmbxRefAval.SetEnabled(false);
+    f->Reflete();
+    QTest::mouseMove(f->Panel1, surPanneau);
+    EXPECT_EQ(QApplication::focusWidget(), f->Cmbx_Constructeur);
+}
+
 // The cascade that the spinner runs with the window as its sender leaves
 // the focus where it was: the user goes on turning with the keys.
 TEST_F(WindowTest, TheWindowAsSenderTakesNoFocus) {
