@@ -25,6 +25,15 @@ void TMainModel::NoteReference(bool amont) {
     (amont ? RefAmont : RefAval) = RefCoupure(refs.SelectedObject());
 }
 
+void TMainModel::NoteSelection(bool amont) {
+    // No catalogue to list (as while the stored settings are restored,
+    // before the scan): the stored choice waits for the lists to come.
+    if ((amont ? Cmbx_Constructeur.Empty() : Cmbx_ConstructeurAval.Empty())) return;
+    const TListe<TItemReference>& refs = amont ? CmbxRefAmont : CmbxRefAval;
+    (amont ? IndexRefAmont : IndexRefAval) = refs.ItemIndex();
+    (amont ? TexteRefAmont : TexteRefAval) = refs.SelectedText();
+}
+
 bool TMainModel::PeutFocus(TControle c) const {
     return c != TControle::Aucun && PeutPrendreFocus && PeutPrendreFocus(c);
 }
@@ -50,10 +59,12 @@ void TMainModel::Cmbx_ConstructeurChange(TControle sender) {
     TypeBase = 0;
     CalibreAmont = RemplitListesAppareils(true);
     NoteReference(true);
+    NoteSelection(true);
     RemplitConstructeursAval();
     ChoisitCote(false);
     CalibreAval = RemplitListesAppareils(false);
     NoteReference(false);
+    NoteSelection(false);
     ChargeTables();
     AfficheResultat();
     RafraichitFicheAmont(sender);
@@ -63,18 +74,22 @@ void TMainModel::CmbxTypeAmontChange(TControle sender) {
     ChoisitCote(true);
     CalibreAmont = RemplitListesAppareils(true);
     NoteReference(true);
+    NoteSelection(true);
     AfficheResultat();
     RafraichitFicheAmont(sender);
 }
 
 void TMainModel::CmbxNormeAmontChange(TControle sender) { CmbxTypeAmontChange(sender); }
 
+// As downstream, with or without a reference selected before: the refill
+// keeps the rating chosen, and with no reference selected after it the
+// kept breaking-unit reference is empty.
 void TMainModel::CmbxCalibreAmontChange(TControle sender) {
-    if (CmbxRefAmont.ItemIndex() < 0) return;
     ChoisitCote(true);
     CalibreAmont = StrToFloat(CmbxCalibreAmont.SelectedText());
     CalibreAmont = RemplitListesAppareils(true);
     RefAmont = RefCoupure(CmbxRefAmont.SelectedObject());
+    NoteSelection(true);
     AfficheResultat();
     RafraichitFicheAmont(sender);
 }
@@ -93,6 +108,7 @@ void TMainModel::Cmbx_ConstructeurAvalChange(TControle sender) {
     ChoisitCote(false);
     CalibreAval = RemplitListesAppareils(false);
     NoteReference(false);
+    NoteSelection(false);
     AfficheResultat();
     RafraichitFicheAval(sender);
 }
@@ -108,6 +124,7 @@ void TMainModel::CmbxTypeAvalChange(TControle sender) {
     CalibreAval = RemplitListesAppareils(false);
     if (AvalMemorise && RefAvalMemorise >= 0) CmbxRefAval.SetItemIndex(RefAvalMemorise);
     NoteReference(false);
+    NoteSelection(false);
     AfficheResultat();
     RafraichitFicheAval(sender);
 }
@@ -119,6 +136,7 @@ void TMainModel::CmbxCalibreAvalChange(TControle sender) {
     CalibreAval = StrToFloat(CmbxCalibreAval.SelectedText());
     CalibreAval = RemplitListesAppareils(false);
     NoteReference(false);
+    NoteSelection(false);
     AfficheResultat();
     RafraichitFicheAval(sender);
 }

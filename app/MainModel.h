@@ -245,6 +245,10 @@ protected:
     // The side's kept breaking-unit reference from its selected reference
     // entry, when that entry has a text.
     void NoteReference(bool amont);
+    // The side's reference position and text as its list shows them after
+    // a refill: what the stored settings keep, so that what the user sees
+    // selected comes back.
+    void NoteSelection(bool amont);
     // The last step of a handler: an open sheet of that side shows the
     // side's device again, then the focus goes back to the sender.
     void RafraichitFicheAmont(TControle sender);

@@ -137,7 +137,9 @@ double TForm1Model::RemplitListesAppareils(bool amont) {
                 Cmbx_ConstructeurAval.SetItemIndex(pos);
             }
         }
-    } else {
+    } else if (!Cmbx_ConstructeurAval.Empty()) {
+        // An empty list (as while the stored settings are restored, before
+        // the scan) keeps the name for the list to come.
         ConstructeurAval = Cmbx_ConstructeurAval.SelectedText();
     }
     // The catalogue the side is filled from, read again by the verdict.

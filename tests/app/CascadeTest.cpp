@@ -194,18 +194,24 @@ TEST_F(CascadeTest, RatingAndReferenceChangesKeepTheSidesChoice) {
     EXPECT_DOUBLE_EQ(m.CalibreAmont, 800);
 }
 
-TEST_F(CascadeTest, RatingChangeWithoutUpstreamReferenceDoesNothing) {
+// At a first start no upstream reference is selected: choosing a rating
+// refills the references all the same, as downstream, and the window then
+// keeps what it shows.
+TEST_F(CascadeTest, RatingChangeWithoutUpstreamReferenceRefills) {
     Demarre(12);
     m.CmbxRefAmont.SetItemIndex(-1);
     m.CmbxCalibreAmont.SetItemIndex(1);
     m.MmResultat.Clear();
-    const auto revision = m.CmbxRefAmont.Revision();
     m.CmbxCalibreAmontChange(TControle::CmbxCalibreAmont);
-    EXPECT_DOUBLE_EQ(m.CalibreAmont, 100);
-    EXPECT_EQ(m.RefAmont, "KLX100");
-    EXPECT_EQ(m.CmbxRefAmont.Revision(), revision);
-    EXPECT_TRUE(m.MmResultat.Lines.empty());
-    EXPECT_EQ(focus, TControle::Aucun);
+    EXPECT_DOUBLE_EQ(m.CalibreAmont, 160);
+    EXPECT_EQ(m.CmbxCalibreAmont.SelectedText(), "160");
+    EXPECT_EQ(Textes(m.CmbxRefAmont), std::vector<std::string>{"KLX160  "});
+    EXPECT_EQ(m.CmbxRefAmont.ItemIndex(), 0);
+    EXPECT_EQ(m.RefAmont, "KLX160");
+    EXPECT_EQ(m.IndexRefAmont, 0);
+    EXPECT_EQ(m.TexteRefAmont, "KLX160  ");
+    EXPECT_FALSE(m.MmResultat.Lines.empty());
+    EXPECT_EQ(focus, TControle::CmbxCalibreAmont);
 }
 
 TEST_F(CascadeTest, CoordinationForcesTheSwitchTypeAndGivesBackTheDownstreamChoice) {

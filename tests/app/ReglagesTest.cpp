@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QTreeView>
 #include <QHelpEvent>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -84,7 +87,9 @@ protected:
 
     // One run of the program: the start-up parameters from the registry and
     // the command line, then the main window shown (its first show).
-    std::unique_ptr<TForm1> Lance(TParametresDemarrage& p, const std::vector<std::string>& args = {}) {
+    // `prepare` runs on the window before it is shown.
+    std::unique_ptr<TForm1> Lance(TParametresDemarrage& p, const std::vector<std::string>& args = {},
+                                  const std::function<void(TForm1&)>& prepare = nullptr) {
         TDemarrage env = EnvironnementProgramme();
         env.MessageInstallation = [](const std::string& t) { ADD_FAILURE() << t; };
         env.TermineProcessus = [](int code) { ADD_FAILURE() << "exit " << code; };
@@ -92,6 +97,7 @@ protected:
         auto f = std::make_unique<TForm1>(p, 96);
         f->MontreErreur = [](const std::string& e) { ADD_FAILURE() << e; };
         f->Model().MessageErreurRepertoire = [this](const std::string& t) { messages.push_back(t); };
+        if (prepare) prepare(*f);
         f->show();
         return f;
     }
@@ -159,6 +165,31 @@ protected:
         f.move(37, 21);
     }
 
+    // Chooses the item of that text in a list as a user does: a click on it
+    // in the list dropped down (an item already shown is chosen again).
+    static void ChoisitTexte(QComboBox* cb, const char* texte) {
+        const int i = cb->findText(Q(texte));
+        ASSERT_GE(i, 0) << cb->objectName().toStdString() << ": " << texte;
+        QSignalSpy choisi(cb, &QComboBox::activated);
+        cb->showPopup();
+        QAbstractItemView* vue = cb->view();
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(vue->model()->index(i, 0)).center());
+        ASSERT_EQ(choisi.count(), 1) << texte;
+        EXPECT_EQ(cb->currentIndex(), i);
+    }
+    // What the window shows: each list with its items and its selection,
+    // the switch and the verdict.
+    static QStringList Etat(const TForm1& f) {
+        QStringList out;
+        for (const QComboBox* cb : f.findChildren<QComboBox*>()) {
+            QStringList items;
+            for (int i = 0; i < cb->count(); ++i) items << cb->itemText(i);
+            out << cb->objectName() + Q(": ") + items.join(Q("|")) + Q(" @") + QString::number(cb->currentIndex());
+        }
+        out << (f.IInst->isChecked() ? Q("On") : Q("Off")) << f.MmResultat->toPlainText();
+        return out;
+    }
+
     std::string separateur = FormatSettings().DecimalSeparator;
     test::TempDir base;
     test::TempDir registre;
@@ -211,6 +242,119 @@ TEST_F(ReglagesTest, EveryStoredItemComesBackInTheNextRun) {
     EXPECT_EQ(f->MmResultat->toPlainText(), verdict);
     f->close();
     EXPECT_EQ(Tout(HKEY_CURRENT_USER), premier);
+}
+
+// Both sides of the stored settings, told apart: the downstream choices
+// (a motor catalogue, another type, rating and reference position) differ
+// from the upstream ones and from the defaults. Each of the thirteen values
+// is written as the first run leaves it and restored into its field by the
+// next run before its reload; that run shows and writes the same again.
+TEST_F(ReglagesTest, EachStoredValueOfBothSidesWritesAndRestores) {
+    test::EcritBaseMoteurs(base.Path());
+    Ecrit(HKEY_CURRENT_USER, "Limite_Cal", 1000.0);
+    struct Valeur {
+        const char* nom;
+        TValeur ecrit;
+        std::function<bool(const TMainModel&)> restaure;  // the field as restored
+    };
+    const Valeur valeurs[] = {
+        {"CmbxConstructeur_Name", std::string("Delta 2024 "),
+         [](const TMainModel& m) { return m.ConstructeurAmont == "Delta 2024 "; }},
+        {"CmbxCalibreAmont_Value", std::string("250"), [](const TMainModel& m) { return m.CalibreAmont == 250; }},
+        {"CmbxRefAmont_ItemIndex", int32_t{1}, [](const TMainModel& m) { return m.IndexRefAmont == 1; }},
+        {"CmbxConstructeurAval_Name", std::string("Delta Moteurs 2024  "),
+         [](const TMainModel& m) { return m.ConstructeurAval == "Delta Moteurs 2024  "; }},
+        {"CmbxCalibreAval_Value", std::string("25"), [](const TMainModel& m) { return m.CalibreAval == 25; }},
+        {"CmbxRefAval_ItemIndex", int32_t{2}, [](const TMainModel& m) { return m.IndexRefAval == 2; }},
+        {"DataBase", base.Dir(), [this](const TMainModel& m) { return m.Params.BaseDonnees == base.Dir(); }},
+        {"Limite_Cal", 1000.0, [](const TMainModel& m) { return m.Params.LimiteCalibre == 1000; }},
+        {"SelectedFunction", int32_t{12}, [](const TMainModel& m) { return m.CodeFonction == 12; }},
+        {"Apparence_Index", int32_t{6}, [](const TMainModel& m) { return m.AdvFormStyler1.Style == 6; }},
+        {"FicheModale", std::string("FALSE"), [](const TMainModel& m) { return !m.FicheModale; }},
+        {"CmbxRefAmont_Value", std::string("DX250B  "),
+         [](const TMainModel& m) { return m.TexteRefAmont == "DX250B  "; }},
+        {"CmbxRefAval_Value", std::string("DM25C  "), [](const TMainModel& m) { return m.TexteRefAval == "DM25C  "; }},
+    };
+
+    TReglages premier;
+    QStringList montre;
+    {
+        TParametresDemarrage p;
+        auto f = Lance(p);
+        f->SmoothSpinner->setFocus();
+        QTest::keyClick(f->SmoothSpinner, Qt::Key_Down);  // selectivity 220 V
+        QTest::keyClick(f->SmoothSpinner, Qt::Key_Right);
+        QTest::keyClick(f->SmoothSpinner, Qt::Key_Down);  // 400 V
+        ChoisitTexte(f->Cmbx_Constructeur, "Delta 2024 ");
+        ChoisitTexte(f->CmbxCalibreAmont, "250");
+        ChoisitTexte(f->CmbxRefAmont, "DX250B  ");
+        ChoisitTexte(f->CmbxTypeAval, "Disj. Moteur");
+        ChoisitTexte(f->Cmbx_ConstructeurAval, "Delta Moteurs 2024  ");
+        ChoisitTexte(f->CmbxCalibreAval, "25");
+        ChoisitTexte(f->CmbxRefAval, "DM25C  ");
+        Declenche(*f, "WindowsXP1");
+        Declenche(*f, "Afficherdeuxfichesmatriel1");
+        EXPECT_EQ(f->MmResultat->toPlainText(), Q("Limite de sélectivité :1500 A"));
+        montre = Etat(*f);
+        f->close();
+        premier = Tout(HKEY_CURRENT_USER);
+    }
+    for (const Valeur& v : valeurs) EXPECT_EQ(premier.at(v.nom), v.ecrit) << v.nom;
+
+    std::map<std::string, bool> restaures;
+    TParametresDemarrage p;
+    auto f = Lance(p, {}, [&](TForm1& fenetre) {
+        TMainModel& m = fenetre.Model();
+        m.FormStorage1.OnRestorePlacement = [&] {
+            for (const Valeur& v : valeurs) restaures[v.nom] = v.restaure(m);
+            m.FormStorage1RestorePlacement();
+        };
+    });
+    for (const Valeur& v : valeurs) EXPECT_TRUE(restaures[v.nom]) << v.nom;
+    EXPECT_EQ(Etat(*f), montre);
+    f->close();
+    EXPECT_EQ(Tout(HKEY_CURRENT_USER), premier);
+}
+
+// A restart in each function, one of each table kind, with the motor
+// catalogue chosen downstream at a first start and the references left as
+// the refills selected them: the same lists, selections and verdict come
+// back.
+TEST_F(ReglagesTest, TheMotorCatalogueDownstreamComesBackInEveryFunction) {
+    test::EcritBaseMoteurs(base.Path());
+    const struct {
+        int code;
+        const char* verdict;
+    } cas[] = {
+        {2, "Association :25 kA"},
+        {12, "Sélectivité totale\n"},
+        {13, "Sélectivité totale"},
+        {102, "Coordination : icm = 10,00 kA; icw = 5,00 kA"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.code);
+        test::TempDir hives;
+        Hives(hives);
+        Ecrit(HKEY_CURRENT_USER, "SelectedFunction", int32_t{c.code});
+        QStringList montre;
+        {
+            TParametresDemarrage p;
+            auto f = Lance(p);
+            ChoisitTexte(f->Cmbx_Constructeur, "Delta 2024 ");
+            if (c.code < 100) ChoisitTexte(f->CmbxTypeAval, "Disj. Moteur");
+            ChoisitTexte(f->Cmbx_ConstructeurAval, "Delta Moteurs 2024  ");
+            EXPECT_EQ(f->CmbxRefAmont->currentText(), Q("DX160  "));
+            // (The rating of the switch that Alpha, the first manufacturer, gave.)
+            EXPECT_EQ(f->CmbxRefAval->currentText(), c.code < 100 ? Q("DM10  ") : Q("DS63A  "));
+            EXPECT_EQ(f->MmResultat->toPlainText(), Q(c.verdict));
+            montre = Etat(*f);
+            f->close();
+        }
+        TParametresDemarrage p;
+        auto f = Lance(p);
+        EXPECT_EQ(f->Cmbx_ConstructeurAval->currentText(), Q("Delta Moteurs 2024  "));
+        EXPECT_EQ(Etat(*f), montre);
+    }
 }
 
 // A machine-wide installation: the first run reads the machine's hive and
