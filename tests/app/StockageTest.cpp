@@ -218,11 +218,14 @@ TEST_F(StockageTest, StoredPropertiesRestoreTheComponents) {
     store.valeurs["CmbxNormeAval.ItemIndex"] = std::string("1");
     store.valeurs["IInst.StateOn"] = std::string("FALSE");
     store.valeurs["Bullesdaide1.Checked"] = std::string("no");
-    store.valeurs["CmbxTypeAval.ItemIndex"] = std::string("abc");  // does not convert: not given
+    // Does not convert: not given, so the list keeps its position (which is
+    // not the position 0 that a failed conversion gives).
+    store.valeurs["CmbxTypeAval.ItemIndex"] = std::string("abc");
+    m.CmbxTypeAval.SetItemIndex(2);
     Restaure();
     EXPECT_EQ(m.CmbxTypeAmont.ItemIndex(), 1);
     EXPECT_EQ(m.CmbxNormeAval.ItemIndex(), 1);
-    EXPECT_EQ(m.CmbxTypeAval.ItemIndex(), 0);
+    EXPECT_EQ(m.CmbxTypeAval.ItemIndex(), 2);
     EXPECT_FALSE(m.IInst.StateOn);
     EXPECT_EQ(m.Label7.Caption, "Off");  // shown once the restore is done
     EXPECT_FALSE(m.Bullesdaide1.Checked);
@@ -235,18 +238,43 @@ TEST_F(StockageTest, StoredPropertiesRestoreTheComponents) {
     EXPECT_EQ(Ecrit("Bullesdaide1.Checked"), TValeur(std::string("FALSE")));
 }
 
+// A stored position of -1 with a stored text, on either side: the reload
+// finds the reference by its text, and writes back that position and the
+// text it shows; the other side takes its stored position.
 TEST_F(StockageTest, ReferenceFoundAgainByItsTextWhenItsPositionIsMinusOne) {
-    store.valeurs["CmbxRefAmont_ItemIndex"] = int32_t{-1};
-    store.valeurs["CmbxRefAmont_Value"] = std::string("KLX100B");
-    store.valeurs["CmbxRefAval_ItemIndex"] = int32_t{0};
-    Restaure();
-    EXPECT_EQ(m.IndexRefAmont, 1);
-    EXPECT_EQ(m.CmbxRefAmont.SelectedText(), "KLX100B  ");
-    ASSERT_TRUE(m.FormStorage1.SaveFormPlacement(store));
-    EXPECT_EQ(Ecrit("CmbxRefAmont_ItemIndex"), TValeur(int32_t{1}));
-    EXPECT_EQ(Ecrit("CmbxRefAmont_Value"), TValeur(std::string("KLX100B  ")));
-    EXPECT_EQ(Ecrit("CmbxRefAval_Value"), TValeur(std::string("KLX100  ")));
-    EXPECT_EQ(Ecrit("CmbxCalibreAmont_Value"), TValeur(std::string("100")));
+    const struct {
+        const char* cote;
+        bool amont;
+        const char* position;
+        const char* texte;
+        const char* autrePosition;
+        const char* autreTexte;
+    } cas[] = {
+        {"upstream", true, "CmbxRefAmont_ItemIndex", "CmbxRefAmont_Value", "CmbxRefAval_ItemIndex", "CmbxRefAval_Value"},
+        {"downstream", false, "CmbxRefAval_ItemIndex", "CmbxRefAval_Value", "CmbxRefAmont_ItemIndex",
+         "CmbxRefAmont_Value"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cote);
+        TParametresDemarrage p{"", "", 0};
+        TMainModel x(p);
+        TStockageMemoire s;
+        s.valeurs["DataBase"] = dir.Dir();
+        s.valeurs[c.position] = int32_t{-1};
+        s.valeurs[c.texte] = std::string("KLX100B");
+        s.valeurs[c.autrePosition] = int32_t{0};
+        x.FormStorage1.RestoreFormPlacement(s);
+        EXPECT_EQ(c.amont ? x.IndexRefAmont : x.IndexRefAval, 1);
+        EXPECT_EQ((c.amont ? x.CmbxRefAmont : x.CmbxRefAval).SelectedText(), "KLX100B  ");
+        EXPECT_EQ((c.amont ? x.CmbxRefAval : x.CmbxRefAmont).SelectedText(), "KLX100  ");
+        ASSERT_TRUE(x.FormStorage1.SaveFormPlacement(s));
+        const auto e = s.Ecrits();
+        EXPECT_EQ(e.at(c.position), TValeur(int32_t{1}));
+        EXPECT_EQ(e.at(c.texte), TValeur(std::string("KLX100B  ")));
+        EXPECT_EQ(e.at(c.autrePosition), TValeur(int32_t{0}));
+        EXPECT_EQ(e.at(c.autreTexte), TValeur(std::string("KLX100  ")));
+        EXPECT_EQ(e.at("CmbxCalibreAmont_Value"), TValeur(std::string("100")));
+    }
 }
 
 TEST_F(StockageTest, CommandLineDirectoryLocksTheEditAndIsWrittenBack) {
@@ -391,6 +419,10 @@ TEST_F(StockageTest, MenuItems) {
 
 TEST_F(StockageTest, DirectoryChoice) {
     m.ShortenPathHook = [](const std::string& s) { return "<" + s + ">"; };
+    // A manufacturer that the directory does not hold: the first one is
+    // shown, and the name read is written back while the upstream list is
+    // empty (below).
+    store.valeurs["CmbxConstructeur_Name"] = std::string("Gamma 2022 ");
     Restaure();
     const std::string a = dir.Dir();
     ASSERT_EQ(m.Base, a);
@@ -455,9 +487,14 @@ TEST_F(StockageTest, DirectoryChoice) {
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(m.Base, d.Dir());
     EXPECT_EQ(m.Cmbx_Constructeur.Count(), 0);
+    EXPECT_EQ(m.ConstructeurAmont, "");
 
+    // No upstream manufacturer: the name read at the start is written back.
+    // The downstream one is kept by the refills of an empty list.
     ASSERT_TRUE(m.FormStorage1.SaveFormPlacement(store));
     EXPECT_EQ(Ecrit("DataBase"), TValeur(d.Dir()));
+    EXPECT_EQ(Ecrit("CmbxConstructeur_Name"), TValeur(std::string("Gamma 2022 ")));
+    EXPECT_EQ(Ecrit("CmbxConstructeurAval_Name"), TValeur(std::string("Alpha 2020 ")));
 }
 
 TEST_F(StockageTest, FolderDialogNotifications) {

@@ -530,13 +530,14 @@ TEST_F(WindowTest, StartUpReadsTheHivesOfTheRegistry) {
     SetRegistryDir(registre.Dir());
 }
 
-// A picture of the window, written where TREV_CAPTURE_PNG says, to look at
-// (nothing is compared): on the database of TREV_CAPTURE_DB (the demo
-// database, for instance), the function TREV_CAPTURE_CODE, at the
-// resolution TREV_CAPTURE_DPI, in the appearance style of the menu item
-// TREV_CAPTURE_STYLE ("WindowsXP1", for instance).
+// A picture of the window to look at, not a test: skipped unless
+// TREV_CAPTURE_PNG names the file to write. On the database of
+// TREV_CAPTURE_DB (the demo database, for instance), the function
+// TREV_CAPTURE_CODE, at the resolution TREV_CAPTURE_DPI, in the appearance
+// style of the menu item TREV_CAPTURE_STYLE ("WindowsXP1", for instance).
 TEST_F(WindowTest, Capture) {
     const char* sortie = std::getenv("TREV_CAPTURE_PNG");
+    if (!sortie) GTEST_SKIP() << "TREV_CAPTURE_PNG names no picture to write";
     const char* base = std::getenv("TREV_CAPTURE_DB");
     const char* dpi = std::getenv("TREV_CAPTURE_DPI");
     if (base) params.BaseDonnees = base;
@@ -551,11 +552,7 @@ TEST_F(WindowTest, Capture) {
         ASSERT_NE(a, nullptr) << style;
         a->trigger();
     }
-    const QPixmap image = f->grab();
-    EXPECT_EQ(image.size(), f->size() * image.devicePixelRatio());
-    if (sortie) {
-        EXPECT_TRUE(image.save(QString::fromLocal8Bit(sortie), "PNG"));
-    }
+    EXPECT_TRUE(f->grab().save(QString::fromLocal8Bit(sortie), "PNG"));
 }
 
 }  // namespace

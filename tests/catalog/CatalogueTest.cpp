@@ -1,6 +1,7 @@
 // Catalogue reader, record-list release and the record cache.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -142,17 +143,37 @@ TEST(CatalogueTest, ReaderGivesNothingForWhatIsNotAReadableFile) {
     }
 }
 
+// A catalogue that is there but cannot be opened gives nothing: the open
+// fails with no file descriptor left (which holds for the superuser too,
+// as the tests run in CI) and, for any other user, without the permission
+// to read it.
 TEST(CatalogueTest, ReaderGivesNothingForAnUnreadableFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     test::TempDir dir;
     const fs::path p = dir.Write("locked.dug", Breakers(2));
-    fs::permissions(p, fs::perms::none);
-    auto ld = std::make_unique<TListeDisjoncteurs>();
-    TEnteteFichier e{};
-    EXPECT_EQ(LitFichierAppareils(p.string(), kTailleDisjoncteur, *ld, e), 0);
-    EXPECT_EQ(Raw(e), std::string(kTailleEntete, '\0'));
-    EXPECT_EQ(ld->Get(1), nullptr);
-    fs::permissions(p, fs::perms::owner_all);
+    auto rienLu = [&] {
+        auto ld = std::make_unique<TListeDisjoncteurs>();
+        TEnteteFichier e;
+        std::memset(&e, 0x77, sizeof e);
+        const uint16_t n = LitFichierAppareils(p.string(), kTailleDisjoncteur, *ld, e);
+        return std::make_pair(n, Raw(e)) == std::make_pair(uint16_t{0}, std::string(kTailleEntete, '\0')) &&
+               ld->Get(1) == nullptr;
+    };
+    ASSERT_FALSE(rienLu());  // readable as it is
+
+    rlimit avant{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &avant), 0);
+    rlimit aucun = avant;
+    aucun.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &aucun), 0);
+    const bool sansDescripteur = rienLu();
+    setrlimit(RLIMIT_NOFILE, &avant);
+    EXPECT_TRUE(sansDescripteur) << "no file descriptor left";
+
+    if (geteuid() != 0) {
+        fs::permissions(p, fs::perms::none);
+        EXPECT_TRUE(rienLu()) << "no permission to read";
+        fs::permissions(p, fs::perms::owner_all);
+    }
 }
 
 TEST(CatalogueTest, ReleaseChecksItsCount) {

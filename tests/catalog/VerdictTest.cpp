@@ -204,6 +204,7 @@ TEST_F(VerdictTest, EveryCodeAndCase) {
         {"cdi no icw", 102, {}, {{40, 50, -1, 30}}, true, {"Coordination : icm = 30#00 kA; icw = "}},
         {"cdi no icm", 101, {}, {{40, 50, 12.5, -0.5}}, true, {"Coordination : icm = ; icw = 12#50 kA"}},
         {"cdi both", 105, {}, {{40, 50, 0, 4.126}}, true, {"Coordination : icm = 4#13 kA; icw = 0#00 kA"}},
+        {"cdi icm 0", 101, {}, {{40, 50, 7, 0}}, true, {"Coordination : icm = 0#00 kA; icw = 7#00 kA"}},
         {"cdi other pair", 103, {}, {{40, 51, 1, 1}}, true, {"Non étudié dans les tables", ""}},
         {"cdi missing", 104, {}, {}, false, {"Table d'association inexistante", ""}},
         {"no function", 0, {{0, 0, 2.0}}, {}, false, {}},
