@@ -28,7 +28,7 @@ void TMainModel::NoteReference(bool amont) {
 void TMainModel::NoteSelection(bool amont) {
     // No catalogue to list (as while the stored settings are restored,
     // before the scan): the stored choice waits for the lists to come.
-    if ((amont ? Cmbx_Constructeur.Empty() : Cmbx_ConstructeurAval.Empty())) return;
+    if (amont ? Cmbx_Constructeur.Empty() : Cmbx_ConstructeurAval.Empty()) return;
     const TListe<TItemReference>& refs = amont ? CmbxRefAmont : CmbxRefAval;
     (amont ? IndexRefAmont : IndexRefAval) = refs.ItemIndex();
     (amont ? TexteRefAmont : TexteRefAval) = refs.SelectedText();

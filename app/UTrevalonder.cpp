@@ -460,7 +460,6 @@ void TForm1::FormCreate() {
     // shows and its texts come from Qt's French translations.
     ChoisitRepertoire = [this](std::string& name) {
         QFileDialog dialogue(this, JvDirectoryEdit1->DialogTitle(), Q(name));
-        dialogue.setObjectName(QStringLiteral("DialogueRepertoire"));
         dialogue.setFileMode(QFileDialog::Directory);
         dialogue.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (auto* bouton = dialogue.findChild<QWidget*>(QStringLiteral("newFolderButton"))) bouton->hide();
