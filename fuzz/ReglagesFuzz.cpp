@@ -6,8 +6,10 @@
 // The restore never raises and leaves every list on one of its entries;
 // the save succeeds, writes every item once, only into the current user's
 // hive, and that file reads back whole: every value written with its type,
-// and every other value the file held before the same as it was. Nothing
-// else is written: the machine's hive keeps its bytes, the database and
+// every other line of the file (other keys and values, comments) as it
+// was, byte for byte and in its order, and nothing that does not read (the
+// file read again is the same file). The hives are read as the program
+// reads them, before and after. Nothing else is written: the machine's hive keeps its bytes, the database and
 // the directories that HOME and the XDG variables point at stay as they
 // were. All of these lie in one temporary directory made for the process
 // and removed at its end.
@@ -18,11 +20,6 @@
 // (else ","). With both hives a 16-bit length cuts the user's text from the
 // machine's. In the hive texts "{BASE}" stands for the database directory
 // (with its trailing '/').
-#include <QSettings>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -202,30 +199,31 @@ TValeur CommeEcrit(const TValeur& v) {
     return v;
 }
 
-// A key as the settings library takes it: '/' separates groups, and empty
-// groups do not count ("a//b" and "/a/b" are "a/b").
-QString Normale(const QString& cle) { return cle.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/')); }
-
-// Every value of a hive file as the settings library reads it, by its key
-// in that form; none when the file does not read.
-std::optional<std::map<QString, QVariant>> Valeurs(const std::string& fichier) {
-    QSettings s(QString::fromStdString(fichier), QSettings::IniFormat);
-    if (s.status() != QSettings::NoError) return std::nullopt;
-    std::map<QString, QVariant> out;
-    for (const QString& k : s.allKeys()) out[Normale(k)] = s.value(k);
-    return out;
+// Whether the save may have replaced or dropped that line: a value of one
+// of its items under the program key, names compared as the registry
+// compares them.
+bool Remplacable(const THiveText::TLine& l) {
+    if (l.kind != THiveText::TLineKind::Value || !l.usable || !SameTextLocale(l.key, kCleProgramme)) return false;
+    for (const char* n : kEcrits)
+        if (SameTextLocale(l.name, n)) return true;
+    return false;
 }
 
-// Whether the save may have replaced that value: one of its items under
-// the program key, names compared as the registry compares them.
-bool Remplacable(const QString& cle) {
-    const auto barre = cle.lastIndexOf(QLatin1Char('/'));
-    if (barre < 0) return false;
-    const std::string groupe = cle.left(barre).toStdString(), nom = cle.mid(barre + 1).toStdString();
-    if (!SameTextLocale(groupe, kCleProgramme)) return false;
-    for (const char* n : kEcrits)
-        if (SameTextLocale(nom, n)) return true;
-    return false;
+// Every line of `avant` that the save may not replace stands in `apres`,
+// as it was and in the same order.
+bool LignesGardees(const THiveText& avant, const THiveText& apres) {
+    const auto& lignes = apres.Lines();
+    std::size_t j = 0;
+    for (const THiveText::TLine& l : avant.Lines()) {
+        if (Remplacable(l)) continue;
+        while (j < lignes.size() && lignes[j].text != l.text) ++j;
+        if (j == lignes.size()) {
+            std::fprintf(stderr, "line not kept: %s\n", l.text.c_str());
+            return false;
+        }
+        ++j;
+    }
+    return true;
 }
 
 void VerifieEtat(const TMainModel& m) {
@@ -304,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             m << texteMachine;
         }
     }
-    const auto avant = avecUtilisateur ? Valeurs(fichierUtilisateur) : std::optional<std::map<QString, QVariant>>();
+    const THiveText avant = ReadHiveFile(fichierUtilisateur);
 
     // The start-up: the installation check chooses the hive read first.
     TDemarrage env = EnvironnementProgramme();
@@ -382,16 +380,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Verifie(Lit(fichierUtilisateur) == texteUtilisateur, "a program that ends writes nothing");
         else
             Verifie(!fs::exists(fichierUtilisateur), "a program that ends makes no hive");
-    } else if (avant) {
-        const auto apres = Valeurs(fichierUtilisateur);
-        Verifie(apres.has_value(), "the saved hive reads");
-        for (const auto& [cle, valeur] : *avant) {
-            if (Remplacable(cle)) continue;
-            const auto it = apres->find(cle);
-            const bool garde = it != apres->end() && it->second == valeur;
-            if (!garde) std::fprintf(stderr, "value not kept: %s\n", cle.toUtf8().constData());
-            Verifie(garde, "every other value of the hive is kept");
-        }
+    } else {
+        const std::string apres = Lit(fichierUtilisateur);
+        Verifie(THiveText(apres).Bytes() == apres, "the saved hive reads whole: no line of it is dropped");
+        Verifie(LignesGardees(avant, THiveText(apres)), "every other line of the hive is kept");
     }
     for (const auto& e : fs::recursive_directory_iterator(reg, ec)) {
         const fs::path& p = e.path();

@@ -1,13 +1,18 @@
 #include "platform/Registry.h"
 
-#include <QSettings>
-#include <QStringList>
-#include <QVariant>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-
-#include "common/TextCore.h"
+#include <functional>
 
 namespace trev {
 namespace {
@@ -79,39 +84,6 @@ Parsed Parse(const std::string& raw) {
     return p;
 }
 
-// Names as QSettings keys: '/' would split them into groups.
-QString EncodeName(std::string_view name) {
-    if (name.empty()) return QStringLiteral("%");
-    std::string out;
-    for (const char c : name) {
-        if (c == '%')
-            out += "%25";
-        else if (c == '/')
-            out += "%2F";
-        else
-            out += c;
-    }
-    return QString::fromStdString(out);
-}
-
-std::string DecodeName(const QString& stored) {
-    const std::string s = stored.toStdString();
-    if (s == "%") return {};
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && s.compare(i, 3, "%25") == 0) {
-            out += '%';
-            i += 2;
-        } else if (s[i] == '%' && (s.compare(i, 3, "%2F") == 0 || s.compare(i, 3, "%2f") == 0)) {
-            out += '/';
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 std::string NormalizeKey(std::string_view key) {
     while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
     while (!key.empty() && key.back() == '\\') key.remove_suffix(1);
@@ -148,6 +120,60 @@ std::string HiveFileName(HKEY root) {
     return dir + file;
 }
 
+THiveText ReadHiveFile(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string bytes;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kMaxHiveFileSize);
+    if (ok) {
+        bytes.resize(kMaxHiveFileSize + 1);
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        ok = ok && got <= kMaxHiveFileSize;
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return ok ? THiveText(bytes) : THiveText();
+}
+
+namespace {
+
+// How long a save waits for another program's write of the same hive.
+constexpr int kLockWaitMs = 5000;
+
+// Applies the changes to the text of the file as it is now, under its lock,
+// and replaces the file atomically; the text written, or none when it
+// could not be.
+std::optional<THiveText> WriteHiveFile(const std::string& file, const std::function<void(THiveText&)>& change) {
+    const QString name = QString::fromStdString(file);
+    if (!QDir().mkpath(QFileInfo(name).absolutePath())) return std::nullopt;
+    QLockFile lock(name + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) return std::nullopt;
+    THiveText text = ReadHiveFile(file);
+    change(text);
+    QSaveFile out(name);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)) return std::nullopt;
+    const std::string bytes = text.Bytes();
+    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        out.cancelWriting();
+        return std::nullopt;
+    }
+    if (!out.commit()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
 TRegistry::TRegistry(HKEY root) : root_(root) {}
 
 TRegistry::~TRegistry() {
@@ -160,59 +186,41 @@ TRegistry::~TRegistry() {
 void TRegistry::SetRootKey(HKEY root) {
     CloseKey();
     hive_.reset();
-    corrupt_ = false;
+    pending_.clear();
     root_ = root;
 }
 
-QSettings* TRegistry::Hive() {
+THiveText* TRegistry::Hive() {
     if (!hive_) {
         const std::string file = HiveFileName(root_);
         if (file.empty()) return nullptr;
-        hive_ = std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat);
-        corrupt_ = hive_->status() != QSettings::NoError;
+        hive_ = ReadHiveFile(file);
     }
-    return hive_.get();
+    return &*hive_;
+}
+
+const std::string& TRegistry::Key() const {
+    static const std::string top;
+    return open_ ? key_ : top;
 }
 
 bool TRegistry::KeyExists(std::string_view key) {
-    QSettings* hive = Hive();
-    if (!hive) return false;
-    const std::string k = NormalizeKey(key);
-    if (k.empty()) return true;
-    if (corrupt_) return false;
-    const std::string prefix = k + "\\";
-    for (const QString& g : hive->childGroups()) {
-        const std::string name = DecodeName(g);
-        if (SameTextLocale(name, k)) return true;
-        if (name.size() > prefix.size() && SameTextLocale(std::string_view(name).substr(0, prefix.size()), prefix))
-            return true;
-    }
-    return false;
+    const THiveText* hive = Hive();
+    return hive && hive->KeyExists(NormalizeKey(key));
 }
 
 bool TRegistry::Open(std::string_view key, bool canCreate, bool readOnly) {
     CloseKey();
-    QSettings* hive = Hive();
+    // What other objects and programs wrote since is read again.
+    if (pending_.empty()) hive_.reset();
+    const THiveText* hive = Hive();
     if (!hive) return false;
     const std::string k = NormalizeKey(key);
-    std::string group = k;
-    bool exists = k.empty();
-    if (!exists && !corrupt_) {
-        // Prefer the key as it is stored, whatever its letter case.
-        for (const QString& g : hive->childGroups()) {
-            const std::string name = DecodeName(g);
-            if (name == k || (!exists && SameTextLocale(name, k))) {
-                group = name;
-                exists = true;
-            }
-        }
-        if (!exists) exists = KeyExists(k);
-    }
-    if (!exists && !canCreate) return false;
+    if (!hive->KeyExists(k) && !canCreate) return false;
     open_ = true;
     readOnly_ = readOnly;
     path_ = std::string(key);
-    group_ = group;
+    key_ = k;
     return true;
 }
 
@@ -225,99 +233,63 @@ void TRegistry::CloseKey() {
     open_ = false;
     readOnly_ = false;
     path_.clear();
-    group_.clear();
+    key_.clear();
 }
 
 bool TRegistry::Flush() {
-    if (!hive_) return true;
-    hive_->sync();
-    return hive_->status() != QSettings::AccessError;
-}
-
-void TRegistry::BeginKey() {
-    if (!group_.empty()) hive_->beginGroup(EncodeName(group_));
-}
-
-void TRegistry::EndKey() {
-    if (!group_.empty()) hive_->endGroup();
-}
-
-bool TRegistry::FindValue(std::string_view name, std::string& stored) {
-    if (!Hive() || corrupt_) return false;
-    BeginKey();
-    const QStringList keys = hive_->childKeys();
-    EndKey();
-    bool found = false;
-    for (const QString& k : keys) {
-        const std::string candidate = DecodeName(k);
-        if (candidate == name) {
-            stored = candidate;
-            return true;
+    if (pending_.empty()) return true;
+    std::vector<TChange> changes;
+    changes.swap(pending_);
+    const std::string file = HiveFileName(root_);
+    std::optional<THiveText> written = WriteHiveFile(file, [&](THiveText& text) {
+        for (const TChange& c : changes) {
+            if (c.text)
+                text.SetValue(c.key, c.name, *c.text);
+            else
+                text.DeleteValue(c.key, c.name);
         }
-        if (!found && SameTextLocale(candidate, name)) {
-            stored = candidate;
-            found = true;
-        }
-    }
-    return found;
+    });
+    hive_ = written ? std::move(*written) : ReadHiveFile(file);
+    return written.has_value();
 }
 
-std::string TRegistry::ReadRaw(std::string_view name, bool& found) {
-    found = false;
-    std::string stored;
-    if (!FindValue(name, stored)) return {};
-    BeginKey();
-    const QVariant v = hive_->value(EncodeName(stored));
-    EndKey();
-    if (!v.isValid()) return {};
-    found = true;
-    // Text written by hand with commas reads as a list.
-    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QLatin1Char(',')).toStdString();
-    return v.toString().toStdString();
+std::optional<std::string> TRegistry::ReadRaw(std::string_view name) {
+    const THiveText* hive = Hive();
+    return hive ? hive->Value(Key(), name) : std::nullopt;
 }
 
 void TRegistry::WriteRaw(std::string_view name, const std::string& text) {
-    if (!Hive()) throw ERegistryException("this hive is not kept here");
+    THiveText* hive = Hive();
+    if (!hive) throw ERegistryException("this hive is not kept here");
     if (open_ && readOnly_) throw ERegistryException("key '" + path_ + "' is open for reading only");
-    if (corrupt_) {
-        hive_->clear();
-        corrupt_ = false;
-    }
-    std::string stored;
-    if (!FindValue(name, stored)) stored = std::string(name);
-    BeginKey();
-    hive_->setValue(EncodeName(stored), QString::fromStdString(text));
-    EndKey();
+    hive->SetValue(Key(), name, text);
+    pending_.push_back({Key(), std::string(name), text});
 }
 
-bool TRegistry::ValueExists(std::string_view name) {
-    bool found = false;
-    ReadRaw(name, found);
-    return found;
-}
+bool TRegistry::ValueExists(std::string_view name) { return ReadRaw(name).has_value(); }
 
 TRegDataType TRegistry::GetDataType(std::string_view name) {
-    bool found = false;
-    const std::string raw = ReadRaw(name, found);
-    return found ? Parse(raw).type : TRegDataType::rdUnknown;
+    const auto raw = ReadRaw(name);
+    return raw ? Parse(*raw).type : TRegDataType::rdUnknown;
 }
 
 bool TRegistry::DeleteValue(std::string_view name) {
-    if (!Hive() || corrupt_) return false;
-    if (open_ && readOnly_) return false;
-    std::string stored;
-    if (!FindValue(name, stored)) return false;
-    BeginKey();
-    hive_->remove(EncodeName(stored));
-    EndKey();
+    THiveText* hive = Hive();
+    if (!hive || (open_ && readOnly_)) return false;
+    if (!hive->DeleteValue(Key(), name)) return false;
+    pending_.push_back({Key(), std::string(name), std::nullopt});
     return true;
 }
 
+std::vector<std::string> TRegistry::GetValueNames() {
+    const THiveText* hive = Hive();
+    return hive ? hive->ValueNames(Key()) : std::vector<std::string>();
+}
+
 std::string TRegistry::ReadString(std::string_view name) {
-    bool found = false;
-    const std::string raw = ReadRaw(name, found);
-    if (!found) return {};
-    const Parsed p = Parse(raw);
+    const auto raw = ReadRaw(name);
+    if (!raw) return {};
+    const Parsed p = Parse(*raw);
     if (p.type != TRegDataType::rdString)
         throw ERegistryException("invalid data type for '" + std::string(name) + "'");
     return p.text;
@@ -328,18 +300,16 @@ void TRegistry::WriteString(std::string_view name, std::string_view value) {
 }
 
 namespace {
-Parsed ReadTyped(const std::string& raw, bool found, std::string_view name, TRegDataType type) {
-    if (!found) throw ERegistryException("no value '" + std::string(name) + "'");
-    Parsed p = Parse(raw);
+Parsed ReadTyped(const std::optional<std::string>& raw, std::string_view name, TRegDataType type) {
+    if (!raw) throw ERegistryException("no value '" + std::string(name) + "'");
+    Parsed p = Parse(*raw);
     if (p.type != type) throw ERegistryException("invalid data type for '" + std::string(name) + "'");
     return p;
 }
 }  // namespace
 
 std::int32_t TRegistry::ReadInteger(std::string_view name) {
-    bool found = false;
-    const std::string raw = ReadRaw(name, found);
-    return ReadTyped(raw, found, name, TRegDataType::rdInteger).i;
+    return ReadTyped(ReadRaw(name), name, TRegDataType::rdInteger).i;
 }
 
 void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
@@ -347,9 +317,7 @@ void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
 }
 
 double TRegistry::ReadFloat(std::string_view name) {
-    bool found = false;
-    const std::string raw = ReadRaw(name, found);
-    return ReadTyped(raw, found, name, TRegDataType::rdFloat).f;
+    return ReadTyped(ReadRaw(name), name, TRegDataType::rdFloat).f;
 }
 
 void TRegistry::WriteFloat(std::string_view name, double value) {
@@ -357,9 +325,7 @@ void TRegistry::WriteFloat(std::string_view name, double value) {
 }
 
 bool TRegistry::ReadBool(std::string_view name) {
-    bool found = false;
-    const std::string raw = ReadRaw(name, found);
-    return ReadTyped(raw, found, name, TRegDataType::rdBoolean).b;
+    return ReadTyped(ReadRaw(name), name, TRegDataType::rdBoolean).b;
 }
 
 void TRegistry::WriteBool(std::string_view name, bool value) {

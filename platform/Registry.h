@@ -1,5 +1,6 @@
 // The registry: two hives, the current user's and the machine's, each kept
-// in one INI file. A key is a group named by its whole path as written
+// in one file whose text the program reads and writes itself (HiveFile.h).
+// A key is a section named by its whole path as written
 // ("Software\Vorn\Trevalonder7"); key paths and value names compare ignoring
 // letter case, as the registry does. Values keep their type: strings,
 // 32-bit integers, 64-bit floats (exactly) and Booleans read back as they
@@ -11,19 +12,24 @@
 // $XDG_CONFIG_HOME/Vorn (else ~/.config/Vorn) and the machine's hive in the
 // first folder of $XDG_CONFIG_DIRS, then Vorn (else /etc/xdg/Vorn).
 //
-// Writes are kept until the key is closed, Flush() is called or the object
-// is destroyed; the file is then replaced as a whole (atomically). A hive
-// file that cannot be read or is not a valid INI file reads as empty; the
-// next write replaces it with a whole valid file.
+// A hive is read when a key is opened. A hive file that is not a regular
+// file, cannot be read or is larger than 1 MiB reads as empty, without
+// being read whole. Writes are kept until the key is closed, Flush() is
+// called or the object is destroyed; the file is then read again and the
+// writes applied to it, under a lock (the file's name followed by ".lock"),
+// and it is replaced as a whole, atomically: every line of other keys and
+// values stays as it was. A write that fails leaves the file as it was and
+// is dropped.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
-class QSettings;
+#include "platform/HiveFile.h"
 
 namespace trev {
 
@@ -52,6 +58,9 @@ void SetRegistryDir(const std::string& dir);
 // The file of a hive (HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE); empty for a
 // hive this platform does not keep.
 std::string HiveFileName(HKEY root);
+// The text of a hive file as the registry reads it: empty when the file is
+// not a regular file, cannot be read or is larger than kMaxHiveFileSize.
+THiveText ReadHiveFile(const std::string& file);
 
 class TRegistry {
 public:
@@ -81,6 +90,8 @@ public:
     bool ValueExists(std::string_view name);
     TRegDataType GetDataType(std::string_view name);
     bool DeleteValue(std::string_view name);
+    // The names of the values, as stored, each once.
+    std::vector<std::string> GetValueNames();
 
     // An absent value reads as the empty text.
     std::string ReadString(std::string_view name);
@@ -94,26 +105,30 @@ public:
     void WriteBool(std::string_view name, bool value);
 
     // Writes the pending changes of the hive to its file now; false when
-    // the file cannot be written.
+    // the file cannot be written (they are then dropped).
     bool Flush();
 
 private:
-    QSettings* Hive();
+    // A write kept for the next Flush: a value's new text, or its deletion.
+    struct TChange {
+        std::string key, name;
+        std::optional<std::string> text;
+    };
+    // The hive's text as read, with the pending writes; null for a hive
+    // this platform does not keep.
+    THiveText* Hive();
     bool Open(std::string_view key, bool canCreate, bool readOnly);
-    void BeginKey();
-    void EndKey();
-    // The name under which a value is stored (letter case may differ).
-    bool FindValue(std::string_view name, std::string& stored);
+    const std::string& Key() const;
     void WriteRaw(std::string_view name, const std::string& text);
-    std::string ReadRaw(std::string_view name, bool& found);
+    std::optional<std::string> ReadRaw(std::string_view name);
 
     HKEY root_;
-    std::unique_ptr<QSettings> hive_;
-    bool corrupt_ = false;   // the hive file did not read: it counts as empty
+    std::optional<THiveText> hive_;
+    std::vector<TChange> pending_;
     bool open_ = false;
     bool readOnly_ = false;
     std::string path_;       // as given
-    std::string group_;      // stored group name of the open key
+    std::string key_;        // as given, without a leading or trailing backslash
 };
 
 }  // namespace trev

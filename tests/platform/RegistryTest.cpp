@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
+#include <QString>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -209,14 +216,304 @@ TEST_F(RegistryTest, ACorruptHiveReadsAsEmptyAndTheNextSaveReplacesIt) {
     EXPECT_EQ(reg.ReadString("DataBase"), "/new/");
 }
 
-TEST_F(RegistryTest, AHiveThatCannotBeWrittenFailsTheFlush) {
-    // The registry folder is a file: nothing can be written under it.
-    const auto blocker = dir_.Write("blocker", "x");
-    UseDir(blocker);
+// Hives written by the earlier versions of the program, whose settings
+// library escaped names and texts in its own way: every value reads back
+// with its type and text; and what this version writes, that library reads
+// as the same texts.
+TEST_F(RegistryTest, FilesOfTheEarlierFormatReadBackWithTheirTypes) {
+    struct Cas {
+        const char* stocke;  // the name as the earlier versions gave it to the library
+        std::string nom;
+        std::string texte;   // with its type prefix
+    };
+    const Cas cas[] = {
+        {"s0", "s0", "str:"},
+        {"s1", "s1", "str:C:/base/"},
+        {"s2", "s2", "str:Sélectivité € \xF0\x9F\x98\x80"},
+        {"s3", "s3", "str:a, b;c=d"},
+        {"s4", "s4", "str:  blanks  "},
+        {"s5", "s5", "str:\"quoted\" and \\back\\slash\\"},
+        {"s6", "s6", "str:two\nlines\tand\rreturn"},
+        {"s7", "s7", std::string("str:\x01\x7F\x1F" "9\0" "01", 11)},
+        {"s8", "s8", "str:@Variant(\\0\\0\\0A)"},
+        {"s9", "s9", "str:;x#y[z]"},
+        {"i", "i", "int:-2147483648"},
+        {"f", "f", "float:0.1"},
+        {"b", "b", "bool:true"},
+        {"%2Fusr%2Flocal%2Fbin%2Ftrevalonder7", "/usr/local/bin/trevalonder7", "str:ENU"},
+        {"100%25", "100%", "str:p"},
+        {"%", "", "str:empty name"},
+        {"Ünï code", "Ünï code", "str:u"},
+        {"Placement.Left", "Placement.Left", "int:37"},
+    };
+    const QString fichier = QString::fromStdString(HiveFileName(HKEY_CURRENT_USER));
+    {
+        QSettings ancien(fichier, QSettings::IniFormat);
+        ancien.setValue(QStringLiteral("General.x"), QStringLiteral("str:top"));
+        ancien.beginGroup(QString::fromUtf8(kProgramKey));
+        for (const Cas& c : cas) ancien.setValue(QString::fromUtf8(c.stocke), QString::fromStdString(c.texte));
+        ancien.endGroup();
+    }
+    auto verifie = [&](TRegistry& reg) {
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.stocke);
+            const std::string type = c.texte.substr(0, c.texte.find(':'));
+            const std::string corps = c.texte.substr(c.texte.find(':') + 1);
+            if (type == "str") {
+                EXPECT_EQ(reg.GetDataType(c.nom), TRegDataType::rdString);
+                EXPECT_EQ(reg.ReadString(c.nom), corps);
+            } else if (type == "int") {
+                EXPECT_EQ(reg.ReadInteger(c.nom), std::stoi(corps));
+            } else if (type == "float") {
+                EXPECT_EQ(reg.ReadFloat(c.nom), 0.1);
+            } else {
+                EXPECT_TRUE(reg.ReadBool(c.nom));
+            }
+        }
+    };
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey));
+        verifie(reg);
+        EXPECT_EQ(reg.GetValueNames().size(), std::size(cas));
+        reg.CloseKey();
+        EXPECT_EQ(reg.ReadString("General.x"), "top");
+    }
+
+    // The same values written by this version.
+    test::TempDir nouveau;
+    UseDir(nouveau.Path());
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
+        for (const Cas& c : cas) {
+            const std::string type = c.texte.substr(0, c.texte.find(':'));
+            const std::string corps = c.texte.substr(c.texte.find(':') + 1);
+            if (type == "str")
+                reg.WriteString(c.nom, corps);
+            else if (type == "int")
+                reg.WriteInteger(c.nom, std::stoi(corps));
+            else if (type == "float")
+                reg.WriteFloat(c.nom, 0.1);
+            else
+                reg.WriteBool(c.nom, true);
+        }
+        ASSERT_TRUE(reg.Flush());
+    }
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey));
+        verifie(reg);
+    }
+    QSettings ancien(QString::fromStdString(HiveFileName(HKEY_CURRENT_USER)), QSettings::IniFormat);
+    EXPECT_EQ(ancien.status(), QSettings::NoError);
+    ancien.beginGroup(QString::fromUtf8(kProgramKey));
+    for (const Cas& c : cas)
+        EXPECT_EQ(ancien.value(QString::fromUtf8(c.stocke)).toString().toStdString(), c.texte) << c.stocke;
+}
+
+// What the program does not know stays as it was, byte for byte and in its
+// place; its own values are changed where they stand, new ones go to the
+// end of their key, a new key to the end of the file.
+TEST_F(RegistryTest, OtherLinesStayByteForByteThroughSaves) {
+    const std::string avant =
+        "; r\xC3\xA9glages\r\n"
+        "[General]\n"
+        "x=1\n"
+        "\n"
+        "[Software%5COther%5CProgram]\n"
+        "n=@Variant(\\0\\0\\0A)\n"
+        "b=@ByteArray(\\xff\\0)\n"
+        "  key = \"a, b\" ; comment\n"
+        "sub\\key=@Invalid()\n"
+        "\n"
+        "[Software%5CVorn%5CTrevalonder7]\r\n"
+        "Kept=str:yes\n"
+        "X=@Variant(\\0\\0\\0A)\n"
+        "database=str:/old/\r\n"
+        "Count=int:1\n"
+        "Old=str:gone\n"
+        "Count=int:0\n"
+        "\n"
+        "# the last key\n"
+        "[Software%5CVorn%5CTrevalonder7%5CSub]\n"
+        "Placement.Left=int:4";
+    const auto file = dir_.Write("HKEY_CURRENT_USER.ini", avant);
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
+        EXPECT_EQ(reg.ReadString("X"), std::string("@Variant(\0\0\0A)", 14));
+        EXPECT_EQ(reg.ReadInteger("Count"), 0);  // the last line of a name
+        reg.WriteString("DataBase", "/new/");
+        reg.WriteInteger("Count", 2);
+        EXPECT_TRUE(reg.DeleteValue("Old"));
+        reg.WriteString("New", "a,b");
+        reg.CloseKey();
+        ASSERT_TRUE(reg.OpenKey("Software\\Vorn\\Fresh", true));
+        reg.WriteBool("v", false);
+        ASSERT_TRUE(reg.Flush());
+    }
+    EXPECT_EQ(ReadFile(file),
+              "; r\xC3\xA9glages\r\n"
+              "[General]\n"
+              "x=1\n"
+              "\n"
+              "[Software%5COther%5CProgram]\n"
+              "n=@Variant(\\0\\0\\0A)\n"
+              "b=@ByteArray(\\xff\\0)\n"
+              "  key = \"a, b\" ; comment\n"
+              "sub\\key=@Invalid()\n"
+              "\n"
+              "[Software%5CVorn%5CTrevalonder7]\r\n"
+              "Kept=str:yes\n"
+              "X=@Variant(\\0\\0\\0A)\n"
+              "database=str:/new/\r\n"
+              "Count=int:2\n"
+              "New=\"str:a,b\"\n"
+              "\n"
+              "# the last key\n"
+              "[Software%5CVorn%5CTrevalonder7%5CSub]\n"
+              "Placement.Left=int:4\n"
+              "\n"
+              "[Software%5CVorn%5CFresh]\n"
+              "v=bool:false\n");
     TRegistry reg(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
-    reg.WriteString("DataBase", "/base/");
-    EXPECT_FALSE(reg.Flush());
+    ASSERT_TRUE(reg.OpenKeyReadOnly("Software\\Other\\Program"));
+    EXPECT_EQ(reg.ReadString("key"), "a, b");
+    EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"n", "b", "key"}));
+}
+
+// Lines that are not text, or of no form, are dropped at the next save,
+// with a section whose header lacks its ']'; the rest reads and stays.
+TEST_F(RegistryTest, LinesThatDoNotReadAreDroppedAtTheNextSave) {
+    const std::string garbage = std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR=\xFF\xFE\n", 20) +
+                                "a=\xC3(\n"             // not UTF-8
+                                "b=\xED\xA0\x80\n"    // a surrogate
+                                "no equals sign\n"
+                                "=no name\n"
+                                "[Broken\n"
+                                "DataBase=str:/lost/\n"
+                                "[Software%5CVorn%5CTrevalonder7]\n"
+                                "DataBase=str:/kept/\n"
+                                "c=\x01\n"
+                                "d=caf\xC3\xA9\t\x7F\n";
+    const auto file = dir_.Write("HKEY_CURRENT_USER.ini", garbage);
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, false));
+    EXPECT_EQ(reg.ReadString("DataBase"), "/kept/");
+    EXPECT_FALSE(reg.KeyExists("Broken"));
+    reg.WriteInteger("n", 1);
+    ASSERT_TRUE(reg.Flush());
+    EXPECT_EQ(ReadFile(file), "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/kept/\nd=caf\xC3\xA9\t\x7F\nn=int:1\n");
+}
+
+// A hive file that is not a regular file, or larger than 1 MiB, reads as
+// empty without being read; a save replaces a file, never a folder.
+TEST_F(RegistryTest, UnreadableHiveFilesReadAsEmpty) {
+    const std::string valide = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/base/\n";
+    auto rempli = [&](std::size_t taille) { return valide + std::string(taille - valide.size() - 1, ';') + "\n"; };
+    struct Cas {
+        const char* nom;
+        std::function<void(const std::string&)> fait;
+        bool lu, ecrit;
+    };
+    const Cas cas[] = {
+        {"exactly 1 MiB", [&](const std::string& f) { std::ofstream(f, std::ios::binary) << rempli(kMaxHiveFileSize); },
+         true, true},
+        {"one byte more", [&](const std::string& f) { std::ofstream(f, std::ios::binary) << rempli(kMaxHiveFileSize + 1); },
+         false, true},
+        {"2 GB sparse",
+         [&](const std::string& f) {
+             std::ofstream(f, std::ios::binary) << valide;
+             std::filesystem::resize_file(f, std::uintmax_t{2} << 30);
+         },
+         false, true},
+        {"a folder", [](const std::string& f) { std::filesystem::create_directory(f); }, false, false},
+        {"a pipe", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, false, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test::TempDir d;
+        UseDir(d.Path());
+        const std::string f = HiveFileName(HKEY_CURRENT_USER);
+        c.fait(f);
+        TRegistry reg(HKEY_CURRENT_USER);
+        EXPECT_EQ(reg.KeyExists(kProgramKey), c.lu);
+        ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
+        EXPECT_EQ(reg.ReadString("DataBase"), c.lu ? "/base/" : "");
+        reg.WriteInteger("n", 1);
+        EXPECT_EQ(reg.Flush(), c.ecrit);
+        if (!c.ecrit) {
+            EXPECT_TRUE(std::filesystem::is_directory(f));
+        } else if (!c.lu) {
+            EXPECT_EQ(ReadFile(f), "[Software%5CVorn%5CTrevalonder7]\nn=int:1\n");
+        }
+    }
+}
+
+// A write that cannot be made fails the flush and leaves the file as it
+// was. The super-user writes into read-only files and folders: those two
+// cases run only for another user (trev_register_db's test drops to an
+// unprivileged user for them).
+TEST_F(RegistryTest, AHiveThatCannotBeWrittenFailsTheFlush) {
+    const std::string contenu = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/old/\n";
+    struct Cas {
+        const char* nom;
+        bool racineAussi;  // holds for the super-user too
+        std::function<void(const test::TempDir&)> fait;
+    };
+    const Cas cas[] = {
+        // The registry folder is a file: nothing can be written under it.
+        {"the folder is a file", true, [](const test::TempDir& d) { UseDir(d.Write("blocker", "x")); }},
+        {"a folder in the file's place", true,
+         [](const test::TempDir& d) { std::filesystem::create_directory(d.Path() / "HKEY_CURRENT_USER.ini"); }},
+        {"a read-only file", false,
+         [&](const test::TempDir& d) { chmod(d.Write("HKEY_CURRENT_USER.ini", contenu).c_str(), 0444); }},
+        {"a read-only folder", false,
+         [&](const test::TempDir& d) {
+             d.Write("HKEY_CURRENT_USER.ini", contenu);
+             chmod(d.Path().c_str(), 0555);
+         }},
+    };
+    for (const Cas& c : cas) {
+        if (!c.racineAussi && geteuid() == 0) continue;
+        SCOPED_TRACE(c.nom);
+        test::TempDir d;
+        UseDir(d.Path());
+        c.fait(d);
+        const std::string f = HiveFileName(HKEY_CURRENT_USER);
+        const bool dossier = std::filesystem::is_directory(f);
+        const std::string avant = dossier ? std::string() : ReadFile(f);
+        {
+            TRegistry reg(HKEY_CURRENT_USER);
+            ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
+            reg.WriteString("DataBase", "/base/");
+            EXPECT_FALSE(reg.Flush());
+            EXPECT_EQ(reg.ReadString("DataBase"), dossier ? "" : std::string(avant.empty() ? "" : "/old/"));
+        }
+        if (dossier)
+            EXPECT_TRUE(std::filesystem::is_directory(f));
+        else
+            EXPECT_EQ(ReadFile(f), avant);
+        chmod(d.Path().c_str(), 0755);
+    }
+}
+
+// Two objects (or two programs) writing the same hive: each save applies
+// its own writes to the file as it is then.
+TEST_F(RegistryTest, WritersOfOneHiveKeepEachOthersValues) {
+    TRegistry a(HKEY_CURRENT_USER), b(HKEY_CURRENT_USER);
+    ASSERT_TRUE(a.OpenKey(kProgramKey, true));
+    ASSERT_TRUE(b.OpenKey(kProgramKey, true));
+    a.WriteString("A", "a");
+    b.WriteString("B", "b");
+    ASSERT_TRUE(b.Flush());
+    ASSERT_TRUE(a.Flush());
+    TRegistry c(HKEY_CURRENT_USER);
+    ASSERT_TRUE(c.OpenKeyReadOnly(kProgramKey));
+    EXPECT_EQ(c.ReadString("A"), "a");
+    EXPECT_EQ(c.ReadString("B"), "b");
+    EXPECT_FALSE(std::filesystem::exists(HiveFileName(HKEY_CURRENT_USER) + ".lock"));
 }
 
 }  // namespace
