@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/Registry.h"
@@ -24,14 +31,21 @@ protected:
     void TearDown() override {
         hadEnv_ ? setenv("TREVALONDER_REGISTRY_DIR", savedEnv_.c_str(), 1) : unsetenv("TREVALONDER_REGISTRY_DIR");
     }
-    static int Register(const std::string& path) {
-        const std::string command = std::string("'") + TREV_REGISTER_DB + "' '" + path + "' > /dev/null 2>&1";
+    // Runs the tool; `as` prefixes the command (to run it as another user).
+    static int Register(const std::string& path, const std::string& as = {}) {
+        const std::string command = as + "'" + TREV_REGISTER_DB + "' '" + path + "' > /dev/null 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     static std::string DataBase() {
         TRegistry reg(HKEY_CURRENT_USER);
         return reg.OpenKeyReadOnly(kProgramKey) ? reg.ReadString("DataBase") : "<no key>";
+    }
+    std::string Hive() const {
+        std::ifstream in(dir_.Path() / "HKEY_CURRENT_USER.ini", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
     static void SetDataBase(const std::string& text) {
         TRegistry reg(HKEY_CURRENT_USER);
@@ -58,6 +72,53 @@ TEST_F(RegisterDbTest, WritesOnlyWhenNoDatabaseIsRecorded) {
     TRegistry machine(HKEY_LOCAL_MACHINE);
     EXPECT_FALSE(machine.OpenKeyReadOnly(kProgramKey));
     EXPECT_EQ(Register(""), 2);
+}
+
+// The hive holds other programs' values: they stay as they were, byte for
+// byte; only the line of "DataBase" is added.
+TEST_F(RegisterDbTest, OtherValuesStayByteForByte) {
+    const std::string autres =
+        "[Software%5COther%5CProgram]\n"
+        "n=@Variant(\\0\\0\\0A)\n"
+        "b=@ByteArray(\\xff)\n"
+        "  list = a, \"b;c\"  ; comment\r\n"
+        "\n"
+        "[Software%5CVorn%5CTrevalonder7]\n"
+        "Placement.Left=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n";
+    dir_.Write("HKEY_CURRENT_USER.ini", autres);
+    ASSERT_EQ(Register("/demo/db"), 0);
+    EXPECT_EQ(Hive(), autres + "DataBase=str:/demo/db/\n");
+    EXPECT_EQ(DataBase(), "/demo/db/");
+}
+
+// A hive that cannot be written: the tool fails and the file stays as it
+// was. The super-user may write read-only files and folders, so it runs the
+// tool as an unprivileged user for these.
+TEST_F(RegisterDbTest, AHiveThatCannotBeWrittenIsLeftAsItWas) {
+    std::string as;
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    if (uid == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody || std::system("command -v setpriv > /dev/null") != 0)
+            GTEST_SKIP() << "no unprivileged user to run the tool as";
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+        as = "setpriv --reuid=" + std::to_string(uid) + " --regid=" + std::to_string(gid) + " --clear-groups ";
+    }
+    const std::string contenu = "; mine\n[Software%5CVorn%5CTrevalonder7]\nDataBase=\n";
+    const auto file = dir_.Write("HKEY_CURRENT_USER.ini", contenu);
+    ASSERT_EQ(chown(dir_.Path().c_str(), uid, gid), 0);
+    ASSERT_EQ(chown(file.c_str(), uid, gid), 0);
+    for (const bool dossier : {false, true}) {
+        SCOPED_TRACE(dossier ? "a read-only folder" : "a read-only file");
+        chmod(file.c_str(), dossier ? 0644 : 0444);
+        chmod(dir_.Path().c_str(), dossier ? 0555 : 0755);
+        EXPECT_EQ(Register("/demo/db", as), 1);
+        EXPECT_EQ(Hive(), contenu);
+        EXPECT_EQ(std::filesystem::directory_iterator(dir_.Path())->path(), file);  // nothing else
+    }
+    chmod(dir_.Path().c_str(), 0755);
 }
 
 }  // namespace
