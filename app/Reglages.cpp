@@ -1,7 +1,6 @@
 // The main window's stored settings, its database directory edit, its
 // pop-up menu and its appearance styles, on the model.
 #include <filesystem>
-#include <initializer_list>
 #include <system_error>
 
 #include "app/MainModel.h"
@@ -13,22 +12,6 @@
 namespace trev {
 
 namespace {
-
-// The format with each "%s" replaced, in order, by the next text; the
-// texts themselves are not scanned again.
-std::string Remplit(const std::string& format, std::initializer_list<std::string> textes) {
-    std::string out;
-    auto it = textes.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-            if (it != textes.end()) out += *it++;
-            ++i;
-            continue;
-        }
-        out += format[i];
-    }
-    return out;
-}
 
 bool EstRepertoire(const std::string& path) {
     std::error_code ec;

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/About.h"
@@ -23,6 +24,7 @@
 #include "app/Pictures.h"
 #include "app/StockageRegistre.h"
 #include "app/Styles.h"
+#include "common/ResStrings.h"
 #include "common/UInfos.h"
 #include "common/uVistaFuncs.h"
 #include "platform/Registry.h"
@@ -745,7 +747,7 @@ void TForm1::showEvent(QShowEvent* e) {
     // Centred on the desktop.
     if (const QScreen* s = screen()) {
         const QRect zone = s->availableGeometry();
-        move(zone.center() - QPoint(width() / 2, height() / 2));
+        PlaceCadre(zone.center() - QPoint(width() / 2, height() / 2));
     }
     Execute([this] { PremierAffichage(); });
 }
@@ -774,19 +776,32 @@ void TForm1::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
+// A save that fails tells the user which file could not be written; the
+// file stays as it was.
 bool TForm1::SauveReglages() {
     if (!model_.FormStorage1.Restored() || model_.FormStorage1.Saved()) return true;
-    std::string raison;
+    bool ok = false;
     try {
         TStockageRegistre store(StockageRacine, StockageCle, StockageChemin);
-        if (model_.FormStorage1.SaveFormPlacement(store)) return true;
-        raison = "the file cannot be written";
-    } catch (const std::exception& e) {
-        raison = e.what();
+        ok = model_.FormStorage1.SaveFormPlacement(store);
+    } catch (const std::exception&) {
     }
-    qWarning("The settings could not be saved in %s: %s", HiveFileName(HandleRacine(RacineIndex(StockageRacine))).c_str(),
-             raison.c_str());
-    return false;
+    if (!ok) {
+        const std::string fichier = HiveFileName(HandleRacine(RacineIndex(StockageRacine)));
+        TaskMessageDlg(ResStr("SReglagesNonEnregistres") + "\r\n" + Remplit(ResStr("SFichierReglagesNonEcrit"), {fichier}),
+                       mtError, TMsgDlgButtons{mbOK}, 0, nullptr);
+    }
+    return ok;
+}
+
+// The frame's top left corner (the title bar's) at p, the measure in which
+// the placement is saved. Before the window is first shown its frame is not
+// known: the window system is told that p is the frame's position, or a
+// window manager would put the inside of the window at p and its title bar
+// above it.
+void TForm1::PlaceCadre(const QPoint& p) {
+    move(p);
+    if (QWindow* w = windowHandle()) w->setFramePosition(p);
 }
 
 // A stored position is taken when the window's title bar would be on a
@@ -799,12 +814,13 @@ void TForm1::AppliquePlacement(const TPlacement& p) {
     for (const QScreen* s : QGuiApplication::screens()) {
         const QRect z = s->availableGeometry();
         if (gauche <= z.right() && droite >= z.left() && haut <= z.bottom() && bas >= z.top()) {
-            move(p.Left, p.Top);
+            PlaceCadre(QPoint(p.Left, p.Top));
             return;
         }
     }
 }
 
+// The frame's position, as PlaceCadre takes it.
 TPlacement TForm1::Placement() const {
     TPlacement p;
     p.Left = x();

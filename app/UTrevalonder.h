@@ -56,7 +56,7 @@ public:
     // Saves the settings into the store (placement, stored properties,
     // stored values), once per run and only after they were restored; runs
     // when the window is closed, else when it is destroyed. False when the
-    // store could not be written.
+    // store could not be written: an error box then names the hive file.
     bool SauveReglages();
 
     // Shows the message of an error that ended a handler.
@@ -142,6 +142,7 @@ private:
     void RefleteStyle();
     void AppliquePlacement(const TPlacement& p);
     TPlacement Placement() const;
+    void PlaceCadre(const QPoint& p);
     // Runs a handler, then mirrors the model; an error that ends the handler
     // is shown once the model is mirrored.
     void Execute(const std::function<void()>& handler);

@@ -113,6 +113,20 @@ int ApplyLanguageText(std::string_view content) {
     return replaced;
 }
 
+std::string Remplit(std::string_view format, std::initializer_list<std::string> textes) {
+    std::string out;
+    auto it = textes.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+            if (it != textes.end()) out += *it++;
+            ++i;
+            continue;
+        }
+        out += format[i];
+    }
+    return out;
+}
+
 std::string CodeTableEntry(std::string_view table, int code) {
     if (code < 1) return {};
     const std::string& text = ResStr(table);

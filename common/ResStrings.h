@@ -3,6 +3,7 @@
 // others keep their French text. Standard library only.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ std::vector<std::string> ResStrNames();
 // a backslash; blank lines and lines starting with ';' or '#' are skipped,
 // as are unknown names. Returns the number of entries replaced.
 int ApplyLanguageText(std::string_view content);
+
+// The format with each "%s" replaced, in order, by the next text; the
+// texts themselves are not scanned again.
+std::string Remplit(std::string_view format, std::initializer_list<std::string> textes);
 
 // Entry `code` (from 1) of a code table stored one entry a line; empty when
 // the code is outside the table.

@@ -9,20 +9,29 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTreeView>
-#include <QHelpEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeView>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include "app/About.h"
 #include "app/Environnement.h"
@@ -32,6 +41,7 @@
 #include "common/UInfos.h"
 #include "platform/Application.h"
 #include "platform/Registry.h"
+#include "platform/TaskDialog.h"
 #include "tests/app/Fixture.h"
 #include "tests/support/TempDir.h"
 #include "tools/Writer.h"
@@ -54,6 +64,72 @@ const std::vector<std::string> kTousLesNoms = {
     "Limite_Cal",              "SelectedFunction",        "Apparence_Index",       "FicheModale",
     "CmbxRefAmont_Value",      "CmbxRefAval_Value",
 };
+
+std::string LitFichier(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The task dialogs shown while it lives (title, instruction, content), each
+// closed with its first button.
+struct TBoites {
+    std::vector<std::array<std::string, 3>> vues;
+    TBoites() {
+        TTaskDialog::SetShownHook([this](TTaskDialog& d) {
+            vues.push_back({d.windowTitle().toStdString(), d.InstructionLabel()->text().toStdString(),
+                            d.ContentLabel()->text().toStdString()});
+            d.Buttons().front()->click();
+        });
+    }
+    ~TBoites() { TTaskDialog::SetShownHook({}); }
+};
+
+// While it lives, files are reached as an unprivileged user ("nobody")
+// when the tests run as the super-user, who may write read-only files and
+// folders; otherwise as the user running the tests.
+struct TUtilisateurOrdinaire {
+    static const passwd* Nobody() { return geteuid() == 0 ? getpwnam("nobody") : nullptr; }
+    // The unprivileged user is there, or not needed.
+    static bool Possible() { return geteuid() != 0 || Nobody(); }
+    // Gives `p` to the user that the object acts as.
+    static void Donne(const std::filesystem::path& p) {
+        if (const passwd* n = Nobody()) {
+            EXPECT_EQ(chown(p.c_str(), n->pw_uid, n->pw_gid), 0);
+        }
+    }
+    // Real and effective ids both (access checks use the real one); the
+    // saved ones stay the super-user's, to come back.
+    TUtilisateurOrdinaire() {
+        if (const passwd* n = Nobody()) {
+            EXPECT_EQ(setresgid(n->pw_gid, n->pw_gid, 0), 0);
+            EXPECT_EQ(setresuid(n->pw_uid, n->pw_uid, 0), 0);
+            change_ = true;
+        }
+    }
+    ~TUtilisateurOrdinaire() {
+        if (!change_) return;
+        EXPECT_EQ(setresuid(0, 0, 0), 0);
+        EXPECT_EQ(setresgid(0, 0, 0), 0);
+    }
+    bool change_ = false;
+};
+
+// The lines stand in the text in this order (others may lie between).
+bool DansLOrdre(const std::string& texte, const std::vector<std::string>& lignes) {
+    const std::string t = "\n" + texte;
+    std::size_t pos = 0;
+    for (const std::string& l : lignes) {
+        const std::size_t at = t.find("\n" + l + "\n", pos);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "missing or out of order: " << l;
+            return false;
+        }
+        pos = at + 1 + l.size();
+    }
+    return true;
+}
 
 class ReglagesTest : public ::testing::Test {
 protected:
@@ -117,14 +193,15 @@ protected:
     // Every value under the program key of a hive, as the store reads it.
     static TReglages Tout(HKEY hive) {
         TReglages out;
-        QSettings s(QString::fromStdString(HiveFileName(hive)), QSettings::IniFormat);
-        s.beginGroup(QString::fromStdString(kCleProgramme));
-        const QStringList noms = s.childKeys();
-        s.endGroup();
+        std::vector<std::string> noms;
+        {
+            TRegistry reg(hive);
+            if (reg.OpenKeyReadOnly(kCleProgramme)) noms = reg.GetValueNames();
+        }
         TStockageRegistre store(hive == HKEY_LOCAL_MACHINE ? 2 : 1, kCleProgramme);
-        for (const QString& n : noms) {
-            const auto v = store.Lit(n.toStdString());
-            if (v) out[n.toStdString()] = *v;
+        for (const std::string& n : noms) {
+            const auto v = store.Lit(n);
+            if (v) out[n] = *v;
         }
         return out;
     }
@@ -553,7 +630,8 @@ TEST_F(ReglagesTest, ClosingAndQuitterSaveTheSameSet) {
 }
 
 // A hive file that does not read gives the defaults; the next save writes
-// a whole, valid file, or nothing at all when the file cannot be replaced.
+// a whole, valid file, or nothing at all when the file cannot be replaced
+// (the user is told).
 TEST_F(ReglagesTest, AnUnreadableHiveGivesTheDefaults) {
     struct Cas {
         const char* nom;
@@ -591,16 +669,223 @@ TEST_F(ReglagesTest, AnUnreadableHiveGivesTheDefaults) {
         EXPECT_TRUE(f->Model().FicheModale);
         EXPECT_EQ(f->Cmbx_Constructeur->count(), 3);
         EXPECT_TRUE(f->Model().Pret);
+        TBoites boites;
         EXPECT_EQ(f->SauveReglages(), c.ecrit);
+        EXPECT_EQ(boites.vues.size(), c.ecrit ? 0u : 1u);
         f.reset();
         if (c.ecrit) {
-            QSettings s(QString::fromStdString(fichier), QSettings::IniFormat);
-            EXPECT_EQ(s.status(), QSettings::NoError);
+            const std::string texte = LitFichier(fichier);
+            EXPECT_EQ(THiveText(texte).Bytes(), texte);  // every line of it reads
             EXPECT_EQ(Noms(Tout(HKEY_CURRENT_USER)), Attendus());
             EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(base.Dir()));
         } else {
             EXPECT_TRUE(std::filesystem::is_directory(fichier));
         }
+    }
+}
+
+// Hive files of every kind that a user may have: the program starts over
+// each (or shows the installation box when no "DataBase" is left, and ends
+// with 255); after its save every line it does not own is still there, byte
+// for byte and in its order.
+TEST_F(ReglagesTest, EveryKindOfHiveFileStartsTheProgram) {
+    const std::string cle = "[Software%5CVorn%5CTrevalonder7]";
+    const std::vector<std::string> objets = {
+        "[General]", "X=@Variant(\\0\\0\\0A)", "", "[Software%5COther]", "b=@ByteArray(\\xff\\0)",
+        "n=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", ""};
+    auto texte = [](const std::vector<std::string>& lignes) {
+        std::string t;
+        for (const std::string& l : lignes) t += l + "\n";
+        return t;
+    };
+    std::vector<std::string> installe = objets;
+    for (const std::string& l : {cle, "DataBase=str:" + base.Dir(), std::string("X=@Variant(\\0\\0\\0A)"),
+                                std::string("SelectedFunction=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\f)")})
+        installe.push_back(l);
+    // The lines of `installe` that the save keeps.
+    std::vector<std::string> gardees = objets;
+    gardees.insert(gardees.end(), {cle, "X=@Variant(\\0\\0\\0A)"});
+    struct Cas {
+        const char* nom;
+        std::function<void(const test::TempDir& hives, const std::string& fichier)> fait;
+        bool machine;                      // "DataBase" in the machine's hive
+        std::vector<std::string> garde;    // lines kept by the save
+    };
+    const Cas cas[] = {
+        {"@Variant and @ByteArray in every section",
+         [&](const test::TempDir&, const std::string& f) { std::ofstream(f, std::ios::binary) << texte(installe); },
+         false, gardees},
+        {"binary garbage",
+         [](const test::TempDir&, const std::string& f) {
+             static const char octets[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\n\xFF\xD8=\xFF\xE0\nkept=1\n";
+             std::ofstream(f, std::ios::binary) << std::string(octets, sizeof octets - 1);
+         },
+         true, {"kept=1"}},
+        {"a folder in the file's place",
+         [](const test::TempDir&, const std::string& f) { std::filesystem::create_directory(f); }, true, {}},
+        {"a 2 GB sparse file",
+         [&](const test::TempDir&, const std::string& f) {
+             std::ofstream(f, std::ios::binary) << texte(installe);
+             std::filesystem::resize_file(f, std::uintmax_t{2} << 30);
+         },
+         true, {}},
+        {"a read-only file",
+         [&](const test::TempDir&, const std::string& f) {
+             std::ofstream(f, std::ios::binary) << texte(installe);
+             chmod(f.c_str(), 0444);
+         },
+         false, gardees},
+        {"a read-only folder",
+         [&](const test::TempDir& hives, const std::string& f) {
+             std::ofstream(f, std::ios::binary) << texte(installe);
+             chmod(hives.Path().c_str(), 0555);
+         },
+         false, gardees},
+        {"no DataBase left",
+         [&](const test::TempDir&, const std::string& f) { std::ofstream(f, std::ios::binary) << texte(objets); },
+         false, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test::TempDir hives;
+        Hives(hives, false);
+        if (c.machine) Ecrit(HKEY_LOCAL_MACHINE, "DataBase", base.Dir());
+        const std::string fichier = HiveFileName(HKEY_CURRENT_USER);
+        c.fait(hives, fichier);
+        const bool dossier = std::filesystem::is_directory(fichier);
+        const bool lisible = !dossier && std::filesystem::file_size(fichier) <= kMaxHiveFileSize;
+        const std::string avant = lisible ? LitFichier(fichier) : std::string();
+
+        // The start-up, as the program runs it.
+        TBoites boites;
+        std::string langue;
+        ReadLanguageSetting("/opt/trevalonder7/trevalonder7", false, langue);
+        TDemarrage env = EnvironnementProgramme();
+        std::vector<int> fins;
+        env.TermineProcessus = [&](int code) { fins.push_back(code); };
+        TParametresDemarrage p;
+        LitParametresDemarrage({}, env, p);
+        if (c.garde.empty() && !c.machine) {
+            EXPECT_EQ(fins, std::vector<int>{255});
+            ASSERT_EQ(boites.vues.size(), 1u);
+            EXPECT_EQ(boites.vues[0][0], "Avertissement");
+            EXPECT_EQ(boites.vues[0][1], "Trevalonder n'a pas été installé correctement");
+            EXPECT_EQ(LitFichier(fichier), avant);
+            continue;
+        }
+        EXPECT_TRUE(fins.empty());
+        EXPECT_EQ(RacineRegistre(), c.machine ? TRacine::LocalMachine : TRacine::CurrentUser);
+        {
+            auto f = std::make_unique<TForm1>(p, 96);
+            f->show();
+            EXPECT_TRUE(f->Model().Pret);
+            EXPECT_EQ(f->Cmbx_Constructeur->count(), 3);
+            // As without a stored function: "@Variant(...)" is no number.
+            EXPECT_EQ(f->Model().CodeFonction, 1);
+            f->close();
+        }
+        // The super-user writes read-only files and folders too.
+        const bool ecrit = !dossier && access(fichier.c_str(), W_OK) == 0 && access(hives.Path().c_str(), W_OK) == 0;
+        EXPECT_EQ(boites.vues.size(), ecrit ? 0u : 1u);
+        if (ecrit) {
+            const std::string apres = LitFichier(fichier);
+            EXPECT_TRUE(DansLOrdre(apres, c.garde));
+            const std::vector<std::string> noms = Noms(Tout(HKEY_CURRENT_USER));
+            for (const std::string& n : Attendus()) EXPECT_EQ(std::count(noms.begin(), noms.end(), n), 1) << n;
+        } else {
+            EXPECT_TRUE(std::filesystem::is_directory(fichier));
+        }
+        chmod(hives.Path().c_str(), 0755);
+    }
+}
+
+// A save that fails tells the user, in an error box, which file could not
+// be written, and leaves the file as it was. Read-only files and folders
+// are tried as an unprivileged user when the tests run as the super-user.
+TEST_F(ReglagesTest, AFailedSaveTellsTheUserAndLeavesTheFile) {
+    const std::string contenu = "; mine\n[Software%5CVorn%5CTrevalonder7]\nDataBase=str:" + base.Dir() + "\n";
+    struct Cas {
+        const char* nom;
+        bool ordinaire;  // tried as an unprivileged user
+        // Spoils the hive while the window is open.
+        std::function<void(const test::TempDir& hives, const std::string& fichier)> abime;
+    };
+    const Cas cas[] = {
+        {"a folder in the file's place", false,
+         [](const test::TempDir&, const std::string& f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_directory(f);
+         }},
+        {"the hives' folder replaced by a file", false,
+         [](const test::TempDir& hives, const std::string&) {
+             std::filesystem::remove_all(hives.Path());
+             std::ofstream(hives.Path()) << "x";
+         }},
+        {"a read-only file", true,
+         [](const test::TempDir& hives, const std::string& f) {
+             TUtilisateurOrdinaire::Donne(hives.Path());
+             TUtilisateurOrdinaire::Donne(f);
+             chmod(f.c_str(), 0444);
+         }},
+        {"a read-only folder", true,
+         [](const test::TempDir& hives, const std::string& f) {
+             TUtilisateurOrdinaire::Donne(hives.Path());
+             TUtilisateurOrdinaire::Donne(f);
+             chmod(hives.Path().c_str(), 0555);
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.ordinaire && !TUtilisateurOrdinaire::Possible()) continue;
+        test::TempDir hives;
+        Hives(hives, false);
+        const std::string fichier = HiveFileName(HKEY_CURRENT_USER);
+        std::ofstream(fichier, std::ios::binary) << contenu;
+        TParametresDemarrage p;
+        auto f = Lance(p);
+        ASSERT_TRUE(f->Model().Pret);
+        c.abime(hives, fichier);
+        const std::string avant = std::filesystem::is_regular_file(fichier) ? LitFichier(fichier) : std::string();
+        TBoites boites;
+        {
+            std::optional<TUtilisateurOrdinaire> comme;
+            if (c.ordinaire) comme.emplace();
+            f->close();
+        }
+        ASSERT_EQ(boites.vues.size(), 1u);
+        EXPECT_EQ(boites.vues[0][0], "Erreur");
+        EXPECT_EQ(boites.vues[0][1], "Les réglages n'ont pas pu être enregistrés");
+        EXPECT_EQ(boites.vues[0][2], "Impossible d'écrire le fichier '" + fichier +
+                                         "'. Il reste tel qu'il était : la position de la fenêtre et les choix de "
+                                         "cette session ne seront pas retrouvés au prochain démarrage.");
+        f.reset();
+        EXPECT_EQ(boites.vues.size(), 1u);  // once
+        if (std::filesystem::is_regular_file(fichier)) {
+            EXPECT_EQ(LitFichier(fichier), avant);
+        }
+        std::error_code ec;
+        std::filesystem::permissions(hives.Path(), std::filesystem::perms::owner_all, ec);
+        if (std::filesystem::is_regular_file(hives.Path())) std::filesystem::remove(hives.Path());
+    }
+}
+
+// The placement is saved in the measure in which it is restored: the
+// frame's top left corner (the platform's frame here is a border around the
+// window).
+TEST_F(ReglagesTest, ThePlacementComesBackInTheFramesMeasure) {
+    Ecrit(HKEY_CURRENT_USER, "Placement.Left", int32_t{120});
+    Ecrit(HKEY_CURRENT_USER, "Placement.Top", int32_t{80});
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        TParametresDemarrage p;
+        auto f = Lance(p);
+        EXPECT_EQ(f->frameGeometry().topLeft(), QPoint(120, 80));
+        EXPECT_NE(f->geometry().topLeft(), QPoint(120, 80));  // the inside lies within the frame
+        EXPECT_EQ(f->pos(), QPoint(120, 80));
+        f->close();
+        const TReglages r = Tout(HKEY_CURRENT_USER);
+        EXPECT_EQ(r.at("Placement.Left"), TValeur(int32_t{120}));
+        EXPECT_EQ(r.at("Placement.Top"), TValeur(int32_t{80}));
     }
 }
 
