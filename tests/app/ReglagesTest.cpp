@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -866,6 +867,39 @@ TEST_F(ReglagesTest, AFailedSaveTellsTheUserAndLeavesTheFile) {
         std::error_code ec;
         std::filesystem::permissions(hives.Path(), std::filesystem::perms::owner_all, ec);
         if (std::filesystem::is_regular_file(hives.Path())) std::filesystem::remove(hives.Path());
+    }
+}
+
+// The program itself, whose language choice reads the hives before any
+// application object exists, over hives holding objects' texts in every
+// section (the language value among them), with and without "DataBase":
+// it is still running after its start, the main window or the
+// installation box waiting for the user.
+TEST_F(ReglagesTest, TheProgramStartsOverObjectsTextsInItsHives) {
+    const std::string programme = std::filesystem::canonical(TREV_PROGRAM).string();
+    const std::string objet = "=@Variant(\\0\\0\\0A)\n";
+    std::vector<std::unique_ptr<test::TempDir>> dossiers;
+    std::vector<std::unique_ptr<QProcess>> lances;
+    for (const bool installe : {true, false}) {
+        dossiers.push_back(std::make_unique<test::TempDir>());
+        dossiers.back()->Write("HKEY_CURRENT_USER.ini",
+                               "[General]\nX" + objet + "[Software%5CVorn%5CLocales]\n" + EscapeHiveName(programme) +
+                                   objet + "[Software%5CVorn%5CTrevalonder7]\nX" + objet +
+                                   (installe ? "DataBase=str:" + base.Dir() + "\n" : std::string()));
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TREVALONDER_REGISTRY_DIR"), QString::fromStdString(dossiers.back()->Path().string()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        lances.push_back(std::make_unique<QProcess>());
+        lances.back()->setProcessEnvironment(env);
+        lances.back()->start(QString::fromStdString(programme), {});
+    }
+    for (auto& p : lances) ASSERT_TRUE(p->waitForStarted());
+    QTest::qWait(3000);
+    for (auto& p : lances) {
+        EXPECT_EQ(p->state(), QProcess::Running) << "exit " << p->exitCode() << ": "
+                                                 << p->readAllStandardError().toStdString();
+        p->kill();
+        p->waitForFinished();
     }
 }
 
