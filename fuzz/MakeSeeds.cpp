@@ -297,6 +297,15 @@ void Reglages(Ecrivain& w) {
          cle + "DataBase=str:{BASE}\nLimite_Cal=float:nan\n");
     seed("command-line", 1 | 4, cle + "DataBase=str:{BASE}\nSelectedFunction=int:2\n");
     seed("not-installed", 1, cle + "DataBase=str:\"\"\nSelectedFunction=int:1\n");
+    // Objects' texts of the settings library: plain texts here. The first
+    // one aborted the program (and this target's reading) when a library
+    // decoded it.
+    seed("variant", 1, "X=@Variant(\\0\\0\\0A)\n");
+    seed("objects-everywhere", 3,
+         "[General]\nX=@Variant(\\0\\0\\0A)\n" + cle +
+             "DataBase=str:{BASE}\nX=@Variant(\\0\\0\\0A)\nSelectedFunction=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\f)\n"
+             "Placement.Left=@Point(10 20)\nb=@ByteArray(\\xff\\0)\n\n[Other]\nl=@Invalid()\n",
+         cle + "DataBase=str:{BASE}\nn=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\0)\n");
 }
 
 }  // namespace

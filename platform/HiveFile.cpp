@@ -360,14 +360,14 @@ THiveText::THiveText(std::string_view bytes) {
     std::string key;          // the key of the section being read
     bool usable = true;       // that section is a key of this registry
     bool dropping = false;    // its header did not read: its lines go
-    bool first = true;
     while (!bytes.empty()) {
         const std::size_t lf = bytes.find('\n');
         std::string_view raw = bytes.substr(0, lf);
         bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
         std::string_view line = raw;
-        if (first && line.substr(0, kBom.size()) == kBom) line.remove_prefix(kBom.size());
-        first = false;
+        // A byte-order mark (at the start of the file, or of a line that
+        // came to be first) is no part of the line.
+        if (line.substr(0, kBom.size()) == kBom) line.remove_prefix(kBom.size());
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!IsText(line)) continue;
 
