@@ -84,12 +84,6 @@ Parsed Parse(const std::string& raw) {
     return p;
 }
 
-std::string NormalizeKey(std::string_view key) {
-    while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
-    while (!key.empty() && key.back() == '\\') key.remove_suffix(1);
-    return std::string(key);
-}
-
 std::string FormatFloat(double v) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -120,45 +114,54 @@ std::string HiveFileName(HKEY root) {
     return dir + file;
 }
 
-THiveText ReadHiveFile(const std::string& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string bytes;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kMaxHiveFileSize);
-    if (ok) {
-        bytes.resize(kMaxHiveFileSize + 1);
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        ok = ok && got <= kMaxHiveFileSize;
-        bytes.resize(got);
-    }
-    ::close(fd);
-    return ok ? THiveText(bytes) : THiveText();
-}
-
 namespace {
 
 // How long a save waits for another program's write of the same hive.
 constexpr int kLockWaitMs = 5000;
 
+// The bytes of a hive file: none when it does not exist, is not a regular
+// file or is larger than kMaxHiveFileSize (not read then); `failed` when
+// it is there but could not be read.
+std::optional<std::string> ReadBytes(const std::string& file, bool& failed) {
+    failed = false;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        failed = errno != ENOENT && errno != ENOTDIR;
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        failed = true;
+    } else if (S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kMaxHiveFileSize)) {
+        std::string b(kMaxHiveFileSize + 1, '\0');
+        std::size_t got = 0;
+        while (got < b.size()) {
+            const ssize_t n = ::read(fd, b.data() + got, b.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            failed = n < 0;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        b.resize(got);
+        if (!failed && got <= kMaxHiveFileSize) bytes = std::move(b);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 // Applies the changes to the text of the file as it is now, under its lock,
 // and replaces the file atomically; the text written, or none when it
-// could not be.
+// could not be. A file that is there but does not read is not replaced.
 std::optional<THiveText> WriteHiveFile(const std::string& file, const std::function<void(THiveText&)>& change) {
     const QString name = QString::fromStdString(file);
     if (!QDir().mkpath(QFileInfo(name).absolutePath())) return std::nullopt;
     QLockFile lock(name + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs)) return std::nullopt;
-    THiveText text = ReadHiveFile(file);
+    bool failed = false;
+    const auto before = ReadBytes(file, failed);
+    if (failed) return std::nullopt;
+    THiveText text(before.value_or(std::string()));
     change(text);
     QSaveFile out(name);
     out.setDirectWriteFallback(false);
@@ -174,19 +177,25 @@ std::optional<THiveText> WriteHiveFile(const std::string& file, const std::funct
 
 }  // namespace
 
+THiveText ReadHiveFile(const std::string& file) {
+    bool failed = false;
+    return THiveText(ReadBytes(file, failed).value_or(std::string()));
+}
+
 TRegistry::TRegistry(HKEY root) : root_(root) {}
 
 TRegistry::~TRegistry() {
     try {
         CloseKey();
+        Flush();
     } catch (...) {
     }
 }
 
 void TRegistry::SetRootKey(HKEY root) {
     CloseKey();
+    Flush();
     hive_.reset();
-    pending_.clear();
     root_ = root;
 }
 
@@ -201,12 +210,12 @@ THiveText* TRegistry::Hive() {
 
 const std::string& TRegistry::Key() const {
     static const std::string top;
-    return open_ ? key_ : top;
+    return open_ ? path_ : top;
 }
 
 bool TRegistry::KeyExists(std::string_view key) {
     const THiveText* hive = Hive();
-    return hive && hive->KeyExists(NormalizeKey(key));
+    return hive && hive->KeyExists(key);
 }
 
 bool TRegistry::Open(std::string_view key, bool canCreate, bool readOnly) {
@@ -215,12 +224,10 @@ bool TRegistry::Open(std::string_view key, bool canCreate, bool readOnly) {
     if (pending_.empty()) hive_.reset();
     const THiveText* hive = Hive();
     if (!hive) return false;
-    const std::string k = NormalizeKey(key);
-    if (!hive->KeyExists(k) && !canCreate) return false;
+    if (!hive->KeyExists(key) && !canCreate) return false;
     open_ = true;
     readOnly_ = readOnly;
     path_ = std::string(key);
-    key_ = k;
     return true;
 }
 
@@ -233,7 +240,6 @@ void TRegistry::CloseKey() {
     open_ = false;
     readOnly_ = false;
     path_.clear();
-    key_.clear();
 }
 
 bool TRegistry::Flush() {

@@ -18,8 +18,9 @@
 // called or the object is destroyed; the file is then read again and the
 // writes applied to it, under a lock (the file's name followed by ".lock"),
 // and it is replaced as a whole, atomically: every line of other keys and
-// values stays as it was. A write that fails leaves the file as it was and
-// is dropped.
+// values stays as it was. A write fails, leaving the file as it was, when
+// the file or its folder cannot be written, or the file is there but
+// cannot be read; a write that failed is dropped.
 #pragma once
 
 #include <cstdint>
@@ -128,7 +129,6 @@ private:
     bool open_ = false;
     bool readOnly_ = false;
     std::string path_;       // as given
-    std::string key_;        // as given, without a leading or trailing backslash
 };
 
 }  // namespace trev

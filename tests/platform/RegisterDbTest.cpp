@@ -91,9 +91,9 @@ TEST_F(RegisterDbTest, OtherValuesStayByteForByte) {
     EXPECT_EQ(DataBase(), "/demo/db/");
 }
 
-// A hive that cannot be written: the tool fails and the file stays as it
-// was. The super-user may write read-only files and folders, so it runs the
-// tool as an unprivileged user for these.
+// A hive that cannot be written, or that is there but cannot be read: the
+// tool fails and the file stays as it was. The super-user may read and
+// write any file and folder, so it runs the tool as an unprivileged user.
 TEST_F(RegisterDbTest, AHiveThatCannotBeWrittenIsLeftAsItWas) {
     std::string as;
     uid_t uid = geteuid();
@@ -110,10 +110,19 @@ TEST_F(RegisterDbTest, AHiveThatCannotBeWrittenIsLeftAsItWas) {
     const auto file = dir_.Write("HKEY_CURRENT_USER.ini", contenu);
     ASSERT_EQ(chown(dir_.Path().c_str(), uid, gid), 0);
     ASSERT_EQ(chown(file.c_str(), uid, gid), 0);
-    for (const bool dossier : {false, true}) {
-        SCOPED_TRACE(dossier ? "a read-only folder" : "a read-only file");
-        chmod(file.c_str(), dossier ? 0644 : 0444);
-        chmod(dir_.Path().c_str(), dossier ? 0555 : 0755);
+    struct Cas {
+        const char* nom;
+        mode_t fichier, dossier;
+    };
+    const Cas cas[] = {
+        {"a read-only file", 0444, 0755},
+        {"a read-only folder", 0644, 0555},
+        {"a file that cannot be read", 0200, 0755},  // not replaced: what it holds is unknown
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        chmod(file.c_str(), c.fichier);
+        chmod(dir_.Path().c_str(), c.dossier);
         EXPECT_EQ(Register("/demo/db", as), 1);
         EXPECT_EQ(Hive(), contenu);
         EXPECT_EQ(std::filesystem::directory_iterator(dir_.Path())->path(), file);  // nothing else
