@@ -462,18 +462,17 @@ std::optional<std::string> THiveText::Value(std::string_view key, std::string_vi
 }
 
 std::size_t THiveText::DropDuplicates(std::size_t kept) {
-    const TLine ref = lines_[kept];
-    std::vector<TLine> out;
-    out.reserve(lines_.size());
-    std::size_t at = 0;
+    const std::string key = lines_[kept].key, name = lines_[kept].name;
+    std::size_t at = kept, out = 0;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const TLine& l = lines_[i];
-        if (i == kept) at = out.size();
-        else if (l.kind == TLineKind::Value && l.usable && l.name == ref.name && SameTextLocale(l.key, ref.key))
+        if (i != kept && l.kind == TLineKind::Value && l.usable && l.name == name && SameTextLocale(l.key, key))
             continue;
-        out.push_back(l);
+        if (i == kept) at = out;
+        if (out != i) lines_[out] = std::move(lines_[i]);
+        ++out;
     }
-    lines_ = std::move(out);
+    lines_.resize(out);
     return at;
 }
 

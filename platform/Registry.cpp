@@ -134,17 +134,17 @@ std::optional<std::string> ReadBytes(const std::string& file, bool& failed) {
     if (::fstat(fd, &st) != 0) {
         failed = true;
     } else if (S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kMaxHiveFileSize)) {
-        std::string b(kMaxHiveFileSize + 1, '\0');
-        std::size_t got = 0;
-        while (got < b.size()) {
-            const ssize_t n = ::read(fd, b.data() + got, b.size() - got);
+        // Read to its end, or until it has grown too large.
+        std::string b;
+        char chunk[64 * 1024];
+        while (b.size() <= kMaxHiveFileSize) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             failed = n < 0;
             if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
+            b.append(chunk, static_cast<std::size_t>(n));
         }
-        b.resize(got);
-        if (!failed && got <= kMaxHiveFileSize) bytes = std::move(b);
+        if (!failed && b.size() <= kMaxHiveFileSize) bytes = std::move(b);
     }
     ::close(fd);
     return bytes;
