@@ -1,7 +1,8 @@
 // The text of a registry hive file, read and written line by line by the
 // program itself. Standard library only.
 //
-// Each line ends with LF (a CR before it belongs to the line ending). A line
+// Each line ends with LF (a CR before it belongs to the line ending, and a
+// byte-order mark at its start is no part of it either). A line
 // "[name]" opens a section: a registry key, whose values are the lines
 // "name=value" under it; the lines before the first section and those of a
 // section "[General]" are the values at the top of the hive. Blank lines,
