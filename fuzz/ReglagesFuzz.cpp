@@ -9,10 +9,10 @@
 // every other line of the file (other keys and values, comments) as it
 // was, byte for byte and in its order, and nothing that does not read (the
 // file read again is the same file). The hives are read as the program
-// reads them, before and after. Nothing else is written: the machine's hive keeps its bytes, the database and
-// the directories that HOME and the XDG variables point at stay as they
-// were. All of these lie in one temporary directory made for the process
-// and removed at its end.
+// reads them, before and after. Nothing else is written: the machine's
+// hive keeps its bytes, the database and the directories that HOME and
+// the XDG variables point at stay as they were. All of these lie in one
+// temporary directory made for the process and removed at its end.
 //
 // Input: a byte of flags, then the hive texts. Flags: bit 0 the current
 // user's hive is given, bit 1 the machine's; bit 2 the command line gives
