@@ -1,0 +1,238 @@
+// Cell texts and the rules of each cell type: numbers, check boxes, dates,
+// times, masks; header cells; the grid's size.
+#include <string>
+
+#include "tests/gridlib/GridFixture.h"
+
+namespace gridlib::test {
+namespace {
+
+using DataTest = GridTest;
+
+SS_CELLTYPE FloatType(HWND w, std::int16_t decimals, double min, double max) {
+    SS_CELLTYPE ct;
+    SSSetTypeFloatExt(w, &ct, 0, 10, decimals, min, max, nullptr);
+    return ct;
+}
+
+TEST_F(DataTest, TextsRoundTripAsTheirBytesAndAnEmptyTextEmptiesTheCell) {
+    const std::string bytes = "R\xE9" "f\x80\xFF \t\x01 fin";  // 8-bit, any byte but zero
+    ASSERT_TRUE(SSSetData(w, 3, 7, bytes.c_str()));
+    EXPECT_EQ(Data(3, 7), bytes);
+    EXPECT_EQ(SSGetDataLen(w, 3, 7), static_cast<std::int32_t>(bytes.size()));
+    ASSERT_TRUE(SSSetData(w, 3, 7, ""));
+    EXPECT_LE(SSGetDataLen(w, 3, 7), 0);
+    EXPECT_EQ(Data(3, 7), "");
+    // A cell left of a written one, and the neighbours, stay empty.
+    ASSERT_TRUE(SSSetData(w, 5, 7, "x"));
+    EXPECT_LE(SSGetDataLen(w, 4, 7), 0);
+    EXPECT_LE(SSGetDataLen(w, 5, 8), 0);
+}
+
+TEST_F(DataTest, NumbersAlwaysWriteTheirOutValue) {
+    SSSetData(w, 1, 1, "abc");
+    SSSetData(w, 2, 1, "12");
+    struct Case {
+        std::int32_t col;
+        BOOL ok;
+        double f;
+        std::int32_t i;
+    } cases[] = {{1, SS_FALSE, 0, 0}, {2, SS_TRUE, 12, 12}, {3, SS_FALSE, 0, 0}};
+    for (const Case& c : cases) {
+        double f = 99;
+        std::int32_t i = 99;
+        EXPECT_EQ(SSGetFloat(w, c.col, 1, &f), c.ok) << c.col;
+        EXPECT_EQ(f, c.f) << c.col;
+        EXPECT_EQ(SSGetInteger(w, c.col, 1, &i), c.ok) << c.col;
+        EXPECT_EQ(i, c.i) << c.col;
+    }
+    // Not a live window: 0 all the same.
+    double f = 99;
+    std::int32_t i = 99;
+    EXPECT_FALSE(SSGetFloat(nullptr, 1, 1, &f));
+    EXPECT_FALSE(SSGetInteger(nullptr, 1, 1, &i));
+    EXPECT_EQ(f, 0);
+    EXPECT_EQ(i, 0);
+}
+
+TEST_F(DataTest, FloatCellsReadTheFloatFormatAndKeepTheirDecimalsAndBounds) {
+    const SS_FLOATFORMAT comma{0, ',', ' '};
+    ASSERT_TRUE(SSSetDefFloatFormat(w, &comma));
+    SS_CELLTYPE ct = FloatType(w, 2, -100, 5000);
+    ASSERT_TRUE(SSSetCellType(w, 1, -1, &ct));
+    struct Case {
+        const char* in;
+        BOOL taken;
+        const char* kept;
+        double value;
+    } cases[] = {
+        {"1250,5", SS_TRUE, "1250,50", 1250.5},
+        {"1 250,5", SS_TRUE, "1250,50", 1250.5},
+        {" -3,456 ", SS_TRUE, "-3,46", -3.46},
+        {"12", SS_TRUE, "12,00", 12},
+        {"9999", SS_TRUE, "5000,00", 5000},
+        {"-1000", SS_TRUE, "-100,00", -100},
+        {"-0,001", SS_TRUE, "0,00", 0},
+        {"12.5", SS_FALSE, "", 0},
+        {"1e3", SS_FALSE, "", 0},
+        {"abc", SS_FALSE, "", 0},
+        {",", SS_FALSE, "", 0},
+    };
+    std::int32_t row = 1;
+    for (const Case& c : cases) {
+        EXPECT_EQ(SSSetData(w, 1, row, c.in), c.taken) << c.in;
+        EXPECT_EQ(Data(1, row), c.kept) << c.in;
+        double v = 99;
+        SSGetFloat(w, 1, row, &v);
+        EXPECT_DOUBLE_EQ(v, c.value) << c.in;
+        ++row;
+    }
+    // A refused text leaves the cell as it was; blanks empty it.
+    SSSetData(w, 1, row, "7");
+    EXPECT_FALSE(SSSetData(w, 1, row, "x"));
+    EXPECT_EQ(Data(1, row), "7,00");
+    EXPECT_TRUE(SSSetData(w, 1, row, "   "));
+    EXPECT_LE(SSGetDataLen(w, 1, row), 0);
+    // A new decimal separator rewrites the texts kept.
+    const SS_FLOATFORMAT point{0, '.', ','};
+    SSSetDefFloatFormat(w, &point);
+    EXPECT_EQ(Data(1, 1), "1250.50");
+    double v;
+    EXPECT_TRUE(SSGetFloat(w, 1, 1, &v));
+    EXPECT_EQ(v, 1250.5);
+}
+
+TEST_F(DataTest, IntegerAndCheckBoxCellsKeepTheirOwnForms) {
+    SS_CELLTYPE i;
+    SSSetTypeIntegerExt(w, &i, 0, 0, 32767, 0, 1);
+    SSSetCellType(w, 1, -1, &i);
+    SS_CELLTYPE c;
+    SSSetTypeCheckBox(w, &c, 0, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+    SSSetCellType(w, 2, -1, &c);
+    SS_CELLTYPE c3;
+    SSSetTypeCheckBox(w, &c3, SS_CHECK_3STATE, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0,
+                      nullptr, 0);
+    SSSetCellType(w, 3, -1, &c3);
+    struct Case {
+        std::int32_t col;
+        const char* in;
+        BOOL taken;
+        const char* kept;
+    } cases[] = {
+        {1, "42", SS_TRUE, "42"},     {1, "0042", SS_TRUE, "42"},    {1, "40000", SS_TRUE, "32767"},
+        {1, "-5", SS_TRUE, "0"},      {1, "12.0", SS_TRUE, "12"},    {1, "12.5", SS_FALSE, ""},
+        {1, "x1", SS_FALSE, ""},      {2, "1", SS_TRUE, "1"},        {2, "2", SS_TRUE, "1"},
+        {2, "0", SS_TRUE, "0"},       {2, "oui", SS_FALSE, ""},      {2, "", SS_TRUE, ""},
+        {3, "2", SS_TRUE, "2"},
+    };
+    std::int32_t row = 1;
+    for (const Case& k : cases) {
+        EXPECT_EQ(SSSetData(w, k.col, row, k.in), k.taken) << k.col << " " << k.in;
+        EXPECT_EQ(Data(k.col, row), k.kept) << k.col << " " << k.in;
+        ++row;
+    }
+}
+
+TEST_F(DataTest, DatesTimesAndMasksTakeOnlyValidTexts) {
+    const SS_DATEFORMAT dmy{-1, '/', SS_DATEFORMAT_DDMMYY, -1};
+    const SS_DATEFORMAT ymd2{0, '-', SS_DATEFORMAT_YYMMDD, -1};
+    const SS_DATE min{1, 1, 1000}, max{31, 12, 2030};
+    SS_CELLTYPE d1, d2, t1, t2, p;
+    SSSetTypeDate(w, &d1, 0, &dmy, &min, &max);
+    SSSetTypeDate(w, &d2, 0, &ymd2, nullptr, nullptr);
+    const SS_TIMEFORMAT seconds{-1, -1, ':'};
+    const SS_TIME t8{8, 0, 0};
+    SSSetTypeTime(w, &t1, 0, nullptr, nullptr, nullptr);
+    SSSetTypeTime(w, &t2, 0, &seconds, &t8, nullptr);
+    SSSetTypePic(w, &p, 0, "99-AA");
+    SSSetCellType(w, 1, -1, &d1);
+    SSSetCellType(w, 2, -1, &d2);
+    SSSetCellType(w, 3, -1, &t1);
+    SSSetCellType(w, 4, -1, &t2);
+    SSSetCellType(w, 5, -1, &p);
+    struct Case {
+        std::int32_t col;
+        const char* in;
+        const char* kept;  // nullptr: refused
+    } cases[] = {
+        {1, "7/3/2024", "07/03/2024"}, {1, "29/02/2023", nullptr}, {1, "29/02/2024", "29/02/2024"},
+        {1, "1/1/2031", nullptr},      {1, "1/1/24", "01/01/2024"}, {1, "1-1-2024", nullptr},
+        {2, "24-3-7", "24-03-07"},     {2, "1960-3-7", "60-03-07"},
+        {3, "8:5", "08:05"},           {3, "8:05:59", "08:05"},     {3, "2:30 pm", "14:30"},
+        {3, "24:00", nullptr},         {4, "9:15", "09:15:00"},     {4, "7:59:59", nullptr},
+        {5, "12-AB", "12-AB"},         {5, "1A-AB", nullptr},       {5, "12-AB ", nullptr},
+    };
+    std::int32_t row = 1;
+    for (const Case& c : cases) {
+        EXPECT_EQ(SSSetData(w, c.col, row, c.in), c.kept ? SS_TRUE : SS_FALSE) << c.col << " " << c.in;
+        EXPECT_EQ(Data(c.col, row), c.kept ? c.kept : "") << c.col << " " << c.in;
+        ++row;
+    }
+    // Two-digit years end in the hundred years up to the maximum.
+    SSSetTwoDigitYearMax(w, 2029);
+    EXPECT_TRUE(SSSetData(w, 1, row, "1/1/30"));
+    EXPECT_EQ(Data(1, row), "01/01/1930");
+}
+
+TEST_F(DataTest, HeaderCellsTakeAnyTextAndOtherwiseShowTheirLabels) {
+    EXPECT_EQ(Data(1, SS_HEADER), "A");
+    EXPECT_EQ(Data(28, 0), "AB");
+    EXPECT_EQ(Data(SS_HEADER, 12), "12");
+    EXPECT_EQ(Data(0, 0), "");
+    ASSERT_TRUE(SSSetData(w, 2, SS_HEADER, "Calibre"));
+    EXPECT_EQ(Data(2, 0), "Calibre");
+    EXPECT_EQ(Data(2, SS_HEADER), "Calibre");
+    SSSetData(w, 2, 0, "");
+    EXPECT_EQ(Data(2, SS_HEADER), "B");
+    SSSetColHeaderDisplay(w, SS_HEADERDISPLAY_NUMBERS);
+    SSSetStartingNumbers(w, 10, 1);
+    EXPECT_EQ(Data(2, 0), "11");
+    // Header texts are no data.
+    SSSetData(w, 5, 0, "Titre");
+    std::int32_t cols = -1, rows = -1;
+    SSGetDataCnt(w, &cols, &rows);
+    EXPECT_EQ(cols, 0);
+    EXPECT_EQ(rows, 0);
+}
+
+TEST_F(DataTest, CellsOutsideTheGridAreRefusedAndASmallerGridDropsWhatLiesBeyond) {
+    EXPECT_FALSE(SSSetData(w, 501, 1, "x"));
+    EXPECT_FALSE(SSSetData(w, 1, 501, "x"));
+    EXPECT_FALSE(SSSetData(w, -1, 1, "x"));
+    EXPECT_FALSE(SSSetData(w, 1, -2, "x"));
+    SSSetData(w, 10, 10, "a");
+    SSSetData(w, 3, 20, "b");
+    ASSERT_TRUE(SSSetMaxCols(w, 5));
+    ASSERT_TRUE(SSSetMaxRows(w, 15));
+    std::int32_t cols, rows;
+    SSGetDataCnt(w, &cols, &rows);
+    EXPECT_EQ(cols, 0);
+    EXPECT_EQ(rows, 0);
+    SSSetMaxCols(w, 20);
+    SSSetMaxRows(w, 30);
+    EXPECT_EQ(Data(10, 10), "");
+    EXPECT_EQ(Data(3, 20), "");
+    EXPECT_FALSE(SSSetMaxRows(w, -1));
+}
+
+TEST_F(DataTest, OptionsKeepWhatIsWrittenAndLastRowTrackingStartsOn) {
+    EXPECT_TRUE(SSGetBool(w, SSB_TRACKLASTROW));
+    EXPECT_FALSE(SSGetBool(w, SSB_CHANGEMADE));
+    EXPECT_EQ(SSSetBool(w, SSB_REDRAW, -1), SS_TRUE);
+    EXPECT_EQ(SSGetBool(w, SSB_REDRAW), -1);
+    EXPECT_EQ(SSSetBool(w, SSB_REDRAW, 0), -1);
+    EXPECT_FALSE(SSGetBool(w, 64));
+    COLORREF back, fore;
+    SSSetGrayAreaColor(w, 0xFFFFFF, static_cast<COLORREF>(0x8000000Bu));
+    SSGetGrayAreaColor(w, &back, &fore);
+    EXPECT_EQ(back, 0xFFFFFF);
+    EXPECT_EQ(fore, static_cast<COLORREF>(0x8000000Bu));
+    std::int32_t rowsBuf, overlap;
+    SSVSetBufferSize(w, 6, 2);
+    SSVGetBufferSize(w, &rowsBuf, &overlap);
+    EXPECT_EQ(rowsBuf, 6);
+    EXPECT_EQ(overlap, 2);
+}
+
+}  // namespace
+}  // namespace gridlib::test
