@@ -41,12 +41,24 @@ bool StartEdit(SSWindow* w, std::uint16_t action, bool keepText) {
     e.text = keepText ? e.original : std::string();
     e.caret = e.text.size();
     e.replace = keepText && s.opt.bools[SSB_EDITMODEREPLACE] != 0;
+    e.dropped = false;
+    e.highlight = -1;
+    e.search.clear();
     SS_CELLCOORD cell{col, row};
     return Notify(w, SSM_EDITMODEON, &cell) && s.edit.active;
 }
 
+bool CloseList(SSWindow* w, bool picked) {
+    EditSession& e = w->sheet.edit;
+    e.dropped = false;
+    SS_COMBOCLOSEUP up{e.col, e.row, static_cast<std::int16_t>(picked ? 1 : 0)};
+    return Notify(w, SSM_COMBOCLOSEUP, &up);
+}
+
 bool EndEdit(SSWindow* w, bool keep) {
     Sheet& s = w->sheet;
+    if (!s.edit.active) return true;
+    if (s.edit.dropped && !CloseList(w, false)) return false;
     if (!s.edit.active) return true;
     EditSession e = s.edit;
     s.edit.active = false;

@@ -96,6 +96,7 @@ inline constexpr UINT WM_LBUTTONDOWN = 0x0201;  // as WM_MOUSEMOVE
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_USER = 0x0400;         // private messages of a control start here
 
 inline constexpr WPARAM MK_LBUTTON = 0x1;

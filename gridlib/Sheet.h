@@ -43,6 +43,9 @@ struct EditSession {
     std::string original;  // the cell's text when the edit started
     std::size_t caret = 0;
     bool replace = false;  // the next typed character replaces the whole text
+    bool dropped = false;  // a drop-down cell's list is open
+    std::int32_t highlight = -1;  // the item marked in the open list
+    std::string search;    // what was typed into a list-only cell
 };
 
 // A range setting (fonts, borders): the block and its value, newest last.

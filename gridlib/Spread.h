@@ -20,7 +20,7 @@
 // notifications to the window's owner (SSSetOwner), by default the window
 // itself. No function here sends a notification, apart from those that end
 // or start the user's edit (SSSetEditMode, and SSSetActiveCell during an
-// edit); only the user's actions notify.
+// edit); only the user's actions (gridlib/UserActions.h) notify.
 //
 // Results: a function on a handle that is not a live window does nothing and
 // returns 0 (or SS_FALSE, nullptr); SSGetFloat and SSGetInteger still write
@@ -49,7 +49,9 @@ using WindowProc = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 
 // The library's window procedure. Called with no window and message 0 it
 // registers the window class "fpSpread70" and returns SS_TRUE; for a window
-// it answers 0.
+// it does what the user's input messages of gridlib/SSMessages.h (focus,
+// keys, characters, mouse, scrolling) do, as gridlib/UserActions.h tells,
+// and answers 0 to every message.
 LRESULT SpreadSheetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Whether SpreadSheetProc(nullptr, 0, 0, 0) registered the class (windows can
 // be created either way).

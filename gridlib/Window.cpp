@@ -72,13 +72,14 @@ bool NotifyCommand(SSWindow* w, std::uint16_t code) {
 
 }  // namespace detail
 
-LRESULT SpreadSheetProc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+LRESULT SpreadSheetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!hwnd) {
         if (msg != 0) return 0;
         Reg().classRegistered = true;
         return SS_TRUE;
     }
-    return 0;
+    SSWindow* w = detail::Find(hwnd);
+    return w && !w->dying ? detail::Input(w, msg, wParam, lParam) : 0;
 }
 
 bool SSIsClassRegistered() { return Reg().classRegistered; }

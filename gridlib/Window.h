@@ -56,11 +56,19 @@ bool CanEdit(const SSWindow* w, std::int32_t col, std::int32_t row);
 // cancel), then SSM_EDITMODEON. `keepText` starts from the cell's text,
 // else from the empty text. False when no edit runs afterwards.
 bool StartEdit(SSWindow* w, std::uint16_t action, bool keepText);
-// Ends the edit: the edited text goes into the cell through its rules
-// (SSM_DATACHANGE when that changed the cell, WM_COMMAND SSN_INVALIDDATA
-// when the cell refused it), or is dropped when `keep` is false; then
-// SSM_EDITMODEOFF. False when the window died meanwhile.
+// Ends the edit: an open list closes (SSM_COMBOCLOSEUP); the edited text
+// goes into the cell through its rules (SSM_DATACHANGE when that changed the
+// cell, WM_COMMAND SSN_INVALIDDATA when the cell refused it), or is dropped
+// when `keep` is false; then SSM_EDITMODEOFF. False when the window died
+// meanwhile.
 bool EndEdit(SSWindow* w, bool keep);
+// Closes the open list of the edited drop-down cell: SSM_COMBOCLOSEUP.
+bool CloseList(SSWindow* w, bool picked);
+
+// The user's input messages (gridlib/UserActions.h), run by SpreadSheetProc.
+LRESULT Input(SSWindow* w, UINT msg, WPARAM wParam, LPARAM lParam);
+// A click on an item of the open list; false when none is open.
+bool PickItem(SSWindow* w, std::int32_t index);
 
 }  // namespace detail
 }  // namespace gridlib

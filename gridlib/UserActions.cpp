@@ -1,0 +1,629 @@
+// What the user's input does in a grid (the library's procedure runs it for
+// the input messages), and the helpers that give that input.
+#include "gridlib/UserActions.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gridlib/CellRules.h"
+#include "gridlib/Window.h"
+
+namespace gridlib {
+namespace detail {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (u >= 0xC0 && u != 0xD7 && u != 0xF7);
+}
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::uint8_t TypeCode(const Sheet& s, std::int32_t col, std::int32_t row) { return s.TypeOf(col, row).Bytes[0]; }
+
+bool ListOnly(const SS_CELLTYPE& ct) {
+    return ct.Bytes[0] == SS_TYPE_COMBOBOX && (SSCellTypeGet<std::int32_t>(ct, SS_CT_STYLE) & SS_COMBO_EDITABLE) == 0;
+}
+
+// ---- Scrolling and the active cell -------------------------------------------------------
+
+// The notification of a change of the top-left cell since (left, top).
+bool NotifyTopLeft(SSWindow* w, std::int32_t left, std::int32_t top) {
+    const Sheet& s = w->sheet;
+    const bool cols = s.leftCol != left, rows = s.topRow != top;
+    if (!cols && !rows) return true;
+    return NotifyCommand(w, cols && rows ? SSN_TOPLEFTCHANGE : rows ? SSN_TOPROWCHANGE : SSN_LEFTCOLCHANGE);
+}
+
+bool Deselect(SSWindow* w) {
+    if (!w->sheet.hasSelection) return true;
+    w->sheet.hasSelection = false;
+    return NotifyCommand(w, SSN_BLOCKDESELECTED);
+}
+
+bool BlockAllowed(const SSWindow* w, std::uint16_t option) {
+    return (w->style & SS_OPT_NOSELECTBLOCK) == 0 && (w->sheet.opt.selBlockOptions & option) != 0;
+}
+
+// Gives the grid the block the user made (nothing when it is the one
+// already selected).
+bool SelectBlock(SSWindow* w, SS_CELLCOORD ul, SS_CELLCOORD lr) {
+    Sheet& s = w->sheet;
+    if (s.hasSelection && s.selUL.Col == ul.Col && s.selUL.Row == ul.Row && s.selLR.Col == lr.Col &&
+        s.selLR.Row == lr.Row)
+        return true;
+    s.hasSelection = true;
+    s.selUL = ul;
+    s.selLR = lr;
+    return NotifyCommand(w, SSN_BLOCKSELECTED) && NotifyCommand(w, SSN_SELCHANGE);
+}
+
+// The block of cells between two corners.
+bool SelectCells(SSWindow* w, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2) {
+    if (!BlockAllowed(w, SS_SELBLOCK_BLOCKS)) return true;
+    return SelectBlock(w, {std::min(col, col2), std::min(row, row2)}, {std::max(col, col2), std::max(row, row2)});
+}
+
+// The user's move of the active cell (see gridlib/UserActions.h).
+bool MoveTo(SSWindow* w, std::int32_t col, std::int32_t row) {
+    Sheet& s = w->sheet;
+    col = std::clamp(col, 1, std::max(s.MaxCols(), 1));
+    row = std::clamp(row, 1, std::max(s.MaxRows(), 1));
+    if (!s.IsDataCell(col, row) || (col == s.activeCol && row == s.activeRow)) return true;
+    if (s.edit.active && !EndEdit(w, true)) return false;
+    const std::uint64_t moves = s.activeMoves;
+    SS_LEAVECELL leave{s.activeCol, s.activeRow, col, row};
+    if (!Notify(w, SSM_LEAVECELL, &leave)) return false;
+    if (s.activeMoves != moves || !s.IsDataCell(col, row)) return true;  // a handler kept (or put) it elsewhere
+    s.activeCol = col;
+    s.activeRow = row;
+    const std::int32_t left = s.leftCol, top = s.topRow;
+    s.ScrollIntoView(col, row);
+    if (!NotifyTopLeft(w, left, top)) return false;
+    if (s.opt.bools[SSB_EDITMODEPERMANENT]) StartEdit(w, SS_EDITACTION_F2, true);
+    return SSIsWindow(w);
+}
+
+// A move that plain keys and clicks make: the selected block goes away.
+bool MoveAndDeselect(SSWindow* w, std::int32_t col, std::int32_t row) {
+    return MoveTo(w, col, row) && Deselect(w);
+}
+
+// Tab, Enter: the next or previous cell in reading order, with the advance
+// notification at the grid's ends.
+bool Advance(SSWindow* w, bool next, bool wrap) {
+    const Sheet& s = w->sheet;
+    std::int32_t col = s.activeCol + (next ? 1 : -1), row = s.activeRow;
+    if (col > s.MaxCols()) {
+        if (!wrap || row >= s.MaxRows()) return NotifyCommand(w, SSN_ADVANCENEXT);
+        col = 1, ++row;
+    } else if (col < 1) {
+        if (!wrap || row <= 1) return NotifyCommand(w, SSN_ADVANCEPREV);
+        col = s.MaxCols(), --row;
+    }
+    return MoveAndDeselect(w, col, row);
+}
+
+bool EnterAction(SSWindow* w) {
+    const Sheet& s = w->sheet;
+    const std::int32_t c = s.activeCol, r = s.activeRow;
+    switch (s.opt.editEnterAction) {
+        case SS_ENTERACTION_UP: return MoveAndDeselect(w, c, r - 1);
+        case SS_ENTERACTION_DOWN: return MoveAndDeselect(w, c, r + 1);
+        case SS_ENTERACTION_LEFT: return MoveAndDeselect(w, c - 1, r);
+        case SS_ENTERACTION_RIGHT: return MoveAndDeselect(w, c + 1, r);
+        case SS_ENTERACTION_NEXT: return Advance(w, true, true);
+        case SS_ENTERACTION_PREV: return Advance(w, false, true);
+        case SS_ENTERACTION_NEXTROW:
+            if (r >= s.MaxRows()) return NotifyCommand(w, SSN_ADVANCENEXT);
+            return MoveAndDeselect(w, 1, r + 1);
+        default: return true;
+    }
+}
+
+// ---- The edited text -----------------------------------------------------------------------
+
+bool EditChanged(SSWindow* w) {
+    SS_CELLREF cell{w->sheet.edit.col, w->sheet.edit.row};
+    return Notify(w, SSM_EDITCHANGE, &cell);
+}
+
+// Whether the typed character may go into the edited text at the caret, and
+// in which form (the edit cell's case).
+bool Admit(const Sheet& s, char& c) {
+    const EditSession& e = s.edit;
+    const SS_CELLTYPE& ct = s.TypeOf(e.col, e.row);
+    const rules::Context ctx = s.ContextFor(ct, e.col, e.row);
+    const SS_FLOATFORMAT fmt = rules::NumberFormatOf(ct, ctx);
+    const bool atStart = e.caret == 0;
+    switch (ct.Bytes[0]) {
+        case SS_TYPE_EDIT: {
+            const auto max = SSCellTypeGet<std::int16_t>(ct, 7);
+            if (max > 0 && e.text.size() >= static_cast<std::size_t>(max)) return false;
+            switch (SSCellTypeGet<std::int16_t>(ct, 9)) {
+                case SS_CHRSET_ALPHA: if (!IsLetter(c)) return false; break;
+                case SS_CHRSET_ALPHANUM: if (!IsLetter(c) && !IsDigit(c)) return false; break;
+                case SS_CHRSET_NUM: if (!IsDigit(c)) return false; break;
+                default: break;
+            }
+            const auto caseMode = SSCellTypeGet<std::int16_t>(ct, 11);
+            if (caseMode == SS_CASE_UCASE) c = rules::UpperAscii(c);
+            if (caseMode == SS_CASE_LCASE) c = LowerAscii(c);
+            return true;
+        }
+        case SS_TYPE_INTEGER:
+            return IsDigit(c) || (c == '-' && atStart && SSCellTypeGet<std::int32_t>(ct, SS_CT_INT_MIN) < 0);
+        case SS_TYPE_FLOAT:
+            if (c == fmt.cDecimalSign) return e.text.find(c) == std::string::npos && rules::FloatDecimals(ct) > 0;
+            return IsDigit(c) || (c == '-' && atStart && SSCellTypeGet<double>(ct, SS_CT_FLOAT_MIN) < 0);
+        case SS_TYPE_DATE: {
+            const char sep = ct.Bytes[11] ? static_cast<char>(ct.Bytes[11]) : '/';
+            return IsDigit(c) || c == sep || (SSCellTypeGet<std::int32_t>(ct, 12) == SS_DATEFORMAT_DDMONYY && IsLetter(c));
+        }
+        case SS_TYPE_TIME: {
+            const char sep = ct.Bytes[11] ? static_cast<char>(ct.Bytes[11]) : ':';
+            const char u = rules::UpperAscii(c);
+            return IsDigit(c) || c == sep || c == ' ' || u == 'A' || u == 'P' || u == 'M';
+        }
+        case SS_TYPE_PIC: {
+            const std::string_view mask = ctx.mask;
+            if (mask.empty()) return true;
+            if (e.caret >= mask.size()) return false;
+            std::string probe(mask.substr(0, e.caret));
+            for (std::size_t i = 0; i < e.caret && i < e.text.size(); ++i) probe[i] = e.text[i];
+            probe += c;
+            return rules::MatchesMask(mask.substr(0, probe.size()), probe);
+        }
+        case SS_TYPE_COMBOBOX: {
+            const auto max = SSCellTypeGet<std::int16_t>(ct, 13);
+            return max <= 0 || e.text.size() < static_cast<std::size_t>(max);
+        }
+        default:
+            return true;
+    }
+}
+
+// A list-only cell: the typed character picks an item.
+bool SearchList(SSWindow* w, char c) {
+    Sheet& s = w->sheet;
+    EditSession& e = s.edit;
+    const SS_CELLTYPE& ct = s.TypeOf(e.col, e.row);
+    const ItemList& items = s.Items(e.col, e.row);
+    const auto mode = SSCellTypeGet<std::int32_t>(ct, 21);
+    if (mode == SS_COMBO_SEARCH_NONE || items.empty()) return true;
+    auto begins = [](const std::string& item, std::string_view prefix) {
+        return item.size() >= prefix.size() && rules::SameTextAscii(std::string_view(item).substr(0, prefix.size()), prefix);
+    };
+    std::int32_t found = -1;
+    if (mode == SS_COMBO_SEARCH_PREFIX) {
+        e.search += c;
+        for (std::size_t i = 0; i < items.size() && found < 0; ++i)
+            if (begins(items[i], e.search)) found = static_cast<std::int32_t>(i);
+        if (found < 0) {
+            e.search.assign(1, c);
+            for (std::size_t i = 0; i < items.size() && found < 0; ++i)
+                if (begins(items[i], e.search)) found = static_cast<std::int32_t>(i);
+        }
+    } else {
+        const std::size_t n = items.size();
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (items[i] == e.text) start = i + 1;
+        for (std::size_t k = 0; k < n && found < 0; ++k)
+            if (begins(items[(start + k) % n], std::string_view(&c, 1))) found = static_cast<std::int32_t>((start + k) % n);
+    }
+    if (found < 0 || items[found] == e.text) return true;
+    e.text = items[found];
+    e.caret = e.text.size();
+    e.highlight = found;
+    return EditChanged(w);
+}
+
+bool ToggleCheck(SSWindow* w, std::uint16_t action) {
+    Sheet& s = w->sheet;
+    if (!StartEdit(w, action, true)) return SSIsWindow(w);
+    const SS_CELLTYPE& ct = s.TypeOf(s.edit.col, s.edit.row);
+    const auto style = SSCellTypeGet<std::int32_t>(ct, SS_CT_STYLE);
+    const bool threeState = (style & 0xF) == 5 || (style & 0xF) == 6;
+    const std::string& t = s.edit.text;
+    const char next = t == "1" ? (threeState ? '2' : '0') : t == "2" ? '0' : '1';
+    s.edit.text.assign(1, next);
+    return EndEdit(w, true);
+}
+
+bool Char(SSWindow* w, char ch) {
+    Sheet& s = w->sheet;
+    std::int32_t key = static_cast<unsigned char>(ch);
+    if (!Notify(w, SSM_KEYPRESS, &key)) return false;
+    if (key == 0 || key > 0xFF) return true;
+    char c = static_cast<char>(key);
+    if (key < 32 && key != 8) return true;
+    const std::uint8_t type = TypeCode(s, s.activeCol, s.activeRow);
+    if (!s.edit.active && type == SS_TYPE_CHECKBOX) return c == ' ' ? ToggleCheck(w, SS_EDITACTION_KEY) : true;
+    // A list-only cell keeps its item until the typing finds another one.
+    const bool listOnly = ListOnly(s.TypeOf(s.activeCol, s.activeRow));
+    if (!s.edit.active) {
+        if (!StartEdit(w, SS_EDITACTION_KEY, listOnly)) return SSIsWindow(w);
+        if (key == 8 && !listOnly) return true;
+    }
+    EditSession& e = s.edit;
+    if (ListOnly(s.TypeOf(e.col, e.row))) return key == 8 ? true : SearchList(w, c);
+    if (key == 8) {
+        if (e.replace) {
+            e.text.clear();
+            e.caret = 0;
+            e.replace = false;
+        } else if (e.caret > 0) {
+            e.text.erase(--e.caret, 1);
+        } else {
+            return true;
+        }
+        return EditChanged(w);
+    }
+    if (e.replace) {
+        e.text.clear();
+        e.caret = 0;
+        e.replace = false;
+    }
+    if (!Admit(s, c)) return true;
+    e.text.insert(e.caret++, 1, c);
+    return EditChanged(w);
+}
+
+// ---- Drop-down lists --------------------------------------------------------------------------
+
+bool OpenList(SSWindow* w) {
+    Sheet& s = w->sheet;
+    if (TypeCode(s, s.activeCol, s.activeRow) != SS_TYPE_COMBOBOX) return true;
+    if (!s.edit.active && !StartEdit(w, SS_EDITACTION_F2, true)) return SSIsWindow(w);
+    EditSession& e = s.edit;
+    const ItemList& items = s.Items(e.col, e.row);
+    e.highlight = -1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == e.text) e.highlight = static_cast<std::int32_t>(i);
+    e.dropped = true;
+    SS_CELLCOORD cell{e.col, e.row};
+    return Notify(w, SSM_COMBODROPDOWN, &cell);
+}
+
+bool Pick(SSWindow* w, std::int32_t index) {
+    Sheet& s = w->sheet;
+    EditSession& e = s.edit;
+    const ItemList& items = s.Items(e.col, e.row);
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return CloseList(w, false);
+    e.text = items[index];
+    e.caret = e.text.size();
+    e.replace = false;
+    SS_CELLCOORD cell{e.col, e.row};
+    return Notify(w, SSM_COMBOSELCHANGE, &cell) && EditChanged(w) && CloseList(w, true);
+}
+
+bool ListKey(SSWindow* w, std::uint16_t vk) {
+    EditSession& e = w->sheet.edit;
+    const auto n = static_cast<std::int32_t>(w->sheet.Items(e.col, e.row).size());
+    switch (vk) {
+        case VK_DOWN: e.highlight = std::min(e.highlight + 1, n - 1); return true;
+        case VK_UP: e.highlight = std::max(e.highlight - 1, n > 0 ? 0 : -1); return true;
+        case VK_RETURN: return e.highlight >= 0 ? Pick(w, e.highlight) : CloseList(w, false);
+        case VK_ESCAPE:
+        case VK_F4: return CloseList(w, false);
+        default: return true;
+    }
+}
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+bool MoveBy(SSWindow* w, std::int32_t dc, std::int32_t dr, bool extend) {
+    Sheet& s = w->sheet;
+    if (extend) {
+        if (!s.hasSelection || s.selUL.Col < 1 || s.selUL.Row < 1) w->anchorCol = s.activeCol, w->anchorRow = s.activeRow;
+        // The far corner is the one that is not the anchor.
+        std::int32_t col = s.hasSelection && s.selUL.Col >= 1 ? (s.selUL.Col == w->anchorCol ? s.selLR.Col : s.selUL.Col)
+                                                             : s.activeCol;
+        std::int32_t row = s.hasSelection && s.selUL.Row >= 1 ? (s.selUL.Row == w->anchorRow ? s.selLR.Row : s.selUL.Row)
+                                                             : s.activeRow;
+        col = std::clamp(col + dc, 1, s.MaxCols());
+        row = std::clamp(row + dr, 1, s.MaxRows());
+        return SelectCells(w, w->anchorCol, w->anchorRow, col, row);
+    }
+    return MoveAndDeselect(w, s.activeCol + dc, s.activeRow + dr);
+}
+
+bool Key(SSWindow* w, std::uint16_t vk, std::uint32_t shift) {
+    Sheet& s = w->sheet;
+    if (!NotifyValue(w, SSM_KEYDOWN, static_cast<LPARAM>(vk | (shift << 16)))) return false;
+    EditSession& e = s.edit;
+    const bool shiftKey = (shift & SS_SHIFT) != 0, ctrl = (shift & SS_CTRL) != 0;
+    if (e.active && e.dropped) return ListKey(w, vk);
+    if ((vk == VK_F4 || (vk == VK_DOWN && (shift & SS_ALT))) &&
+        TypeCode(s, s.activeCol, s.activeRow) == SS_TYPE_COMBOBOX)
+        return OpenList(w);
+    const std::int32_t page = std::max((s.metrics.clientHeight - s.metrics.rowHeight) / std::max(s.metrics.rowHeight, 1) - s.frozenRows, 1);
+    if (e.active) {
+        switch (vk) {
+            case VK_ESCAPE: return EndEdit(w, false);
+            case VK_RETURN: return EndEdit(w, true) && EnterAction(w);
+            case VK_TAB:
+                if (!s.opt.bools[SSB_PROCESSTAB]) return true;
+                return EndEdit(w, true) && Advance(w, !shiftKey, false);
+            case VK_UP: return MoveBy(w, 0, -1, false);
+            case VK_DOWN: return MoveBy(w, 0, 1, false);
+            case VK_PRIOR: return MoveBy(w, 0, -page, false);
+            case VK_NEXT: return MoveBy(w, 0, page, false);
+            case VK_LEFT:
+            case VK_RIGHT:
+                if (s.opt.bools[SSB_ARROWSEXITEDITMODE]) return MoveBy(w, vk == VK_LEFT ? -1 : 1, 0, false);
+                e.replace = false;
+                if (vk == VK_LEFT && e.caret > 0) --e.caret;
+                if (vk == VK_RIGHT && e.caret < e.text.size()) ++e.caret;
+                return true;
+            case VK_HOME: e.caret = 0, e.replace = false; return true;
+            case VK_END: e.caret = e.text.size(), e.replace = false; return true;
+            case VK_DELETE:
+                if (ListOnly(s.TypeOf(e.col, e.row))) return true;
+                if (e.replace) {
+                    e.text.clear(), e.caret = 0, e.replace = false;
+                } else if (e.caret < e.text.size()) {
+                    e.text.erase(e.caret, 1);
+                } else {
+                    return true;
+                }
+                return EditChanged(w);
+            default: return true;
+        }
+    }
+    std::int32_t cols = 0, rows = 0;
+    switch (vk) {
+        case VK_UP: return MoveBy(w, 0, -1, shiftKey);
+        case VK_DOWN: return MoveBy(w, 0, 1, shiftKey);
+        case VK_LEFT: return MoveBy(w, -1, 0, shiftKey);
+        case VK_RIGHT: return MoveBy(w, 1, 0, shiftKey);
+        case VK_PRIOR: return MoveBy(w, 0, -page, shiftKey);
+        case VK_NEXT: return MoveBy(w, 0, page, shiftKey);
+        case VK_TAB: return s.opt.bools[SSB_PROCESSTAB] ? Advance(w, !shiftKey, false) : true;
+        case VK_RETURN: return EnterAction(w);
+        case VK_F2: return StartEdit(w, SS_EDITACTION_F2, true) || SSIsWindow(w);
+        case VK_HOME: return MoveAndDeselect(w, 1, ctrl ? 1 : s.activeRow);
+        case VK_END:
+            s.DataCount(cols, rows);
+            return MoveAndDeselect(w, std::max(cols, 1), ctrl ? std::max(rows, 1) : s.activeRow);
+        default: return true;
+    }
+}
+
+// ---- The mouse ------------------------------------------------------------------------------------
+
+bool ButtonDown(SSWindow* w, std::int32_t x, std::int32_t y, WPARAM keys) {
+    Sheet& s = w->sheet;
+    std::int32_t col, row;
+    if (!s.CellFromPixel(x, y, col, row)) return true;
+    if (s.edit.dropped && !CloseList(w, false)) return false;
+    SS_CELLCOORD click{col, row};
+    if (col == 0 || row == 0) {
+        bool ok = true;
+        if (col == 0 && row == 0) {
+            if (BlockAllowed(w, SS_SELBLOCK_ALL)) ok = SelectBlock(w, {-1, -1}, {-1, -1});
+        } else if (row == 0) {
+            if (BlockAllowed(w, SS_SELBLOCK_COLS)) {
+                if (!(keys & MK_SHIFT) || w->anchorCol < 1) w->anchorCol = col;
+                const std::int32_t from = w->anchorCol;
+                ok = SelectBlock(w, {std::min(from, col), -1}, {std::max(from, col), -1});
+            }
+        } else if (BlockAllowed(w, SS_SELBLOCK_ROWS)) {
+            if (!(keys & MK_SHIFT) || w->anchorRow < 1) w->anchorRow = row;
+            const std::int32_t from = w->anchorRow;
+            ok = SelectBlock(w, {-1, std::min(from, row)}, {-1, std::max(from, row)});
+        }
+        return ok && Notify(w, SSM_CLICK, &click);
+    }
+    if (keys & MK_SHIFT) {
+        w->anchorCol = s.activeCol, w->anchorRow = s.activeRow;
+        return SelectCells(w, s.activeCol, s.activeRow, col, row) && Notify(w, SSM_CLICK, &click);
+    }
+    const bool wasActive = col == s.activeCol && row == s.activeRow;
+    if (!wasActive && !MoveAndDeselect(w, col, row)) return false;
+    if (wasActive && !Deselect(w)) return false;
+    w->mouseSelecting = true;
+    w->anchorCol = col, w->anchorRow = row;
+    if (!Notify(w, SSM_CLICK, &click)) return false;
+    if (wasActive && !s.edit.active && TypeCode(s, col, row) == SS_TYPE_CHECKBOX) return ToggleCheck(w, SS_EDITACTION_MOUSE);
+    return true;
+}
+
+bool MouseMove(SSWindow* w, std::int32_t x, std::int32_t y, WPARAM keys) {
+    std::int32_t col, row;
+    if (!w->mouseSelecting || !(keys & MK_LBUTTON) || !w->sheet.CellFromPixel(x, y, col, row)) return true;
+    if (col < 1 || row < 1 || (col == w->anchorCol && row == w->anchorRow && !w->sheet.hasSelection)) return true;
+    return SelectCells(w, w->anchorCol, w->anchorRow, col, row);
+}
+
+bool DoubleClick(SSWindow* w, std::int32_t x, std::int32_t y) {
+    Sheet& s = w->sheet;
+    std::int32_t col, row;
+    if (!s.CellFromPixel(x, y, col, row)) return true;
+    SS_CELLCOORD cell{col, row};
+    if (!Notify(w, SSM_DBLCLICK, &cell)) return false;
+    if (col != s.activeCol || row != s.activeRow || s.edit.active) return true;
+    const std::uint8_t type = TypeCode(s, col, row);
+    if (type == SS_TYPE_CHECKBOX) return true;
+    if (!StartEdit(w, SS_EDITACTION_MOUSE, true)) return SSIsWindow(w);
+    return type == SS_TYPE_COMBOBOX ? OpenList(w) : true;
+}
+
+bool RightButton(SSWindow* w, std::int32_t x, std::int32_t y, std::int16_t type) {
+    std::int32_t col, row;
+    if (!w->sheet.CellFromPixel(x, y, col, row)) return true;
+    SS_RIGHTCLICK rc{col, row, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), type};
+    return Notify(w, SSM_RIGHTCLICK, &rc);
+}
+
+// ---- Focus and scrolling ---------------------------------------------------------------------------
+
+bool Focus(SSWindow* w, bool gained) {
+    if (gained) return NotifyCommand(w, SSN_ROWENTRY);
+    Sheet& s = w->sheet;
+    w->mouseSelecting = false;
+    if (s.edit.active && !EndEdit(w, true)) return false;
+    return NotifyCommand(w, SSN_KILLFOCUS);
+}
+
+bool Scroll(SSWindow* w, bool vertical, std::uint16_t code, std::int16_t pos) {
+    Sheet& s = w->sheet;
+    const std::int32_t left = s.leftCol, top = s.topRow;
+    std::int32_t& first = vertical ? s.topRow : s.leftCol;
+    std::int32_t shown;
+    {
+        std::int32_t c, r;
+        s.BottomRight(c, r);
+        shown = std::max(vertical ? r - s.topRow : c - s.leftCol, 1);
+    }
+    const bool track = s.opt.bools[vertical ? SSB_SCROLLBARTRACKVERT : SSB_SCROLLBARTRACKHORZ] != 0;
+    std::int32_t cols = 0, rows = 0;
+    switch (code) {
+        case SB_LINEUP: --first; break;
+        case SB_LINEDOWN: ++first; break;
+        case SB_PAGEUP: first -= shown; break;
+        case SB_PAGEDOWN: first += shown; break;
+        case SB_TOP: first = 1; break;
+        case SB_BOTTOM:
+            s.DataCount(cols, rows);
+            first = std::max(vertical ? rows : cols, 1);
+            break;
+        case SB_THUMBTRACK:
+            if (track) first = pos;
+            break;
+        case SB_THUMBPOSITION: first = pos; break;
+        default: break;
+    }
+    s.ClampTopLeft();
+    return NotifyTopLeft(w, left, top);
+}
+
+}  // namespace
+
+LRESULT Input(SSWindow* w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Hold hold(w);
+    const auto x = static_cast<std::int16_t>(lParam & 0xFFFF);
+    const auto y = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
+    switch (msg) {
+        case WM_SETFOCUS: Focus(w, true); break;
+        case WM_KILLFOCUS: Focus(w, false); break;
+        case WM_KEYDOWN: Key(w, static_cast<std::uint16_t>(wParam), static_cast<std::uint32_t>(lParam)); break;
+        case WM_CHAR: Char(w, static_cast<char>(wParam)); break;
+        case WM_LBUTTONDOWN: ButtonDown(w, x, y, wParam); break;
+        case WM_MOUSEMOVE: MouseMove(w, x, y, wParam); break;
+        case WM_LBUTTONUP: w->mouseSelecting = false; break;
+        case WM_LBUTTONDBLCLK: DoubleClick(w, x, y); break;
+        case WM_RBUTTONDOWN: RightButton(w, x, y, SS_RBUTTON_DOWN); break;
+        case WM_RBUTTONUP: RightButton(w, x, y, SS_RBUTTON_UP); break;
+        case WM_VSCROLL:
+        case WM_HSCROLL:
+            Scroll(w, msg == WM_VSCROLL, static_cast<std::uint16_t>(wParam & 0xFFFF),
+                   static_cast<std::int16_t>((wParam >> 16) & 0xFFFF));
+            break;
+        default: break;
+    }
+    return 0;
+}
+
+bool PickItem(SSWindow* w, std::int32_t index) {
+    Hold hold(w);
+    if (!w->sheet.edit.active || !w->sheet.edit.dropped) return false;
+    Pick(w, index);
+    return true;
+}
+
+}  // namespace detail
+
+// ---- The input helpers ---------------------------------------------------------------------------
+
+BOOL SSUserFocus(HWND hwnd, BOOL gained) {
+    if (!SSIsWindow(hwnd)) return SS_FALSE;
+    SSSendMessage(hwnd, gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+    return SS_TRUE;
+}
+
+BOOL SSUserKey(HWND hwnd, std::uint16_t vk, std::uint32_t shift) {
+    if (!SSIsWindow(hwnd)) return SS_FALSE;
+    SSSendMessage(hwnd, WM_KEYDOWN, vk, static_cast<LPARAM>(shift));
+    return SS_TRUE;
+}
+
+BOOL SSUserChar(HWND hwnd, char ch) {
+    if (!SSIsWindow(hwnd)) return SS_FALSE;
+    SSSendMessage(hwnd, WM_CHAR, static_cast<unsigned char>(ch), 0);
+    return SS_TRUE;
+}
+
+BOOL SSUserType(HWND hwnd, const char* text) {
+    if (!SSIsWindow(hwnd) || !text) return SS_FALSE;
+    for (const char* p = text; *p && SSIsWindow(hwnd); ++p) SSUserChar(hwnd, *p);
+    return SS_TRUE;
+}
+
+BOOL SSUserMouse(HWND hwnd, UINT msg, std::int32_t col, std::int32_t row, WPARAM keys) {
+    RECT rc;
+    if (!SSIsWindow(hwnd) || !SSGetCellRect(hwnd, col, row, &rc)) return SS_FALSE;
+    const std::int32_t x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
+    SSSendMessage(hwnd, msg, keys, static_cast<LPARAM>((x & 0xFFFF) | ((y & 0xFFFF) << 16)));
+    return SS_TRUE;
+}
+
+BOOL SSUserClick(HWND hwnd, std::int32_t col, std::int32_t row, WPARAM keys) {
+    if (!SSUserMouse(hwnd, WM_LBUTTONDOWN, col, row, keys | MK_LBUTTON)) return SS_FALSE;
+    SSUserMouse(hwnd, WM_LBUTTONUP, col, row, keys);
+    return SS_TRUE;
+}
+
+BOOL SSUserDoubleClick(HWND hwnd, std::int32_t col, std::int32_t row) {
+    if (!SSUserClick(hwnd, col, row)) return SS_FALSE;
+    SSUserMouse(hwnd, WM_LBUTTONDBLCLK, col, row, MK_LBUTTON);
+    SSUserMouse(hwnd, WM_LBUTTONUP, col, row, 0);
+    return SS_TRUE;
+}
+
+BOOL SSUserRightClick(HWND hwnd, std::int32_t col, std::int32_t row) {
+    if (!SSUserMouse(hwnd, WM_RBUTTONDOWN, col, row, 0)) return SS_FALSE;
+    SSUserMouse(hwnd, WM_RBUTTONUP, col, row, 0);
+    return SS_TRUE;
+}
+
+BOOL SSUserSelect(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2) {
+    RECT rc;
+    if (!SSIsWindow(hwnd) || !SSGetCellRect(hwnd, col2, row2, &rc)) return SS_FALSE;
+    if (!SSUserMouse(hwnd, WM_LBUTTONDOWN, col, row, MK_LBUTTON)) return SS_FALSE;
+    SSUserMouse(hwnd, WM_MOUSEMOVE, col2, row2, MK_LBUTTON);
+    SSUserMouse(hwnd, WM_LBUTTONUP, col2, row2, 0);
+    return SS_TRUE;
+}
+
+BOOL SSUserDropDown(HWND hwnd) { return SSUserKey(hwnd, VK_F4); }
+
+BOOL SSUserPickItem(HWND hwnd, std::int32_t index) {
+    SSWindow* w = detail::Find(hwnd);
+    return w && SSIsWindow(hwnd) && detail::PickItem(w, index) ? SS_TRUE : SS_FALSE;
+}
+
+BOOL SSUserScroll(HWND hwnd, BOOL vertical, std::uint16_t code, std::int16_t pos) {
+    if (!SSIsWindow(hwnd)) return SS_FALSE;
+    const WPARAM w = code | (static_cast<WPARAM>(static_cast<std::uint16_t>(pos)) << 16);
+    SSSendMessage(hwnd, vertical ? WM_VSCROLL : WM_HSCROLL, w, 0);
+    return SS_TRUE;
+}
+
+BOOL SSGetEditText(HWND hwnd, std::string* text, std::size_t* caret) {
+    const SSWindow* w = detail::Find(hwnd);
+    if (!w || !w->sheet.edit.active) return SS_FALSE;
+    if (text) *text = w->sheet.edit.text;
+    if (caret) *caret = w->sheet.edit.caret;
+    return SS_TRUE;
+}
+
+BOOL SSIsDroppedDown(HWND hwnd, std::int32_t* highlight) {
+    const SSWindow* w = detail::Find(hwnd);
+    if (!w || !w->sheet.edit.active || !w->sheet.edit.dropped) return SS_FALSE;
+    if (highlight) *highlight = w->sheet.edit.highlight;
+    return SS_TRUE;
+}
+
+}  // namespace gridlib
