@@ -405,11 +405,24 @@ bool Sheet::ClearRange(std::int32_t col, std::int32_t row, std::int32_t col2, st
 
 HGLOBAL Sheet::ClipOut(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2) const {
     if (!ResolveBlock(col, row, col2, row2)) return 0;
+    // Data cells are read straight from their rows' texts; header cells
+    // (row 0 or column 0) through Text.
+    const std::int32_t first = std::max(col, 1);
+    auto dataBytes = [&](std::int32_t r) -> std::uint64_t {
+        const Row* rw = RowAt(r);
+        if (!rw || r == 0) return 0;
+        const std::int32_t last = std::min(col2, static_cast<std::int32_t>(rw->ends.size()));
+        if (last < first) return 0;
+        return rw->ends[last - 1] - (first == 1 ? 0 : rw->ends[first - 2]);
+    };
     std::uint64_t size = 0;
     if (col2 >= col) {
         for (std::int32_t r = row; r <= row2; ++r) {
             size += static_cast<std::uint64_t>(col2 - col) + 2;
-            for (std::int32_t c = col; c <= col2; ++c) size += Text(c, r).size();
+            if (r == 0)
+                for (std::int32_t c = col; c <= col2; ++c) size += Text(c, 0).size();
+            else
+                size += (col == 0 ? Text(0, r).size() : 0) + dataBytes(r);
             if (size > std::numeric_limits<std::int32_t>::max()) return 0;
         }
     }
@@ -418,9 +431,13 @@ HGLOBAL Sheet::ClipOut(std::int32_t col, std::int32_t row, std::int32_t col2, st
     if (!out) return 0;
     if (col2 >= col) {
         for (std::int32_t r = row; r <= row2; ++r) {
+            const Row* rw = r == 0 ? nullptr : RowAt(r);
+            const std::int32_t n = rw ? static_cast<std::int32_t>(rw->ends.size()) : 0;
             for (std::int32_t c = col; c <= col2; ++c) {
                 if (c > col) *out++ = '\t';
-                const std::string_view t = Text(c, r);
+                std::string_view t;
+                if (r == 0 || c == 0) t = Text(c, r);
+                else if (c <= n) t = CellText(*rw, c);
                 t.copy(out, t.size());
                 out += t.size();
             }

@@ -2,6 +2,7 @@
 // the memory blocks that carry the texts.
 #include <string>
 
+#include "tests/gridlib/DataSheetGrids.h"
 #include "tests/gridlib/GridFixture.h"
 
 namespace gridlib::test {
@@ -126,6 +127,27 @@ TEST_F(BlockTest, ClearDataRangeEmptiesTheBlockAndTheDataCountFollows) {
     SSSetCellType(w, 1, 1, &i);
     SSClearDataRange(w, 1, 1, 1, 1);
     EXPECT_EQ(CellType(1, 1).Bytes[0], SS_TYPE_INTEGER);
+}
+
+TEST_F(BlockTest, RowsOfTheDataSheetGridsGoInAndComeOutUnchanged) {
+    for (const auto& cols : {fixture::BreakerColumns(), fixture::SwitchColumns()}) {
+        const HWND g = SSCreateWindow();
+        fixture::ApplyColumns(g, cols);
+        std::string block, text;
+        for (std::int32_t r = 1; r <= 3; ++r)
+            for (std::int32_t c = 1; c <= static_cast<std::int32_t>(cols.size()); ++c) {
+                fixture::SampleText(cols[c - 1], c, r, text);
+                block += text;
+                block += c == static_cast<std::int32_t>(cols.size()) ? "\r\n" : "\t";
+            }
+        EXPECT_TRUE(SSClipIn(g, 1, 1, static_cast<std::int32_t>(cols.size()), 3, block.c_str(), -1)) << cols.size();
+        const HGLOBAL h = SSClipOut(g, 1, 1, -1, -1);
+        EXPECT_EQ(static_cast<const char*>(GlobalLock(h)), block) << cols.size();
+        GlobalFree(h);
+        SSDestroyWindow(g);
+    }
+    EXPECT_EQ(fixture::BreakerColumns().size(), 137u);
+    EXPECT_EQ(fixture::SwitchColumns().size(), 61u);
 }
 
 TEST_F(BlockTest, MemoryBlocksAreZeroFilledAndAFreedHandleIsRefused) {

@@ -1,0 +1,173 @@
+// The grid library with the breaker sheet's 137 typed columns: filling
+// 10000 rows through SSSetData and taking the whole block out with
+// SSClipOut, each beside a plain loop that builds the same texts in memory
+// (the ratio asked is at most 2); and the memory the grid holds: a grid of
+// that size with one row of data, and the filled grid (counted by the
+// allocator, rounded as it rounds).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "gridlib/Spread.h"
+#include "tests/gridlib/DataSheetGrids.h"
+
+namespace {
+
+std::size_t gLive = 0, gPeak = 0;
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (!p) throw std::bad_alloc();
+    gLive += malloc_usable_size(p);
+    if (gLive > gPeak) gPeak = gLive;
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    gLive -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using namespace gridlib;
+
+constexpr std::int32_t kRows = 10000;
+
+const std::vector<fixture::Column>& Columns() {
+    static const std::vector<fixture::Column> cols = fixture::BreakerColumns();
+    return cols;
+}
+
+HWND TypedGrid() {
+    const HWND w = SSCreateWindow();
+    SSSetMaxRows(w, kRows);
+    fixture::ApplyColumns(w, Columns());
+    return w;
+}
+
+void Fill(HWND w) {
+    const auto& cols = Columns();
+    std::string text;
+    for (std::int32_t r = 1; r <= kRows; ++r)
+        for (std::int32_t c = 1; c <= static_cast<std::int32_t>(cols.size()); ++c) {
+            fixture::SampleText(cols[c - 1], c, r, text);
+            SSSetData(w, c, r, text.c_str());
+        }
+}
+
+std::vector<std::string> PlainTexts() {
+    const auto& cols = Columns();
+    std::vector<std::string> texts(static_cast<std::size_t>(kRows) * cols.size());
+    std::string text;
+    std::size_t i = 0;
+    for (std::int32_t r = 1; r <= kRows; ++r)
+        for (std::int32_t c = 1; c <= static_cast<std::int32_t>(cols.size()); ++c) {
+            fixture::SampleText(cols[c - 1], c, r, text);
+            texts[i++] = text;
+        }
+    return texts;
+}
+
+void BM_FillThroughSSSetData(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const HWND w = TypedGrid();
+        state.ResumeTiming();
+        Fill(w);
+        state.PauseTiming();
+        std::int32_t cols = 0, rows = 0;
+        SSGetDataCnt(w, &cols, &rows);
+        if (cols != 137 || rows != kRows) state.SkipWithError("the grid is not full");
+        SSDestroyWindow(w);
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = static_cast<double>(kRows) * 137;
+}
+BENCHMARK(BM_FillThroughSSSetData)->Unit(benchmark::kMillisecond);
+
+// The same texts built and kept, one string a cell.
+void BM_FillPlainTexts(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::string> texts = PlainTexts();
+        benchmark::DoNotOptimize(texts.data());
+        state.PauseTiming();
+        texts = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FillPlainTexts)->Unit(benchmark::kMillisecond);
+
+void BM_ClipOutWholeBlock(benchmark::State& state) {
+    const HWND w = TypedGrid();
+    Fill(w);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const HGLOBAL h = SSClipOut(w, 1, 1, -1, -1);
+        size = GlobalSize(h);
+        GlobalFree(h);
+    }
+    SSDestroyWindow(w);
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_ClipOutWholeBlock)->Unit(benchmark::kMillisecond);
+
+// The same block text joined from the kept strings.
+void BM_JoinPlainTexts(benchmark::State& state) {
+    const std::vector<std::string> texts = PlainTexts();
+    const std::size_t cols = Columns().size();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string block;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            block += texts[i];
+            block += (i + 1) % cols == 0 ? "\r\n" : "\t";
+        }
+        size = block.size() + 1;
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_JoinPlainTexts)->Unit(benchmark::kMillisecond);
+
+// Bytes held: a 10000 x 137 grid with one row of data (its last one), the
+// filled grid, the highest count while it filled, and the plain strings.
+void BM_Memory(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::size_t before = gLive;
+        const HWND w = TypedGrid();
+        const std::size_t typed = gLive - before;
+        const auto& cols = Columns();
+        std::string text;
+        for (std::int32_t c = 1; c <= static_cast<std::int32_t>(cols.size()); ++c) {
+            fixture::SampleText(cols[c - 1], c, kRows, text);
+            SSSetData(w, c, kRows, text.c_str());
+        }
+        state.counters["one_row_bytes"] = static_cast<double>(gLive - before - typed);
+        SSClearDataRange(w, 1, kRows, -1, kRows);
+        gPeak = gLive;
+        Fill(w);
+        state.counters["filled_bytes"] = static_cast<double>(gLive - before);
+        state.counters["filled_peak_bytes"] = static_cast<double>(gPeak - before);
+        SSDestroyWindow(w);
+        const std::size_t plainBefore = gLive;
+        {
+            const std::vector<std::string> texts = PlainTexts();
+            state.counters["plain_strings_bytes"] = static_cast<double>(gLive - plainBefore);
+        }
+    }
+}
+BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();
