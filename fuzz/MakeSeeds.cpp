@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/Noms.h"
+#include "tests/gridlib/DataSheetGrids.h"
 #include "tools/Writer.h"
 
 namespace {
@@ -308,6 +309,42 @@ void Reglages(Ecrivain& w) {
          cle + "DataBase=str:{BASE}\nn=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\0)\n");
 }
 
+// ---- Grid library: clipboard blocks into a typed grid --------------------------------
+
+// The choices byte, the block's ends, the single cell, then the text.
+std::string Bloc(int choix, int col, int row, int col2, int row2, const std::string& texte) {
+    std::string in;
+    for (int b : {choix, col, row, col2, row2, 3, 2}) Octet(in, b);
+    return in + texte;
+}
+
+// Rows of the grid's own sample texts, TAB and CR LF.
+std::string Lignes(const std::vector<gridlib::fixture::Column>& cols, int rows, char decimal) {
+    std::string out, t;
+    for (int r = 1; r <= rows; ++r)
+        for (std::size_t c = 1; c <= cols.size(); ++c) {
+            gridlib::fixture::SampleText(cols[c - 1], static_cast<std::int32_t>(c), r, t);
+            for (char& ch : t)
+                if (ch == '.') ch = decimal;
+            out += t + (c == cols.size() ? "\r\n" : "\t");
+        }
+    return out;
+}
+
+void Grille(Ecrivain& w) {
+    const auto breaker = gridlib::fixture::BreakerColumns();
+    const auto sw = gridlib::fixture::SwitchColumns();
+    // Bit 0 the switch grid, bits 1-2 the float format, bit 3 filled, bit 4 one cell too.
+    w("grille", "breaker-rows", Bloc(0x00, 1, 1, 137, 3, Lignes(breaker, 2, '.')));
+    w("grille", "switch-rows-comma", Bloc(0x01 | 2 << 1 | 8, 1, 4, 61, 6, Lignes(sw, 3, ',')));
+    w("grille", "data-ends", Bloc(0x08 | 16, 0xFF, 0xFF, 0xFF, 0xFF, "x\t12,5\t1\r\n\t\t\r\n"));
+    w("grille", "header-row", Bloc(0x08, 1, 0xFE, 5, 0xFE, "Ref\tCalibre\t\tIcm\r\n"));
+    w("grille", "lf-and-cr", Bloc(0x08 | 1 << 1, 3, 2, 20, 9, "1250,5\n-3\r7\r\n\"2\"\t\t\t0x10"));
+    w("grille", "lists", Bloc(0x09, 5, 1, 6, 12, "sans\tInterrupteur\nOuvert\tINTER-SECT\n \t\n?\t\xE9"));
+    w("grille", "beyond", Bloc(0x08 | 16, 140, 20, 2, 1, std::string("a\0b\tc", 5)));
+    w("grille", "empty", Bloc(0, 1, 1, 1, 1, ""));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -323,6 +360,7 @@ int main(int argc, char** argv) {
         Demarrage(w);
         Texte(w);
         Reglages(w);
+        Grille(w);
         std::printf("%d seeds written under %s/corpus\n", w.ecrits, argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

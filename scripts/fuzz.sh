@@ -4,7 +4,7 @@
 # job each, for the given number of seconds.
 # Usage: scripts/fuzz.sh [seconds] [target...]
 #   seconds defaults to 60; targets default to all of them (catalogue tables
-#   base demarrage texte reglages). The corpus of each target is fuzz/corpus/<target>/
+#   base demarrage texte reglages grille). The corpus of each target is fuzz/corpus/<target>/
 #   (its committed seeds are rewritten first); any crash, hang, leak or
 #   sanitizer report goes to fuzz/crashes/<target>/. Logs: <build>/logs/.
 #   The build folder is TREV_FUZZ_BUILD (default build-fuzz), the number of
@@ -17,7 +17,7 @@ if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base demarrage texte reglages)
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base demarrage texte reglages grille)
 build=${TREV_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${TREV_JOBS:-$(nproc)}
 
@@ -38,6 +38,7 @@ max_len() {
         base) echo 65536 ;;
         catalogue) echo 32768 ;;
         tables) echo 8192 ;;
+        grille) echo 16384 ;;
         *) echo 4096 ;;
     esac
 }
