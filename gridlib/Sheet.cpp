@@ -483,10 +483,7 @@ bool Sheet::DeleteRows(std::int32_t row, std::int32_t row2) {
     while (!rows_.empty() && !rows_.back()) rows_.pop_back();
     dataColsKnown_ = false;
     lastWrittenRow_ = 0;
-    if (edit.active && edit.row >= row) {
-        if (edit.row <= row2) edit.active = false;
-        else edit.row -= row2 - row + 1;
-    }
+    if (edit.active && edit.row >= row) edit.active = false;
     return true;
 }
 

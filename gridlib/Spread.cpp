@@ -21,6 +21,14 @@ Sheet* SheetOf(HWND hwnd) {
 
 std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
+// An edit of a cell that is about to go ends without its text (the owner
+// gets its SSM_EDITMODEOFF); false when the window died meanwhile.
+template <class Gone>
+bool DropEditIf(SSWindow* w, Gone gone) {
+    const EditSession& e = w->sheet.edit;
+    return !e.active || !gone(e.col, e.row) || detail::EndEdit(w, false);
+}
+
 BOOL Flag(bool b) { return b ? SS_TRUE : SS_FALSE; }
 
 // Getter and setter of one option member.
@@ -93,16 +101,22 @@ std::string SSGetCalText(int part) { return part >= 0 && part < 6 ? rules::Calen
 // ---- Size and data --------------------------------------------------------------------------
 
 BOOL SSSetMaxCols(HWND hwnd, std::int32_t cols) {
-    Sheet* s = SheetOf(hwnd);
-    return Flag(s && s->SetMaxCols(cols));
+    SSWindow* w = detail::Find(hwnd);
+    if (!w) return SS_FALSE;
+    detail::Hold hold(w);
+    if (!DropEditIf(w, [&](std::int32_t c, std::int32_t) { return c > cols; })) return SS_FALSE;
+    return Flag(w->sheet.SetMaxCols(cols));
 }
 std::int32_t SSGetMaxCols(HWND hwnd) {
     const Sheet* s = SheetOf(hwnd);
     return s ? s->MaxCols() : 0;
 }
 BOOL SSSetMaxRows(HWND hwnd, std::int32_t rows) {
-    Sheet* s = SheetOf(hwnd);
-    return Flag(s && s->SetMaxRows(rows));
+    SSWindow* w = detail::Find(hwnd);
+    if (!w) return SS_FALSE;
+    detail::Hold hold(w);
+    if (!DropEditIf(w, [&](std::int32_t, std::int32_t r) { return r > rows; })) return SS_FALSE;
+    return Flag(w->sheet.SetMaxRows(rows));
 }
 std::int32_t SSGetMaxRows(HWND hwnd) {
     const Sheet* s = SheetOf(hwnd);
@@ -197,8 +211,11 @@ BOOL SSClipIn(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, 
 BOOL SSDelRow(HWND hwnd, std::int32_t row) { return SSDelRowRange(hwnd, row, row); }
 
 BOOL SSDelRowRange(HWND hwnd, std::int32_t row, std::int32_t row2) {
-    Sheet* s = SheetOf(hwnd);
-    return Flag(s && s->DeleteRows(row, row2));
+    SSWindow* w = detail::Find(hwnd);
+    if (!w) return SS_FALSE;
+    detail::Hold hold(w);
+    if (!DropEditIf(w, [&](std::int32_t, std::int32_t r) { return r >= row && row2 >= row; })) return SS_FALSE;
+    return Flag(w->sheet.DeleteRows(row, row2));
 }
 
 // ---- Cell types ------------------------------------------------------------------------------------

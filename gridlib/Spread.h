@@ -19,8 +19,10 @@
 // of the library) goes through the current procedure. The library sends its
 // notifications to the window's owner (SSSetOwner), by default the window
 // itself. No function here sends a notification, apart from those that end
-// or start the user's edit (SSSetEditMode, and SSSetActiveCell during an
-// edit); only the user's actions (gridlib/UserActions.h) notify.
+// or start the user's edit (SSSetEditMode; SSSetActiveCell during an edit;
+// SSDelRow, SSDelRowRange, SSSetMaxRows and SSSetMaxCols when they take
+// away or move the edited cell, whose edit then ends without its text); only
+// the user's actions (gridlib/UserActions.h) notify.
 //
 // Results: a function on a handle that is not a live window does nothing and
 // returns 0 (or SS_FALSE, nullptr); SSGetFloat and SSGetInteger still write

@@ -383,6 +383,22 @@ TEST_F(ActionTest, ScrollingReportsTheTopLeftChanges) {
     EXPECT_EQ(row, 1);
 }
 
+TEST_F(ActionTest, DeletingTheEditedRowOrOneAboveEndsTheEditWithoutItsText) {
+    SSSetActiveCell(w, 1, 4);
+    SSSetData(w, 1, 5, "below");
+    SSUserType(w, "typed");
+    Take();
+    SSDelRow(w, 6);  // below the edited row: the edit goes on
+    EXPECT_EQ(Take(), V{});
+    SSDelRow(w, 3);
+    const auto n = TakeMessages();
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_EQ(n[0].As<SS_EDITMODEOFF>().ChangeMade, 0);
+    EXPECT_FALSE(SSGetEditMode(w));
+    EXPECT_EQ(Data(1, 3), "");
+    EXPECT_EQ(Data(1, 4), "below");
+}
+
 TEST_F(ActionTest, AWindowDestroyedByAHandlerEndsTheAction) {
     const HWND doomed = SSCreateWindow();
     SSSetClientSize(doomed, 4000, 2000);
