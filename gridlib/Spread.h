@@ -267,10 +267,11 @@ BOOL SSSetSelectBlock(HWND hwnd, const SS_CELLCOORD* ul, const SS_CELLCOORD* lr)
 BOOL SSDeSelectBlock(HWND hwnd);
 // Whether the user is editing the active cell. SSSetEditMode(SS_TRUE) starts
 // an edit of the active cell (SSM_BEFOREEDITMODE, SSM_EDITMODEON), unless the
-// cell is locked or holds no data; SSSetEditMode(SS_FALSE) ends the edit,
-// keeping the edited text when the cell takes it: SSM_DATACHANGE when the
-// text changed, then SSM_EDITMODEOFF (or WM_COMMAND SSN_INVALIDDATA first
-// when the cell refused the text).
+// cell is locked while SSB_PROTECT is on, read-only, or of a kind that the
+// user does not edit (static text, owner-drawn); SSSetEditMode(SS_FALSE) ends
+// the edit, keeping the edited text when the cell takes it: SSM_DATACHANGE
+// when the text changed, then SSM_EDITMODEOFF (or WM_COMMAND SSN_INVALIDDATA
+// first when the cell refused the text).
 BOOL SSGetEditMode(HWND hwnd);
 BOOL SSSetEditMode(HWND hwnd, BOOL edit);
 

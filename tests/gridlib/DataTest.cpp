@@ -1,5 +1,6 @@
 // Cell texts and the rules of each cell type: numbers, check boxes, dates,
 // times, masks; header cells; the grid's size.
+#include <cstring>
 #include <string>
 
 #include "tests/gridlib/GridFixture.h"
@@ -172,6 +173,73 @@ TEST_F(DataTest, DatesTimesAndMasksTakeOnlyValidTexts) {
     SSSetTwoDigitYearMax(w, 2029);
     EXPECT_TRUE(SSSetData(w, 1, row, "1/1/30"));
     EXPECT_EQ(Data(1, row), "01/01/1930");
+}
+
+TEST_F(DataTest, MonthNamesOfDateCellsComeFromTheCalendarTexts) {
+    const SS_DATEFORMAT monthNames{-1, '-', SS_DATEFORMAT_DDMONYY, 0};
+    SS_CELLTYPE ct;
+    SSSetTypeDate(w, &ct, 0, &monthNames, nullptr, nullptr);
+    SSSetCellType(w, 1, -1, &ct);
+    EXPECT_TRUE(SSSetData(w, 1, 1, "7-mar-2024"));
+    EXPECT_EQ(Data(1, 1), "07-Mar-2024");
+    ASSERT_TRUE(SSSetCalText("dim.\tlun.\t", "dimanche\t", "janv.\tf\xE9vr.\tmars\tavr.\tmai\tjuin\tjuil.\tao\xFBt\t"
+                             "sept.\toct.\tnov.\td\xE9" "c.\t",
+                             "janvier\t", "&Ok", "A&nnuler"));
+    EXPECT_EQ(SSGetCalText(0), "dim.\tlun.\t");
+    EXPECT_EQ(SSGetCalText(5), "A&nnuler");
+    EXPECT_EQ(SSGetCalText(6), "");
+    EXPECT_TRUE(SSSetData(w, 1, 2, "7-MARS-2024"));
+    EXPECT_EQ(Data(1, 2), "07-mars-2024");
+    EXPECT_TRUE(SSSetData(w, 1, 3, "7-3-2024"));  // the month's number too
+    EXPECT_EQ(Data(1, 3), "07-mars-2024");
+    EXPECT_FALSE(SSSetData(w, 1, 4, "7-Mar-2024"));
+    SSSetCalText(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(DataTest, FontsBordersAndTextTipsAreKeptForTheView) {
+    // As the control gives them: every cell, the two header bands, the cells.
+    SSSetFont(w, -1, -1, 1, SS_FALSE);
+    SSSetFont(w, SS_HEADER, -1, 2, SS_FALSE);
+    SSSetFont(w, -1, SS_HEADER, 3, SS_FALSE);
+    EXPECT_EQ(SSGetFont(w, 5, 5), 1u);
+    EXPECT_EQ(SSGetFont(w, 0, 5), 2u);
+    EXPECT_EQ(SSGetFont(w, 5, SS_HEADER), 3u);
+    SSSetFontRange(w, 1, 1, -1, -1, 4, SS_FALSE);
+    EXPECT_EQ(SSGetFont(w, 500, 500), 4u);
+    EXPECT_EQ(SSGetFont(w, 0, 5), 2u);
+    SSSetFont(w, 2, 3, 5, SS_TRUE);
+    EXPECT_EQ(SSGetFont(w, 2, 3), 5u);
+    EXPECT_EQ(SSGetFont(w, 2, 4), 4u);
+
+    // The frozen-column border drawn, then removed.
+    std::uint16_t style = 9;
+    COLORREF color = 9;
+    ASSERT_TRUE(SSSetBorderRange(w, 2, 1, 2, 500, 2, 1, 0x0000FF));
+    EXPECT_TRUE(SSGetBorder(w, 2, 7, 2, &style, &color));
+    EXPECT_EQ(style, 1);
+    EXPECT_EQ(color, 0x0000FF);
+    EXPECT_FALSE(SSGetBorder(w, 2, 7, 8, &style, &color));
+    EXPECT_FALSE(SSGetBorder(w, 3, 7, 2, &style, &color));
+    SSSetBorderRange(w, 2, 1, 2, 500, 2, 0, 0);
+    EXPECT_FALSE(SSGetBorder(w, 2, 7, 2, &style, &color));
+    EXPECT_EQ(style, 0);
+    EXPECT_FALSE(SSSetBorderRange(w, 3, 1, 2, 1, 2, 1, 0));
+
+    SS_LOGFONT font{};
+    font.lfHeight = -11;
+    std::memcpy(font.lfFaceName, "Arial", 6);
+    ASSERT_TRUE(SSSetTextTip(w, 2, 500, &font, static_cast<COLORREF>(0x80000018u), 0));
+    std::int16_t status = 0;
+    std::int32_t delay = 0;
+    SS_LOGFONT back{};
+    COLORREF bg = 0, fg = 1;
+    SSGetTextTip(w, &status, &delay, &back, &bg, &fg);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(delay, 500);
+    EXPECT_EQ(back.lfHeight, -11);
+    EXPECT_STREQ(back.lfFaceName, "Arial");
+    EXPECT_EQ(bg, static_cast<COLORREF>(0x80000018u));
+    EXPECT_EQ(fg, 0);
 }
 
 TEST_F(DataTest, HeaderCellsTakeAnyTextAndOtherwiseShowTheirLabels) {
