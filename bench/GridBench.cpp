@@ -108,6 +108,19 @@ void BM_FillPlainTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_FillPlainTexts)->Unit(benchmark::kMillisecond);
 
+// The texts built and dropped: what both fills spend before keeping them.
+void BM_BuildTextsOnly(benchmark::State& state) {
+    const auto& cols = Columns();
+    std::string text;
+    for (auto _ : state)
+        for (std::int32_t r = 1; r <= kRows; ++r)
+            for (std::int32_t c = 1; c <= static_cast<std::int32_t>(cols.size()); ++c) {
+                fixture::SampleText(cols[c - 1], c, r, text);
+                benchmark::DoNotOptimize(text.data());
+            }
+}
+BENCHMARK(BM_BuildTextsOnly)->Unit(benchmark::kMillisecond);
+
 void BM_ClipOutWholeBlock(benchmark::State& state) {
     const HWND w = TypedGrid();
     Fill(w);
