@@ -5,38 +5,13 @@
 // that size with one row of data, and the filled grid (counted by the
 // allocator, rounded as it rounds).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "gridlib/Spread.h"
 #include "tests/gridlib/DataSheetGrids.h"
-
-namespace {
-
-std::size_t gLive = 0, gPeak = 0;
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (!p) throw std::bad_alloc();
-    gLive += malloc_usable_size(p);
-    if (gLive > gPeak) gPeak = gLive;
-    return p;
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    gLive -= malloc_usable_size(p);
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -157,26 +132,26 @@ BENCHMARK(BM_JoinPlainTexts)->Unit(benchmark::kMillisecond);
 // filled grid, the highest count while it filled, and the plain strings.
 void BM_Memory(benchmark::State& state) {
     for (auto _ : state) {
-        const std::size_t before = gLive;
+        const std::size_t before = bench::LiveBytes();
         const HWND w = TypedGrid();
-        const std::size_t typed = gLive - before;
+        const std::size_t typed = bench::LiveBytes() - before;
         const auto& cols = Columns();
         std::string text;
         for (std::int32_t c = 1; c <= static_cast<std::int32_t>(cols.size()); ++c) {
             fixture::SampleText(cols[c - 1], c, kRows, text);
             SSSetData(w, c, kRows, text.c_str());
         }
-        state.counters["one_row_bytes"] = static_cast<double>(gLive - before - typed);
+        state.counters["one_row_bytes"] = static_cast<double>(bench::LiveBytes() - before - typed);
         SSClearDataRange(w, 1, kRows, -1, kRows);
-        gPeak = gLive;
+        bench::ResetPeakBytes();
         Fill(w);
-        state.counters["filled_bytes"] = static_cast<double>(gLive - before);
-        state.counters["filled_peak_bytes"] = static_cast<double>(gPeak - before);
+        state.counters["filled_bytes"] = static_cast<double>(bench::LiveBytes() - before);
+        state.counters["filled_peak_bytes"] = static_cast<double>(bench::PeakBytes() - before);
         SSDestroyWindow(w);
-        const std::size_t plainBefore = gLive;
+        const std::size_t plainBefore = bench::LiveBytes();
         {
             const std::vector<std::string> texts = PlainTexts();
-            state.counters["plain_strings_bytes"] = static_cast<double>(gLive - plainBefore);
+            state.counters["plain_strings_bytes"] = static_cast<double>(bench::LiveBytes() - plainBefore);
         }
     }
 }

@@ -162,7 +162,7 @@ inline void SampleText(const Column& c, std::int32_t col, std::int32_t row, std:
             out = items.substr(start, items.find('\t', start) - start);
             break;
         }
-        case 'B': out = (h & 1) ? "1" : "0"; break;
+        case 'B': out.assign(1, (h & 1) ? '1' : '0'); break;
         case 'I': {
             const auto span = static_cast<std::uint64_t>(c.max - c.min) + 1;
             out = std::to_string(static_cast<std::int64_t>(c.min) + static_cast<std::int64_t>(h % span));
