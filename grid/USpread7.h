@@ -1,0 +1,550 @@
+// The grid control: a widget whose grid lives in a library window (the grid
+// library of gridlib/), created when a property first needs it. The library
+// keeps nearly every grid setting inside its window, so most properties read
+// and write the library directly; when the window has to be created again
+// (an Options or BorderStyle change) the control saves its properties and its
+// column list first and replays them into the new window.
+//
+// The control's message handler replaces its library window's procedure, so
+// it sees every message of the window (the library's notifications among
+// them) before the library does.
+//
+// Booleans go to the library as -1 and 0. Texts go to and come from the
+// library as the program's UTF-8 texts, unchanged.
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grid/Columns.h"
+#include "grid/SpreadTypes.h"
+#include "grid/fpSpread7.h"
+
+class QStatusBar;
+
+namespace trev {
+
+// A column identifier that no column bears.
+class EDatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// A pasted row that could not be stored.
+class EDataChangeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raises EDatabaseError: "name: message" when the component has a name,
+// else the message alone. DatabaseErrorFmt first puts the arguments in the
+// place of the message's "%s", in order.
+[[noreturn]] void DatabaseError(const std::string& message, const QObject* component = nullptr);
+[[noreturn]] void DatabaseErrorFmt(const std::string& message, const std::vector<std::string>& args,
+                                   const QObject* component = nullptr);
+
+// A system colour (below -1) as its RGB value; any other colour unchanged.
+TColor ColorToSpread(TColor color);
+
+// The header numbering.
+class THeaderDisplay {
+public:
+    explicit THeaderDisplay(TCustomFSpread& grid) : FGrid(grid) {}
+    TColumDisplay Col() const;
+    void SetCol(TColumDisplay value);
+    TColumDisplay Row() const;
+    void SetRow(TColumDisplay value);
+
+private:
+    TCustomFSpread& FGrid;
+};
+
+// Grid lines and colours.
+class TGrid {
+public:
+    explicit TGrid(TCustomFSpread& grid) : FGrid(grid) {}
+    TGridStyleSet Style() const;
+    void SetStyle(TGridStyleSet value);
+    TColor Color() const;
+    void SetColor(TColor value);  // passed as given
+    TGridBackColorStyle BackColorStyle() const;
+    void SetBackColorStyle(TGridBackColorStyle value);
+    // The colours below store a system colour as its RGB value.
+    TColor GrayAreaBackColor() const;
+    void SetGrayAreaBackColor(TColor value);
+    TColor ShadowColor() const;
+    void SetShadowColor(TColor value);
+    TColor ShadowText() const;
+    void SetShadowText(TColor value);
+    TColor ShadowDark() const;
+    void SetShadowDark(TColor value);
+    TColor ShadowLight() const;
+    void SetShadowLight(TColor value);
+    std::int32_t StartingColNumber() const;
+    void SetStartingColNumber(std::int32_t value);
+    std::int32_t StartingRowNumber() const;
+    void SetStartingRowNumber(std::int32_t value);
+
+private:
+    enum TShadow { shColor, shText, shDark, shLight };
+    TColor Shadow(TShadow which) const;
+    void SetShadow(TShadow which, TColor value);
+    TCustomFSpread& FGrid;
+};
+
+// Sheet settings. The four events are never fired (the grid's own events of
+// the same names are).
+class TSheets {
+public:
+    TSheets(TCustomFSpread& grid, const QFont& tabStripFont) : FGrid(grid), FTabStripFont(tabStripFont) {}
+    std::uint8_t SheetCount() const;
+    void SetSheetCount(std::uint8_t value);
+    std::uint8_t ActiveSheet() const;
+    void SetActiveSheet(std::uint8_t value);
+    std::uint8_t TabStripLeftSheet() const;
+    void SetTabStripLeftSheet(std::uint8_t value);
+    TTabStripPolicy TabStripPolicy() const;
+    void SetTabStripPolicy(TTabStripPolicy value);
+    double TabStripRatio() const;
+    void SetTabStripRatio(double value);
+    const QFont& TabStripFont() const { return FTabStripFont; }
+    void SetTabStripFont(const QFont& font);
+
+    TSheetChangeEvent OnSheetChanging, OnSheetChanged, OnTabScrolling, OnTabScrolled;
+
+private:
+    TCustomFSpread& FGrid;
+    QFont FTabStripFont;
+};
+
+// What the window is created with: the style bits of the options and the
+// border (the library keeps them).
+struct TCreateParams {
+    std::uint32_t Style = 0;
+};
+
+class TCustomFSpread : public QWidget {
+public:
+    explicit TCustomFSpread(QWidget* parent = nullptr);
+    ~TCustomFSpread() override;
+
+    // ---- Window -------------------------------------------------------------------------------
+    // The library window, created when it does not exist yet.
+    HWND Handle();
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    // Destroys the window, saving the published properties and the column
+    // list, and creates it again at once, replaying them.
+    void RecreateWnd();
+
+    // ---- Published properties, in the order in which they are stored -------------------------
+    // (The platform's own ones, Align to Visible, are the widget's.)
+    const QFont& FontCells() const { return FFontCells; }
+    void SetFontCells(const QFont& font);
+    TOptionsSet Options() const { return FOptions; }
+    void SetOptions(TOptionsSet value);
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value);
+    const QFont& FontHeaders() const { return FFontHeaders; }
+    void SetFontHeaders(const QFont& font);
+    std::int32_t MaxRows();
+    void SetMaxRows(std::int32_t value);
+    std::int32_t MaxCols();
+    void SetMaxCols(std::int32_t value);
+    THeaderDisplay& HeaderDisplay() { return FHeaderDisplay; }
+    std::int32_t ActiveRow();
+    void SetActiveRow(std::int32_t value);
+    std::int32_t ActiveCol();
+    void SetActiveCol(std::int32_t value);
+    TGrid& Grid() { return FGrid; }
+    std::int32_t ColsFrozen();
+    void SetColsFrozen(std::int32_t value);
+    std::int32_t RowsFrozen();
+    void SetRowsFrozen(std::int32_t value);
+    bool AllowDragDrop() { return LibraryBoolean(gridlib::SSB_ALLOWDRAGDROP); }
+    void SetAllowDragDrop(bool v) { SetLibraryBoolean(gridlib::SSB_ALLOWDRAGDROP, v); }
+    bool AllowMultiBlocks() { return LibraryBoolean(gridlib::SSB_ALLOWMULTIBLOCKS); }
+    void SetAllowMultiBlocks(bool v) { SetLibraryBoolean(gridlib::SSB_ALLOWMULTIBLOCKS, v); }
+    bool AllowUserFormulas() { return LibraryBoolean(gridlib::SSB_ALLOWUSERFORMULAS); }
+    void SetAllowUserFormulas(bool v) { SetLibraryBoolean(gridlib::SSB_ALLOWUSERFORMULAS, v); }
+    bool ArrowsExitEditMode() { return LibraryBoolean(gridlib::SSB_ARROWSEXITEDITMODE); }
+    void SetArrowsExitEditMode(bool v) { SetLibraryBoolean(gridlib::SSB_ARROWSEXITEDITMODE, v); }
+    bool AutoCalc() { return LibraryBoolean(gridlib::SSB_AUTOCALC); }
+    void SetAutoCalc(bool v) { SetLibraryBoolean(gridlib::SSB_AUTOCALC, v); }
+    bool AutoClipboard() { return LibraryBoolean(gridlib::SSB_AUTOCLIPBOARD); }
+    void SetAutoClipboard(bool v) { SetLibraryBoolean(gridlib::SSB_AUTOCLIPBOARD, v); }
+    // Library boolean 14 (a widget has no size of its own to fit).
+    bool AutoSize() { return LibraryBoolean(gridlib::SSB_AUTOSIZE); }
+    void SetAutoSize(bool v) { SetLibraryBoolean(gridlib::SSB_AUTOSIZE, v); }
+    TEditEnterAction EditEnterAction();
+    void SetEditEnterAction(TEditEnterAction value);
+    LongBool EditModePermanent() { return LibraryLongBool(gridlib::SSB_EDITMODEPERMANENT); }
+    void SetEditModePermanent(LongBool v) { SetLibraryLongBool(gridlib::SSB_EDITMODEPERMANENT, v); }
+    LongBool EditModeReplace() { return LibraryLongBool(gridlib::SSB_EDITMODEREPLACE); }
+    void SetEditModeReplace(LongBool v) { SetLibraryLongBool(gridlib::SSB_EDITMODEREPLACE, v); }
+    // A library value outside 0, 1, 2, 4, 8, 16 reads as bdmALWAYS.
+    TButtonDrawMode ButtonDrawMode();
+    void SetButtonDrawMode(TButtonDrawMode value);
+    LongBool FormulaSync() { return LibraryLongBool(gridlib::SSB_FORMULASYNC); }
+    void SetFormulaSync(LongBool v) { SetLibraryLongBool(gridlib::SSB_FORMULASYNC, v); }
+    LongBool MoveActiveOnFocus() { return LibraryLongBool(gridlib::SSB_MOVEACTIVEONFOCUS); }
+    void SetMoveActiveOnFocus(LongBool v) { SetLibraryLongBool(gridlib::SSB_MOVEACTIVEONFOCUS, v); }
+    LongBool NoBeep() { return LibraryLongBool(gridlib::SSB_NOBEEP); }
+    void SetNoBeep(LongBool v) { SetLibraryLongBool(gridlib::SSB_NOBEEP, v); }
+    LongBool NoBorder() { return LibraryLongBool(gridlib::SSB_NOBORDER); }
+    void SetNoBorder(LongBool v) { SetLibraryLongBool(gridlib::SSB_NOBORDER, v); }
+    LongBool ProcessTab() { return LibraryLongBool(gridlib::SSB_PROCESSTAB); }
+    void SetProcessTab(LongBool v) { SetLibraryLongBool(gridlib::SSB_PROCESSTAB, v); }
+    LongBool Protect() { return LibraryLongBool(gridlib::SSB_PROTECT); }
+    void SetProtect(LongBool v) { SetLibraryLongBool(gridlib::SSB_PROTECT, v); }
+    LongBool ReDraw() { return LibraryLongBool(gridlib::SSB_REDRAW); }
+    void SetReDraw(LongBool v) { SetLibraryLongBool(gridlib::SSB_REDRAW, v); }
+    LongBool RetainSelBlock() { return LibraryLongBool(gridlib::SSB_RETAINSELBLOCK); }
+    void SetRetainSelBlock(LongBool v) { SetLibraryLongBool(gridlib::SSB_RETAINSELBLOCK, v); }
+    // A change writes library booleans 10 (horizontal bar) and 11 (vertical).
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle value);
+    TOperationMode OperationMode();
+    void SetOperationMode(TOperationMode value);
+    LongBool ScrollBarMaxAlign() { return LibraryLongBool(gridlib::SSB_SCROLLBARMAXALIGN); }
+    void SetScrollBarMaxAlign(LongBool v) { SetLibraryLongBool(gridlib::SSB_SCROLLBARMAXALIGN, v); }
+    LongBool ScrollBarShowMax() { return LibraryLongBool(gridlib::SSB_SCROLLBARSHOWMAX); }
+    void SetScrollBarShowMax(LongBool v) { SetLibraryLongBool(gridlib::SSB_SCROLLBARSHOWMAX, v); }
+    // Written to the library on every assignment.
+    TSelBlockOptSet SelectBlockOptions() const { return FSelectBlockOptions; }
+    void SetSelectBlockOptions(TSelBlockOptSet value);
+    TUnitType UnitType();
+    void SetUnitType(TUnitType value);
+    // Written only when it changes (as are the two virtual sets below).
+    TUserResizeSet UserResize() const { return FUserResize; }
+    void SetUserResize(TUserResizeSet value);
+    bool AllowColMove() { return LibraryBoolean(gridlib::SSB_ALLOWCOLMOVE); }
+    void SetAllowColMove(bool v) { SetLibraryBoolean(gridlib::SSB_ALLOWCOLMOVE, v); }
+    bool AllowRowMove() { return LibraryBoolean(gridlib::SSB_ALLOWROWMOVE); }
+    void SetAllowRowMove(bool v) { SetLibraryBoolean(gridlib::SSB_ALLOWROWMOVE, v); }
+    TColumns& Columns() { return FColumns; }
+    const TColumns& Columns() const { return FColumns; }
+    // Copies another column list into this one; nothing when this grid has
+    // no column.
+    void SetColumns(const TColumns& source);
+    std::int32_t VirtualMaxRows();
+    void SetVirtualMaxRows(std::int32_t value);
+    LongBool VirtualMode() { return LibraryLongBool(gridlib::SSB_VIRTUALMODE); }
+    void SetVirtualMode(LongBool v) { SetLibraryLongBool(gridlib::SSB_VIRTUALMODE, v); }
+    std::int32_t VirtualOverlap();
+    void SetVirtualOverlap(std::int32_t value);
+    std::int32_t VirtualRows();
+    void SetVirtualRows(std::int32_t value);
+    TVModeStyleSet VirtualScrollBuffer() const { return FVirtualScrollBuffer; }
+    void SetVirtualScrollBuffer(TVModeStyleSet value);
+    LongBool VScrollSpecial();
+    void SetVScrollSpecial(LongBool value);
+    TVScrollSpecialTypeSet VScrollSpecialType() const { return FVScrollSpecialType; }
+    void SetVScrollSpecialType(TVScrollSpecialTypeSet value);
+    // The delay of the library's text tips, shown in the cells' font.
+    std::int32_t TextTip() const { return FTextTip; }
+    void SetTextTip(std::int32_t value);
+    // Written only when it differs from the last value written (60 at first).
+    std::int16_t TwoDigitYearMax();
+    void SetTwoDigitYearMax(std::int16_t value);
+    bool HasVTips() const { return FHasVTips; }
+    void SetHasVTips(bool value) { FHasVTips = value; }
+    bool HasHTips() const { return FHasHTips; }
+    void SetHasHTips(bool value) { FHasHTips = value; }
+    bool ControlDataOnChange() const { return FControlDataOnChange; }
+    void SetControlDataOnChange(bool value) { FControlDataOnChange = value; }
+    // Sent as 3 whatever the value when the border is not single.
+    TAppearance Appearance();
+    void SetAppearance(TAppearance value);
+    LongBool SrollBarTrackHorz() { return LibraryLongBool(gridlib::SSB_SCROLLBARTRACKHORZ); }
+    void SetSrollBarTrackHorz(LongBool v) { SetLibraryLongBool(gridlib::SSB_SCROLLBARTRACKHORZ, v); }
+    LongBool SrollBarTrackVert() { return LibraryLongBool(gridlib::SSB_SCROLLBARTRACKVERT); }
+    void SetSrollBarTrackVert(LongBool v) { SetLibraryLongBool(gridlib::SSB_SCROLLBARTRACKVERT, v); }
+    // Highlights the header cells of the active column and row.
+    bool HotTrack() const { return FHotTrack; }
+    void SetHotTrack(bool value);
+    bool Panning() const { return FPanning; }
+    void SetPanning(bool value) { FPanning = value; }
+    TSheets& Sheets() { return FSheets; }
+    // (The events come here in the stored order.)
+    std::int32_t ColHeaderRows();
+    void SetColHeaderRows(std::int32_t value);
+    std::int32_t ColHeadersAutoTextIndex();
+    void SetColHeadersAutoTextIndex(std::int32_t value);
+    std::int32_t RowHeaderCols();
+    void SetRowHeaderCols(std::int32_t value);
+    std::int32_t RowHeadersAutoTextIndex();
+    void SetRowHeadersAutoTextIndex(std::int32_t value);
+
+    // ---- Cells -------------------------------------------------------------------------------
+    // The cell operations that load their rows first ask the virtual paging
+    // for them (nothing outside virtual mode).
+    std::string GetData(std::int32_t Col, std::int32_t Row);
+    void SetData(std::int32_t Col, std::int32_t Row, std::string_view Text);  // needs a window
+    double GetFloat(std::int32_t Col, std::int32_t Row);      // 0 without a number
+    std::int32_t GetInteger(std::int32_t Col, std::int32_t Row);  // 0 without a number
+    // The text's length; -1 for an empty cell of a data type other than
+    // edit, and on any failure.
+    std::int32_t GetDataLen(std::int32_t Col, std::int32_t Row);
+    bool GetDataCnt(std::int32_t& Cols, std::int32_t& Rows);
+    void ClearDataRange(std::int32_t Col, std::int32_t Row, std::int32_t Col2, std::int32_t Row2);
+    // The block's text in a block of gridlib/GlobalMemory.h that the caller
+    // frees.
+    HGLOBAL ClipOut(std::int32_t Col, std::int32_t Row, std::int32_t Col2, std::int32_t Row2);
+    BOOL ClipIn(std::int32_t Col, std::int32_t Row, std::int32_t Col2, std::int32_t Row2, const char* Buffer,
+                std::int32_t Length);
+    void SetDefFloatFormat(const gridlib::SS_FLOATFORMAT& Format);
+
+    // ---- Cell types and locks ----------------------------------------------------------------
+    void GetCellType(std::int32_t Col, std::int32_t Row, TSS_CellType& CellType);
+    // Zero-filled without a window.
+    void GetCellTypeSafe(std::int32_t Col, std::int32_t Row, TSS_CellType& CellType);
+    void SetCellType(std::int32_t Col, std::int32_t Row, const TSS_CellType& CellType);  // needs a window
+    // False for static text, button, picture-button and owner-drawn codes.
+    static bool IsDataCellType(const TSS_CellType& CellType);
+    void SetTypeCheckBox(TSS_CellType& CellType, std::int32_t Style, const char* Text,
+                         const std::array<std::uint32_t, 6>& Pictures, const std::array<std::int16_t, 6>& Types);
+    void SetTypeComboBox(TSS_CellType& CellType, std::int32_t Style, const char* Items, std::int16_t MaxRows,
+                         std::int16_t MaxLength, std::int16_t ListWidth, std::int32_t Reserved);
+    BOOL GetLock(std::int32_t Col, std::int32_t Row);
+    BOOL SetLock(std::int32_t Col, std::int32_t Row, bool Lock);
+    LRESULT ComboSendMessage(std::int32_t Col, std::int32_t Row, UINT Msg, WPARAM WParam, LPARAM LParam);
+
+    // ---- Active cell, geometry, window ---------------------------------------------------------
+    // Both numbers NoCell when the library has no active cell.
+    void GetActiveCell(CellPair& Cell);
+    virtual void SetActiveCellAt(const CellPair& Cell);
+    bool GetEditMode();
+    void SetEditMode(bool Value);
+    void SetColWidth(std::int32_t Col, double Width);
+    BOOL GetTopLeftCell(std::int32_t& Col, std::int32_t& Row);
+    BOOL GetBottomRightCell(std::int32_t& Col, std::int32_t& Row);
+    BOOL GetCellFromPixel(std::int32_t& Col, std::int32_t& Row, std::int32_t X, std::int32_t Y);
+    BOOL GetCellRect(std::int32_t Col, std::int32_t Row, gridlib::RECT& Rect);
+    virtual void SetOwnerWindow(HWND Window);
+    virtual HWND GetOwnerWindow();
+    bool IsColHidden(std::int32_t Col);
+    // Shows or hides a column; unless Busy, a real change of visibility
+    // moves VisibleColCount by one. False when the library refused.
+    bool ShowCol(std::int32_t Col, bool Show);
+    void SetBorderRange(std::int32_t Col, std::int32_t Row, std::int32_t Col2, std::int32_t Row2, std::uint16_t Type,
+                        std::uint16_t Style, TColor Color);
+    void SetFontRange(std::int32_t Col, std::int32_t Row, std::int32_t Col2, std::int32_t Row2, HFONT Font,
+                      bool Flag);
+    // Library booleans 0 to 37; the private ones 38 to 63 (none is ever
+    // set); false beyond.
+    LongBool GetBoolEx(std::int32_t Index);
+
+    // ---- Column identifiers ------------------------------------------------------------------
+    std::string GetColID(std::int32_t Col);
+    // The grid column bearing the identifier; EDatabaseError "Champ '%s' non
+    // trouvé" (with the grid's name in front when it has one) otherwise.
+    std::int32_t ColFromID(const std::string& ColID);
+
+    // ---- Columns applied to the library ------------------------------------------------------
+    // Both do nothing while there is no window or no column.
+    void ApplyAllColumns();
+    void ApplyColumn(std::int32_t Index);
+
+    // ---- Update batch ------------------------------------------------------------------------
+    // The library does not redraw while a batch is open; closing the
+    // outermost posts message 0x1002, which turns redraw on again once the
+    // messages already queued have been handled.
+    void BeginUpdate();
+    void EndUpdate();
+
+    // The library defaults of a new window.
+    virtual void InitSpread();
+    // Hot track: moves the highlight to a column, a row (-1: none).
+    void HotTrackCol(std::int32_t Col);
+    void HotTrackRow(std::int32_t Row);
+
+    // ---- Events, in the order in which they are published --------------------------------------
+    TChangeEvent OnClick, OnDblClick, OnComboSelChange, OnComboDropDown, OnUserFormulaEntered;
+    TChangeEvent OnChange;
+    TChangeEvent OnEnterCell;
+    TChangeEvent OnExitCell;
+    TAdvanceEvent OnAdvance;
+    TBlockSelectedEvent OnBlockSelected;
+    TNotifyEvent OnBlockDeselected;
+    TButtonClickedEvent OnButtonClicked;
+    TRangeChangeEvent OnColWidthChange;
+    TRangeChangeEvent OnRowHeightChange;
+    TDragDropBlockEvent OnDragDropBlock;
+    TDrawItemEvent OnDrawItem;
+    TEditErrorEvent OnEditError;
+    TEditModeEvent OnEditMode;
+    TEnterRowEvent OnEnterRow;
+    TLeaveCellEvent OnLeaveCell;
+    TLeaveRowEvent OnLeaveRow;
+    TQueryDataEvent OnQueryData;
+    TRightClickEvent OnRightClick;
+    TSelChangeEvent OnSelChange;
+    TTopLeftChangeEvent OnTopLeftChange;
+    TRangeChangeEvent OnVirtualClearData;
+    TEditChangeEvent OnEditChange;
+    TBeforeUserSortEvent OnBeforeUserSort;
+    TAfterUserSortEvent OnAfterUserSort;
+    TSheetChangeEvent OnSheetChanging, OnSheetChanged, OnTabScrolling, OnTabScrolled;
+    TBeforeEditModeEvent OnBeforeEditMode;
+    TBeforeScrollTipEvent OnBeforeScrollTip;
+    TBeforeMoveEvent OnBeforeColMove;
+    TBeforeMoveEvent OnBeforeRowMove;
+    TComboCloseUpEvent OnComboCloseUp;
+    TTextTipFetchEvent OnTextTipFetch;
+    TKeyPressEvent OnKeyPress;
+    TDefaultRowEvent OnDefaultRow;
+    TVReadDataEvent OnVReadData;
+    TVSaveDataEvent OnVSaveData;
+    TTestCellsOKEvent OnTestCellsOK;
+    TPaintEvent OnPaint;
+    TComboGetTrueIndexEvent OnComboGetTrueIndex;
+    TComboSetTrueIndexEvent OnComboSetTrueIndex;
+    TVRowEvent OnVDelData, OnVInsData;
+    TGetMaxEditColsEvent OnGetMaxEditCols;
+    TGetMaxEditRowsEvent OnGetMaxEditRows;
+    TClipBoardEvent OnPaste, OnCut, OnCopy, OnDel;
+    TPasteValueEvent OnPasteValue;
+    TScrollTipEvent OnVScrollTip, OnHScrollTip;
+    TMouseEvent OnMouseDown;
+    TDragDropEvent OnDragDrop;
+    TDragOverEvent OnDragOver;
+    TEndDragEvent OnEndDrag;
+    TNotifyEvent OnEnter, OnExit;
+    TKeyEvent OnKeyDown, OnKeyUp;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TStartDragEvent OnStartDrag;
+
+    // The text that message 0x466 shows in a message box.
+    std::string PendingMessageText;
+
+    // Private messages of the control.
+    static constexpr UINT WM_CLEARBELOWDATA = 0x1000;
+    static constexpr UINT WM_REDRAWON = 0x1002;
+    static constexpr UINT WM_PENDINGMESSAGE = gridlib::WM_USER + 0x66;
+
+protected:
+    // A message of the library window, as the platform hands it to a
+    // control's handlers.
+    struct TMessage {
+        UINT Msg;
+        WPARAM WParam;
+        LPARAM LParam;
+        LRESULT Result;
+    };
+
+    virtual void CreateParams(TCreateParams& params);
+    virtual void CreateWnd();
+    virtual void DestroyWnd();
+    // The one dispatch point of the window's messages: each message number
+    // goes to its handler, any other to DefaultHandler (the library's own
+    // procedure).
+    virtual void Dispatch(TMessage& message);
+    void DefaultHandler(TMessage& message);
+    void WMRedrawOn(TMessage& message);
+    void WMPendingMessage(TMessage& message);
+
+    // Asks the application for the rows of a range in virtual mode, in
+    // blocks of 2^VirtualRows rows, each block once unless forced.
+    void EnsureRowsLoaded(std::int32_t FirstRow, std::int32_t LastRow, bool Force);
+    virtual bool VReadData(gridlib::SS_QUERYDATA* Query);
+    // The status text of a column.
+    void ShowColumnStatus(std::int32_t Col);
+    // The Columns item (Index) and the grid column (GridCol) a column number
+    // stands for.
+    void MapColumn(std::int32_t Col, std::int32_t& Index, std::int32_t& GridCol);
+    // The library's text tips: status (0 off), delay, font record, colours.
+    void SetTextTipParams(std::int16_t Status, std::int32_t Delay, const gridlib::SS_LOGFONT& LogFont,
+                          TColor BackColor, TColor ForeColor);
+    void InitCalendarTexts();
+    void SetCalText(const char* ShortDays, const char* LongDays, const char* ShortMonths, const char* LongMonths,
+                    const char* OkText, const char* CancelText);
+    void HighlightColHeader(std::int32_t Col, bool On);
+    void HighlightRowHeader(std::int32_t Row, bool On);
+    static void ToggleHeaderHighlight(bool On, TSS_CellType& CellType);
+
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // ---- State (the fields that the grid's notifications, record binding,
+    // paging and row deletion keep) --------------------------------------------------------------
+    std::int32_t TopLeftCol = 0, TopLeftRow = 0;
+    std::int32_t VisibleColCount = 0;
+    std::int32_t LastDataRow = 0;
+    std::int32_t PendingRow = 0;
+    std::uint16_t RowBufferSize = 0;
+    HGLOBAL RowBuffer = 0;
+    bool InPaging = false;
+    bool EditChanged = false, InLeaveCell = false, InEnterCell = false;
+    bool Busy = false;
+    std::uint32_t PrivateBoolOptions = 0;  // the Boolean options 38 to 63
+    bool InPaste = false, PasteFlag1 = false, PasteFlag2 = false;
+    bool RowChanged = false, ChangeMade = false;
+    std::uint8_t StatusPanel = 0;
+    QStatusBar* StatusBar = nullptr;
+    bool SavedAutoClipboard = false, RowWasLast = false;
+    bool Restoring = false;
+    gridlib::RECT TipRect{};
+    std::int32_t LastEnteredRow = 0;
+    std::vector<bool> LoadedBlocks;
+    std::int16_t TwoDigitYearMaxCache = 60;
+    std::int32_t SelBlock[4] = {0, 0, 0, 0};
+    std::int32_t UpdateCount = 0;
+    std::int32_t HotCol = -1, HotRow = -1;
+    std::uint8_t HeaderRowOffset = 0;
+    bool SkipPaintHook = false;
+    std::string LastError;
+    bool ByGridCol = false;
+    std::int32_t PasteBlock[4] = {0, 0, 0, 0};
+
+private:
+    friend class TColumn;
+    friend class TColumns;
+    friend class TSpreadStreamer;
+
+    bool LibraryBoolean(int index);
+    void SetLibraryBoolean(int index, bool value);
+    LongBool LibraryLongBool(int index);
+    void SetLibraryLongBool(int index, LongBool value);
+    void DrawFrozenColsBorder(bool Draw);
+    void DrawFrozenRowsBorder(bool Draw);
+    // Invalidates the row-header cell of a row (column 0), the column-header
+    // cell of a column (row 0).
+    void RepaintCell(std::int32_t Col, std::int32_t Row);
+
+    HWND FHandle = nullptr;
+    gridlib::WindowProc FDefaultProc;
+    TScrollStyle FScrollBars = ssBoth;
+    THeaderDisplay FHeaderDisplay;
+    TColumns FColumns;
+    TGrid FGrid;
+    TSheets FSheets;
+    TOptionsSet FOptions;
+    TSelBlockOptSet FSelectBlockOptions{SELBLOCKCOLS, SELBLOCKROWS, SELBLOCKBLOCKS, SELBLOCKALL};
+    TUserResizeSet FUserResize{USERRESIZECOL, USERRESIZEROW};
+    TBorderStyle FBorderStyle = bsSingle;
+    TVModeStyleSet FVirtualScrollBuffer;
+    TVScrollSpecialTypeSet FVScrollSpecialType;
+    bool FHasVTips = false, FHasHTips = false;
+    QFont FFontCells, FFontHeaders;
+    std::optional<QByteArray> SavedState;
+    bool FControlDataOnChange = false;
+    std::int32_t FTextTip = 0;
+    bool FHotTrack = false;
+    bool FPanning = false;
+};
+
+// The component that the data sheets place on their forms.
+class TFSpread7 : public TCustomFSpread {
+public:
+    using TCustomFSpread::TCustomFSpread;
+};
+
+}  // namespace trev
