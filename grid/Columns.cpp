@@ -40,17 +40,45 @@ std::int32_t CheckedInt32(double v) {
     return static_cast<std::int32_t>(v);
 }
 
-// The three day, month, year numbers of a date (days since 30 December 1899).
+// The day, month and year of a date-time (its whole days since 30 December
+// 1899; the fraction, of either sign, is the time of day).
 SS_DATE DateParts(TDateTime d) {
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(d)));
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::trunc(d)));
     return SS_DATE{date.day(), date.month(), date.year()};
 }
 
 // Hour, minute, second of a time of day.
 SS_TIME TimeParts(TDateTime t) {
-    const double frac = t - std::floor(t);
+    const double frac = std::fabs(t - std::trunc(t));
     auto secs = static_cast<std::int32_t>(std::lround(frac * 86400.0)) % 86400;
     return SS_TIME{secs / 3600, secs / 60 % 60, secs % 60};
+}
+
+// One bound of a float or integer detail: limited to the subtype, then,
+// when it passes the other bound, the two swap roles (the other bound takes
+// the value through its own setter, this one the other's old value).
+template <class D, class V>
+void SetBound(D& detail, V value, bool isMax, V& bound, const V& other, void (D::*setOther)(V)) {
+    detail.ClampToSubType(value, isMax);
+    if (isMax ? value < other : value > other) {
+        const V old = other;
+        (detail.*setOther)(value);
+        value = old;
+    }
+    bound = value;
+}
+
+// Both bounds, in the order in which the setters do not swap them: a
+// minimum above the current maximum waits for the maximum.
+template <class D, class V>
+void SetBoth(D& detail, V min, V max, V currentMax) {
+    if (min > currentMax) {
+        detail.SetMaxValue(max);
+        detail.SetMinValue(min);
+    } else {
+        detail.SetMinValue(min);
+        detail.SetMaxValue(max);
+    }
 }
 
 }  // namespace
@@ -174,39 +202,17 @@ void TSpreadFloat::SetDecimals(std::int32_t value) {
 
 void TSpreadFloat::SetMaxValue(double value) {
     if (!Is(coFloat) || value == FMaxValue) return;
-    ClampToSubType(value, true);
-    if (value < FMinValue) {
-        const double oldMin = FMinValue;
-        SetMinValue(value);
-        value = oldMin;
-    }
-    FMaxValue = value;
+    SetBound(*this, value, true, FMaxValue, FMinValue, &TSpreadFloat::SetMinValue);
     FMantisse = DigitCount(FMinValue, FMaxValue);
 }
 
 void TSpreadFloat::SetMinValue(double value) {
     if (!Is(coFloat) || value == FMinValue) return;
-    ClampToSubType(value, false);
-    if (value > FMaxValue) {
-        const double oldMax = FMaxValue;
-        SetMaxValue(value);
-        value = oldMax;
-    }
-    FMinValue = value;
+    SetBound(*this, value, false, FMinValue, FMaxValue, &TSpreadFloat::SetMaxValue);
     FMantisse = DigitCount(FMinValue, FMaxValue);
 }
 
-// A minimum above the current maximum would swap the pair: the maximum goes
-// first then, else the minimum.
-void TSpreadFloat::SetBounds(double min, double max) {
-    if (min > FMaxValue) {
-        SetMaxValue(max);
-        SetMinValue(min);
-    } else {
-        SetMinValue(min);
-        SetMaxValue(max);
-    }
-}
+void TSpreadFloat::SetBounds(double min, double max) { SetBoth(*this, min, max, FMaxValue); }
 
 bool TSpreadInt::ClampToSubType(std::int32_t& value, bool isMax) const {
     std::int32_t low = -2147483647, high = 2147483647;
@@ -235,35 +241,15 @@ void TSpreadInt::SetaSubType(TInts value) {
 
 void TSpreadInt::SetMaxValue(std::int32_t value) {
     if (!Is(coInteger) || value == FMaxValue) return;
-    ClampToSubType(value, true);
-    if (value < FMinValue) {
-        const std::int32_t oldMin = FMinValue;
-        SetMinValue(value);
-        value = oldMin;
-    }
-    FMaxValue = value;
+    SetBound(*this, value, true, FMaxValue, FMinValue, &TSpreadInt::SetMinValue);
 }
 
 void TSpreadInt::SetMinValue(std::int32_t value) {
     if (!Is(coInteger) || value == FMinValue) return;
-    ClampToSubType(value, false);
-    if (value > FMaxValue) {
-        const std::int32_t oldMax = FMaxValue;
-        SetMaxValue(value);
-        value = oldMax;
-    }
-    FMinValue = value;
+    SetBound(*this, value, false, FMinValue, FMaxValue, &TSpreadInt::SetMaxValue);
 }
 
-void TSpreadInt::SetBounds(std::int32_t min, std::int32_t max) {
-    if (min > FMaxValue) {
-        SetMaxValue(max);
-        SetMinValue(min);
-    } else {
-        SetMinValue(min);
-        SetMaxValue(max);
-    }
-}
+void TSpreadInt::SetBounds(std::int32_t min, std::int32_t max) { SetBoth(*this, min, max, FMaxValue); }
 
 void TSpreadDate::SetaSubType(TDates value) {
     if (!Is(coDate)) return;

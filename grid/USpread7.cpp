@@ -288,27 +288,17 @@ void TGrid::SetShadowDark(TColor value) { SetShadow(shDark, value); }
 TColor TGrid::ShadowLight() const { return Shadow(shLight); }
 void TGrid::SetShadowLight(TColor value) { SetShadow(shLight, value); }
 
-std::int32_t TGrid::StartingColNumber() const {
-    std::int32_t col = 0, row = 0;
-    SSGetStartingNumbers(FGrid.Handle(), &col, &row);
-    return col;
+std::int32_t TGrid::Starting(bool col) const {
+    std::int32_t c = 0, r = 0;
+    SSGetStartingNumbers(FGrid.Handle(), &c, &r);
+    return col ? c : r;
 }
-void TGrid::SetStartingColNumber(std::int32_t value) {
+void TGrid::SetStarting(bool col, std::int32_t value) {
     const HWND w = FGrid.Handle();
-    std::int32_t col = 0, row = 0;
-    SSGetStartingNumbers(w, &col, &row);
-    SSSetStartingNumbers(w, value, row);
-}
-std::int32_t TGrid::StartingRowNumber() const {
-    std::int32_t col = 0, row = 0;
-    SSGetStartingNumbers(FGrid.Handle(), &col, &row);
-    return row;
-}
-void TGrid::SetStartingRowNumber(std::int32_t value) {
-    const HWND w = FGrid.Handle();
-    std::int32_t col = 0, row = 0;
-    SSGetStartingNumbers(w, &col, &row);
-    SSSetStartingNumbers(w, col, value);
+    std::int32_t c = 0, r = 0;
+    SSGetStartingNumbers(w, &c, &r);
+    (col ? c : r) = value;
+    SSSetStartingNumbers(w, c, r);
 }
 
 std::uint8_t TSheets::SheetCount() const { return static_cast<std::uint8_t>(SSGetSheetCount(FGrid.Handle())); }

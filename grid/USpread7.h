@@ -87,12 +87,14 @@ public:
     void SetShadowDark(TColor value);
     TColor ShadowLight() const;
     void SetShadowLight(TColor value);
-    std::int32_t StartingColNumber() const;
-    void SetStartingColNumber(std::int32_t value);
-    std::int32_t StartingRowNumber() const;
-    void SetStartingRowNumber(std::int32_t value);
+    std::int32_t StartingColNumber() const { return Starting(true); }
+    void SetStartingColNumber(std::int32_t value) { SetStarting(true, value); }
+    std::int32_t StartingRowNumber() const { return Starting(false); }
+    void SetStartingRowNumber(std::int32_t value) { SetStarting(false, value); }
 
 private:
+    std::int32_t Starting(bool col) const;
+    void SetStarting(bool col, std::int32_t value);
     enum TShadow { shColor, shText, shDark, shLight };
     TColor Shadow(TShadow which) const;
     void SetShadow(TShadow which, TColor value);
