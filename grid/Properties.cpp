@@ -285,7 +285,10 @@ void TCustomFSpread::RepaintCell(std::int32_t Col, std::int32_t Row) {
 }
 
 void TCustomFSpread::GetActiveCell(CellPair& Cell) {
-    if (!SSGetActiveCell(Handle(), &Cell.Col, &Cell.Row)) Cell.Col = Cell.Row = NoCell;
+    std::int32_t col = NoCell, row = NoCell;  // (the record is packed: no pointer into it)
+    SSGetActiveCell(Handle(), &col, &row);
+    Cell.Col = col;
+    Cell.Row = row;
 }
 
 void TCustomFSpread::SetActiveCellAt(const CellPair& Cell) {

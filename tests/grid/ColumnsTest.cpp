@@ -525,16 +525,16 @@ TEST(DateFormat, RecordFromTheUsersSettings) {
     FormatSettings().ShortDateFormat = "yyyy-MM-dd";
     FormatSettings().DateSeparator = "-";
     SS_DATEFORMAT f = BuildDateFormat();
-    EXPECT_EQ(f.bCentury, -1);
+    EXPECT_EQ(+f.bCentury, -1);
     EXPECT_EQ(f.cSeparator, '-');
-    EXPECT_EQ(f.nFormat, 103);
-    EXPECT_EQ(f.nSpin, -1);
+    EXPECT_EQ(+f.nFormat, 103);
+    EXPECT_EQ(+f.nSpin, -1);
     FormatSettings().ShortDateFormat = "dd.MM.yy";
     FormatSettings().DateSeparator = ".";
     f = BuildDateFormat();
-    EXPECT_EQ(f.bCentury, 0);
+    EXPECT_EQ(+f.bCentury, 0);
     EXPECT_EQ(f.cSeparator, '.');
-    EXPECT_EQ(f.nFormat, 101);
+    EXPECT_EQ(+f.nFormat, 101);
 }
 
 TEST(FloatFormat, SeparatorsTheLibraryCanReadInOneByte) {
@@ -543,12 +543,12 @@ TEST(FloatFormat, SeparatorsTheLibraryCanReadInOneByte) {
     FormatSettings().ThousandSeparator = "\u00A0";
     SS_FLOATFORMAT f = BuildFloatFormat();
     EXPECT_EQ(f.cDecimalSign, ',');
-    EXPECT_EQ(f.cSeparator, '\0');
+    EXPECT_EQ(+f.cSeparator, '\0');
     FormatSettings().DecimalSeparator = ".";
     FormatSettings().ThousandSeparator = ",";
     f = BuildFloatFormat();
     EXPECT_EQ(f.cDecimalSign, '.');
-    EXPECT_EQ(f.cSeparator, ',');
+    EXPECT_EQ(+f.cSeparator, ',');
 }
 
 }  // namespace

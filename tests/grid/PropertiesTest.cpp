@@ -185,16 +185,16 @@ TEST_F(PropertiesTest, ActiveCell) {
     g.SetActiveCol(4);
     CellPair cell{};
     g.GetActiveCell(cell);
-    EXPECT_EQ(cell.Col, 4);
-    EXPECT_EQ(cell.Row, 5);
+    EXPECT_EQ(+cell.Col, 4);
+    EXPECT_EQ(+cell.Row, 5);
     g.SetActiveCellAt({2, 7});
     EXPECT_EQ(g.ActiveCol(), 2);
     EXPECT_EQ(g.ActiveRow(), 7);
 
     g.SetMaxRows(0);  // a grid without cells has no active cell
     g.GetActiveCell(cell);
-    EXPECT_EQ(cell.Col, NoCell);
-    EXPECT_EQ(cell.Row, NoCell);
+    EXPECT_EQ(+cell.Col, NoCell);
+    EXPECT_EQ(+cell.Row, NoCell);
 }
 
 TEST_F(PropertiesTest, DataLengthOfEmptyCells) {
@@ -338,7 +338,7 @@ TEST_F(PropertiesTest, CellOperationsAskTheVirtualPagingForTheirRows) {
     Asked asked;
     std::int32_t bottomRow = 0;
     g.OnVReadData = [&](TCustomFSpread*, SS_QUERYDATA* q) {
-        asked.emplace_back(q->Row, q->RowsNeeded);
+        asked.emplace_back(+q->Row, +q->RowsNeeded);
         if (q->Row == bottomRow) q->AtBottom = -1;
         return true;
     };
