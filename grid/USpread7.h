@@ -447,7 +447,9 @@ protected:
     virtual void DestroyWnd();
     // The one dispatch point of the window's messages: each message number
     // goes to its handler, any other to DefaultHandler (the library's own
-    // procedure).
+    // procedure). The library's notifications (0x501 to 0x531, WM_COMMAND),
+    // WM_SIZE and WM_CLEARBELOWDATA take their handlers here as the
+    // notifications are handled; until then they go on to the library.
     virtual void Dispatch(TMessage& message);
     void DefaultHandler(TMessage& message);
     void WMRedrawOn(TMessage& message);
