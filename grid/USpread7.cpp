@@ -41,11 +41,6 @@ TColor SysColor(int index) {
     return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-// A text of the program's resource strings, else the program's own French.
-std::string GridText(std::string_view name, std::string_view french) {
-    return HasResStr(name) ? ResStr(name) : std::string(french);
-}
-
 }  // namespace
 
 // ---- Errors and colours ------------------------------------------------------------------------------------
@@ -212,7 +207,7 @@ void TCustomFSpread::InitCalendarTexts() {
         shortMonths += locale.ShortMonthNames[m] + '\t';
         longMonths += locale.LongMonthNames[m] + '\t';
     }
-    const std::string buttons = GridText("SBoutonsCalendrier", "&Ok\tA&nnuler");
+    const std::string buttons = ResStr("SBoutonsCalendrier");
     // Each part holds at most 100 characters (the long month names 200, the
     // captions 50).
     SetCalText(Utf8Left(shortDays, 100).c_str(), Utf8Left(longDays, 100).c_str(), Utf8Left(shortMonths, 100).c_str(),
@@ -235,7 +230,7 @@ std::string TCustomFSpread::GetColID(std::int32_t Col) {
 
 std::int32_t TCustomFSpread::ColFromID(const std::string& ColID) {
     const std::int32_t col = SSGetColFromID(Handle(), ColID.c_str());
-    if (col < 0) DatabaseErrorFmt(GridText("SChampNonTrouve", "Champ '%s' non trouvé"), {ColID}, this);
+    if (col < 0) DatabaseErrorFmt(ResStr("SChampNonTrouve"), {ColID}, this);
     return col;
 }
 
