@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program, makes the demonstration
-# database in build/demo-db, registers it as the installed database (only
-# when none is registered yet) and starts Trevalonder7.
+# Installs what is missing, builds the program and the two tools it needs
+# (nothing else: scripts/test.sh builds the tests, benchmarks and fuzz
+# replays), makes the demonstration database in build/demo-db, registers it
+# as the installed database (only when none is registered yet) and starts
+# Trevalonder7.
 # Usage: scripts/run.sh [program arguments...]
 # Extra CMake options may be given in TREV_CMAKE_ARGS.
 set -euo pipefail
@@ -13,19 +15,11 @@ trev_install_deps
 
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -G Ninja ${TREV_CMAKE_ARGS:-}
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$(nproc)" --target trevalonder7 trev_make_demo_db trev_register_db
 
 demo=$build/demo-db
 "$build/tools/trev_make_demo_db" "$demo" >/dev/null
-
 # Writes "DataBase" into the current user's settings when they have none.
-if [ -x "$build/tools/trev_register_db" ]; then
-    "$build/tools/trev_register_db" "$demo"
-fi
+"$build/tools/trev_register_db" "$demo"
 
-if [ -x "$build/app/trevalonder7" ]; then
-    exec "$build/app/trevalonder7" "$@"
-fi
-echo "Demo database made in $demo/"
-echo "The program (build/app/trevalonder7) is not built yet."
-exit 0
+exec "$build/app/trevalonder7" "$@"
