@@ -34,9 +34,9 @@ void TElementMenu::Click() {
 // ---- Set-up ---------------------------------------------------------------------
 
 void TMainModel::InitialiseMenu() {
-    auto item = [](TElementMenu& e, const char* nom, const char* caption, std::function<void()> onClick) {
-        e.Nom = nom;
-        e.Caption = caption;
+    auto item = [](TElementMenu& e, std::string nom, std::string caption, std::function<void()> onClick) {
+        e.Nom = std::move(nom);
+        e.Caption = std::move(caption);
         e.OnClick = std::move(onClick);
     };
     item(Apropos1, "Apropos1", "A propos ...", [this] { Apropos1Click(); });

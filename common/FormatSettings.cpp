@@ -40,7 +40,7 @@ void DecimalDigits(double value, std::string& digits, int& exponent) {
 // decimal digits (as the number texts of the original platform do).
 void RoundDigits(std::string& digits, int& exponent, int keep) {
     if (keep < 0) {
-        digits = "0";
+        digits.assign(1, '0');
         return;
     }
     if (static_cast<std::size_t>(keep) >= digits.size()) return;
@@ -56,7 +56,7 @@ void RoundDigits(std::string& digits, int& exponent, int keep) {
             ++exponent;
         }
     }
-    if (digits.empty()) digits = "0";
+    if (digits.empty()) digits.assign(1, '0');
 }
 
 std::string GeneralWith(double value, int precision, std::string_view sep) {
