@@ -6,7 +6,6 @@
 #include <fstream>
 #include <limits>
 #include <system_error>
-#include <vector>
 
 #include "common/TextCore.h"
 #include "common/UInfosFiles.h"
@@ -40,12 +39,7 @@ uint16_t LitFichier(const std::string& fileName, uint16_t recSize, Liste& liste,
         // a device or a pipe named like one gives no record.
         if (!std::filesystem::is_regular_file(fileName, ec) || ec) return 0;
 
-        // One pass through a large buffer: the records are small, and the
-        // stream's default buffer would mean many small reads.
-        std::vector<char> tampon(64 * 1024);
-        std::ifstream in;
-        in.rdbuf()->pubsetbuf(tampon.data(), static_cast<std::streamsize>(tampon.size()));
-        in.open(fileName, std::ios::binary | std::ios::in);
+        std::ifstream in(fileName, std::ios::binary | std::ios::in);
         if (!in.is_open()) return 0;
         in.seekg(0, std::ios::end);
         const std::streamoff taille = in.tellg();
@@ -60,14 +54,14 @@ uint16_t LitFichier(const std::string& fileName, uint16_t recSize, Liste& liste,
         const std::streamoff n = (taille - lusEntete) / recSize;
         if (n > std::numeric_limits<uint16_t>::max() || n > Liste::kCapacite) return 0;
 
-        // The records, one block each, in file order.
-        for (int k = 1; k <= static_cast<int>(n); ++k) {
-            Rec* rec = liste.Create(k);
-            crees = k;
-            if (!LitOctets(in, rec, recSize)) {
-                LibereEnregistrements(liste, crees);
-                return 0;
-            }
+        // The records in file order, read in one go into records that lie
+        // back to back as in the file.
+        if (n == 0) return 0;
+        Rec* recs = liste.CreateSuite(static_cast<int>(n));
+        crees = static_cast<int>(n);
+        if (!LitOctets(in, recs, static_cast<std::size_t>(n) * recSize)) {
+            LibereEnregistrements(liste, crees);
+            return 0;
         }
         return static_cast<uint16_t>(n);
     } catch (...) {

@@ -2,11 +2,15 @@
 // main window: one list per catalogue kind, shared by both sides.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalog/Records.h"
 
@@ -14,29 +18,77 @@ namespace trev {
 
 // A record list: `Capacity` slots numbered from 1, each empty or holding
 // one zero-filled record that the list owns. The count lives beside it.
+// A record is a block of its own, or a record-sized slice of a block of
+// records made for a whole file at once; such a block goes when the last of
+// its records is released.
 template <class Rec, int Capacity>
 class TListeAppareils {
 public:
     using Record = Rec;
     static constexpr int kCapacite = Capacity;
 
+    TListeAppareils() = default;
+    TListeAppareils(const TListeAppareils&) = delete;
+    TListeAppareils& operator=(const TListeAppareils&) = delete;
+    ~TListeAppareils() {
+        for (Rec* rec : slots_)
+            if (rec && BlocDe(rec) == blocs_.end()) delete rec;
+    }
+
     // Slot k (1-based); raises std::out_of_range outside 1..Capacity.
-    Rec* Get(int k) const { return slots_.at(Slot(k)).get(); }
+    Rec* Get(int k) const { return slots_[Slot(k)]; }
     // Stores a new zero-filled record in slot k and returns it.
     Rec* Create(int k) {
-        auto& slot = slots_.at(Slot(k));
-        slot = std::make_unique<Rec>();
-        return slot.get();
+        const std::size_t i = Slot(k);
+        auto rec = std::make_unique<Rec>();
+        Release(k);
+        slots_[i] = rec.release();
+        return slots_[i];
+    }
+    // Stores n new zero-filled records in slots 1..n, back to back in one
+    // block (a file's records are read into them at once), and returns the
+    // first.
+    Rec* CreateSuite(int n) {
+        const std::size_t nombre = Slot(n) + 1;
+        auto recs = std::make_unique<Rec[]>(nombre);
+        blocs_.reserve(blocs_.size() + 1);
+        for (int k = 1; k <= n; ++k) Release(k);
+        for (std::size_t i = 0; i < nombre; ++i) slots_[i] = &recs[i];
+        blocs_.push_back(Bloc{std::move(recs), n, n});
+        return slots_[0];
     }
     // Releases the record of slot k.
-    void Release(int k) { slots_.at(Slot(k)).reset(); }
+    void Release(int k) {
+        Rec* rec = std::exchange(slots_[Slot(k)], nullptr);
+        if (!rec) return;
+        const auto b = BlocDe(rec);
+        if (b == blocs_.end())
+            delete rec;
+        else if (--b->Vivants == 0)
+            blocs_.erase(b);
+    }
 
 private:
+    struct Bloc {
+        std::unique_ptr<Rec[]> Recs;
+        int Nombre;   // records of the block
+        int Vivants;  // of which slots still hold
+        bool Contient(const Rec* rec) const {
+            const std::less<const Rec*> avant;
+            return !avant(rec, Recs.get()) && avant(rec, Recs.get() + Nombre);
+        }
+    };
     static std::size_t Slot(int k) {
         if (k < 1 || k > Capacity) throw std::out_of_range("record index out of range");
         return static_cast<std::size_t>(k - 1);
     }
-    std::array<std::unique_ptr<Rec>, Capacity> slots_;
+    // The block that holds `rec`; end when the record is a block of its own.
+    typename std::vector<Bloc>::iterator BlocDe(const Rec* rec) {
+        return std::find_if(blocs_.begin(), blocs_.end(), [rec](const Bloc& b) { return b.Contient(rec); });
+    }
+
+    std::array<Rec*, Capacity> slots_{};
+    std::vector<Bloc> blocs_;
 };
 
 using TListeDisjoncteurs = TListeAppareils<TDisjoncteurRec, 10000>;

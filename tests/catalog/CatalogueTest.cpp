@@ -194,6 +194,50 @@ TEST(CatalogueTest, ReleaseChecksItsCount) {
     EXPECT_NO_THROW(LibereListeInterrupteurs(2001, li));
 }
 
+// The records of one read lie in one block, each record a slice of it:
+// every record is zero-filled and of its own size, is released on its own,
+// and a later read or Create replaces only its own slots. The sanitizer
+// build checks that no record is used after its release, freed twice or
+// lost.
+TEST(CatalogueTest, RecordsReadTogetherLiveAndGoOneByOne) {
+    auto ld = std::make_unique<TListeDisjoncteurs>();
+    TDisjoncteurRec* recs = ld->CreateSuite(3);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(ld->Get(k), recs + (k - 1));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(ld->Get(k)), kTailleDisjoncteur),
+                  std::string(kTailleDisjoncteur, '\0'));
+    }
+    std::memset(ld->Get(2), 0xFF, kTailleDisjoncteur);
+    EXPECT_EQ(ld->Get(1)->Reserve626[142], 0);
+    EXPECT_EQ(ld->Get(3)->Ref_Interne.Len, 0);
+    LibereListeDisjoncteurs(3, ld);
+    EXPECT_EQ(ld, nullptr);
+
+    test::TempDir dir;
+    ld = std::make_unique<TListeDisjoncteurs>();
+    TEnteteFichier e{};
+    ASSERT_EQ(LitFichierAppareils(dir.Write("five.dug", Breakers(5)).string(), kTailleDisjoncteur, *ld, e), 5);
+    ld->Release(2);
+    EXPECT_EQ(ld->Get(2), nullptr);
+    EXPECT_EQ(ld->Get(1)->Ref_Interne.Value(), "R1");
+    ld->Create(3)->Ref_Interne.Set("NEW");
+    // A second file of two records fills slots 1 and 2 only.
+    ASSERT_EQ(LitFichierAppareils(dir.Write("two.dug", Breakers(2)).string(), kTailleDisjoncteur, *ld, e), 2);
+    const std::vector<std::string> expected = {"R1", "R2", "NEW", "R4", "R5"};
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(ld->Get(k)->Ref_Interne.Value(), expected[k - 1u]) << k;
+    EXPECT_EQ(Val(ld->Get(2)->Calibre), 20.0);
+
+    // A list dropped without release takes its records with it.
+    auto other = std::make_unique<TListeDisjoncteurs>();
+    ASSERT_EQ(LitFichierAppareils((dir.Path() / "five.dug").string(), kTailleDisjoncteur, *other, e), 5);
+    other->Create(7);
+    other.reset();
+
+    LibereListeDisjoncteurs(5, ld);
+    EXPECT_EQ(ld, nullptr);
+}
+
 // The cache over one directory, the way the side lists use it.
 class CacheTest : public ::testing::Test {
 protected:
