@@ -11,11 +11,13 @@
 #include "common/UInfos.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
+#include "platform/RuntimeDir.h"
 
 int main(int argc, char** argv) {
     // The platform's initialisations, then the main window's module: the
     // language first, so that every window and message is in it; then the
     // start-up parameters, which may end the process.
+    trev::EnsureRuntimeDir();
     trev::InitUserLocale();
     std::string langue;
     trev::ApplyLanguage(true, langue);
