@@ -7,7 +7,6 @@
 // Run: LookupBench [google benchmark options]
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Rapport.h"
 #include "catalog/Catalogue.h"
 #include "catalog/Model.h"
 #include "tools/Writer.h"
@@ -237,43 +237,15 @@ void BM_ChangementConstructeurAmont(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangementConstructeurAmont)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Prints each measure beside its baseline after the usual table: the
-// median of the repetitions when there are several.
-class Rapport : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            std::string name = r.run_name.function_name;
-            if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
-            if (r.run_type == Run::RT_Iteration)
-                essais_[name].push_back(r.GetAdjustedRealTime());
-            else if (r.aggregate_name == "median")
-                medianes_[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::map<std::string, double> temps = medianes_;
-        for (auto& [name, v] : essais_) {
-            std::sort(v.begin(), v.end());
-            temps.try_emplace(name, v[v.size() / 2]);
-        }
-        std::printf("\n%-36s %12s %12s %8s\n", "measure", "program", "baseline", "ratio");
-        for (const auto& [name, t] : temps) {
-            const auto it = temps.find(name + "_Brut");
-            if (it == temps.end()) continue;
-            std::printf("%-36s %9.3f ms %9.3f ms %8.2f\n", name.c_str(), t, it->second, t / it->second);
-        }
+// The ratios, then the time of a change of upstream manufacturer against
+// its target.
+class Rapport : public bench::Rapport {
+protected:
+    void Complete(const std::map<std::string, double>& temps) override {
         for (const auto& [name, t] : temps)
             if (name.rfind("BM_ChangementConstructeurAmont", 0) == 0)
                 std::printf("%-36s %9.3f ms  (target: under 20 ms)\n", name.c_str(), t);
     }
-
-private:
-    std::map<std::string, std::vector<double>> essais_;
-    std::map<std::string, double> medianes_;
 };
 
 }  // namespace
