@@ -1,22 +1,46 @@
-// Time from start to the first verdict on the largest database: the main
-// window is created and shown (its first show restores the stored settings,
-// scans the database directory, fills both sides, loads the pair table and
-// computes the verdict), and the clock stops when the verdict is in the
-// memo. The files are in the system's cache after the first iteration, as
-// they are for a user who starts the program again.
+// Start-up on the largest database, and the same for a Qt hello-world
+// window built the same way.
+//
+// BM_PremierVerdict: in this process, the main window is created and shown
+// (its first show restores the stored settings, scans the database
+// directory, fills both sides, loads the pair table and computes the
+// verdict); the clock stops when the verdict is in the memo.
+// BM_Demarrage: a start as the user sees it, from the process start to the
+// painted window: this program starts again as a new process that does what
+// the program's main does (language, start-up parameters, the application,
+// the main window and the about box), shows the window, lets it paint and
+// ends. BM_Demarrage_Brut: the same start for a window that shows one label.
+// The files are in the system's cache after the first iteration, as they
+// are for a user who starts the program again.
 //
 // Run: StartupBench [google benchmark options]
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "app/About.h"
 #include "app/Demarrage.h"
+#include "app/Environnement.h"
 #include "app/UTrevalonder.h"
+#include "bench/Rapport.h"
+#include "common/UInfos.h"
+#include "platform/Application.h"
+#include "platform/Locale.h"
 #include "platform/Registry.h"
+#include "platform/RuntimeDir.h"
 #include "tools/Writer.h"
+
+extern char** environ;
 
 namespace {
 
@@ -39,24 +63,37 @@ private:
     std::filesystem::path path_;
 };
 
-// The settings of a user who left the program on selectivity 400 V with
-// the first catalogue and its first references chosen.
-void EcritReglages(const std::string& base) {
-    TRegistry reg(HKEY_CURRENT_USER);
-    reg.OpenKey("Software\\Vorn\\Trevalonder7", true);
-    reg.WriteString("DataBase", base);
-    reg.WriteInteger("SelectedFunction", 12);
-    reg.WriteInteger("CmbxRefAmont_ItemIndex", 0);
-    reg.WriteInteger("CmbxRefAval_ItemIndex", 0);
-    reg.CloseKey();
-}
+// The largest database and the settings of a user who left the program on
+// selectivity 400 V with the first catalogue and its first references
+// chosen; written once, removed at exit.
+class Installation {
+public:
+    static Installation& Get() {
+        static Installation installation;
+        return installation;
+    }
+    const Dossier& Registre() const { return registre_; }
+
+private:
+    Installation() {
+        writer::EcritGrandeBase(base_.Dir());
+        SetRegistryDir(registre_.Dir());
+        TRegistry reg(HKEY_CURRENT_USER);
+        reg.OpenKey("Software\\Vorn\\Trevalonder7", true);
+        reg.WriteString("DataBase", base_.Dir());
+        reg.WriteInteger("SelectedFunction", 12);
+        reg.WriteInteger("CmbxRefAmont_ItemIndex", 0);
+        reg.WriteInteger("CmbxRefAval_ItemIndex", 0);
+        reg.CloseKey();
+        SetRegistryDir("");
+    }
+
+    Dossier base_{"trev-startup-db-"}, registre_{"trev-startup-reg-"};
+};
 
 void BM_PremierVerdict(benchmark::State& state) {
-    Dossier base("trev-startup-db-"), registre("trev-startup-reg-");
-    writer::EcritGrandeBase(base.Dir());
-    SetRegistryDir(registre.Dir());
+    SetRegistryDir(Installation::Get().Registre().Dir());
     RacineRegistre() = TRacine::CurrentUser;
-    EcritReglages(base.Dir());
     for (auto _ : state) {
         TParametresDemarrage params;
         TForm1 form(params, 96);
@@ -71,13 +108,92 @@ void BM_PremierVerdict(benchmark::State& state) {
 }
 BENCHMARK(BM_PremierVerdict)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// ---- A whole start, in a process of its own ----------------------------------
+
+constexpr const char* kMode = "--fenetre=";
+
+// Starts this program again in the given mode and waits for its end; true
+// when it ended with code 0.
+bool Lance(const std::string& mode) {
+    static const std::string programme = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string nom = programme, arg = kMode + mode;
+    char* argv[] = {nom.data(), arg.data(), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, programme.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Demarrage(benchmark::State& state, const std::string& mode) {
+    setenv("TREVALONDER_REGISTRY_DIR", Installation::Get().Registre().Dir().c_str(), 1);
+    for (auto _ : state)
+        if (!Lance(mode)) {
+            state.SkipWithError(("the start failed: " + mode).c_str());
+            break;
+        }
+    unsetenv("TREVALONDER_REGISTRY_DIR");
+}
+void BM_Demarrage(benchmark::State& s) { Demarrage(s, "trevalonder7"); }
+void BM_Demarrage_Brut(benchmark::State& s) { Demarrage(s, "bonjour"); }
+BENCHMARK(BM_Demarrage)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_Demarrage_Brut)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// Ends the process once the window shown has been painted (its children
+// and the copy to the screen follow in the same pass), without closing the
+// window: what comes after is not measured, and the stored settings stay as
+// they are. A window that is not painted within 10 s fails the start.
+[[noreturn]] void FinApresAffichage(QApplication& app, QWidget& fenetre, int code) {
+    struct FinApresPeinture : QObject {
+        int code;
+        explicit FinApresPeinture(int c) : code(c) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                QMetaObject::invokeMethod(qApp, [c = code] { std::_Exit(c); }, Qt::QueuedConnection);
+            return false;
+        }
+    } fin(code);
+    fenetre.installEventFilter(&fin);
+    QTimer::singleShot(10000, [] { std::_Exit(2); });
+    app.exec();
+    std::_Exit(2);
+}
+
+// The started process: the main window on the largest database as the
+// program's main makes it, or the hello-world window.
+[[noreturn]] void Fenetre(const std::string& mode, int argc, char** argv) {
+    if (mode == "bonjour") {
+        QApplication app(argc, argv);
+        QLabel bonjour(QStringLiteral("Bonjour"));
+        bonjour.show();
+        FinApresAffichage(app, bonjour, 0);
+    }
+    InitUserLocale();
+    std::string langue;
+    ApplyLanguage(true, langue);
+    LitParametresDemarrage({}, EnvironnementProgramme());
+    QApplication app(argc, argv);
+    TForm1 form;
+    Form1 = &form;
+    SetMainFormWindow(&form);
+    TAboutBox about;
+    AboutBox = &about;
+    form.show();
+    FinApresAffichage(app, form, form.Model().MmResultat.Lines.empty() ? 1 : 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    EnsureRuntimeDir();
+    const std::size_t mode = std::strlen(kMode);
+    if (argc == 2 && std::strncmp(argv[1], kMode, mode) == 0) Fenetre(argv[1] + mode, 1, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Installation::Get();  // written before any measure
+    bench::Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;
 }
