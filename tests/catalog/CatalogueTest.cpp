@@ -41,12 +41,12 @@ std::string HeaderBytes() { return Raw(Header()); }
 // Catalogues of `n` records whose internal references are R1, R2, ...
 std::string Breakers(int n) {
     std::vector<TDisjoncteurRec> recs;
-    for (int i = 1; i <= n; ++i) recs.push_back(writer::Disjoncteur("R" + std::to_string(i), "C", 1, 10.0 * i));
+    for (int i = 1; i <= n; ++i) recs.push_back(writer::Disjoncteur('R' + std::to_string(i), "C", 1, 10.0 * i));
     return writer::OctetsCatalogue(Header(), recs);
 }
 std::string Switches(int n) {
     std::vector<TInterrupteurRec> recs;
-    for (int i = 1; i <= n; ++i) recs.push_back(writer::Interrupteur("S" + std::to_string(i), "C", 2, 10.0 * i));
+    for (int i = 1; i <= n; ++i) recs.push_back(writer::Interrupteur('S' + std::to_string(i), "C", 2, 10.0 * i));
     return writer::OctetsCatalogue(Header(), recs);
 }
 // The header and `n` zero-filled records of `recSize` bytes.

@@ -383,7 +383,7 @@ TEST_F(ListesTest, NoListsWithoutCatalogueOrType) {
 
 TEST_F(ListesTest, LargeCatalogueOfOneRating) {
     std::vector<TDisjoncteurRec> recs;
-    for (int i = 1; i <= 10000; ++i) recs.push_back(Disj("R" + std::to_string(i), 1, 250));
+    for (int i = 1; i <= 10000; ++i) recs.push_back(Disj('R' + std::to_string(i), 1, 250));
     Ecrit("abc.dug", recs);
     Constructeur(true, "ABC 2020 ", "abc.dug");
     EXPECT_EQ(Remplit(true, 0), 250);

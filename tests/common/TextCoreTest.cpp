@@ -72,13 +72,13 @@ protected:
 };
 
 TEST_F(NumberTexts, GeneralFormatFollowsTheDecimalSeparator) {
-    FormatSettings().DecimalSeparator = ",";
+    FormatSettings().DecimalSeparator = ',';
     const std::pair<double, const char*> cases[] = {
         {16, "16"}, {6.3, "6,3"}, {1500, "1500"}, {-1, "-1"}, {0, "0"}, {0.1, "0,1"},
         {0.00001, "0,00001"}, {0.000001, "1E-6"}, {1e15, "1E15"}, {123456789012345.0, "123456789012345"},
         {2.5, "2,5"}, {1.0 / 3, "0,333333333333333"}};
     for (const auto& [v, text] : cases) EXPECT_EQ(FloatToStr(v), text) << v;
-    FormatSettings().DecimalSeparator = ".";
+    FormatSettings().DecimalSeparator = '.';
     EXPECT_EQ(FloatToStr(6.3), "6.3");
     EXPECT_EQ(FormatGeneral(25, 4), "25");
     EXPECT_EQ(FormatGeneral(12345, 4), "1.235E4");
@@ -86,7 +86,7 @@ TEST_F(NumberTexts, GeneralFormatFollowsTheDecimalSeparator) {
 }
 
 TEST_F(NumberTexts, ReadsNumbersWithTheUsersSeparatorOnly) {
-    FormatSettings().DecimalSeparator = ",";
+    FormatSettings().DecimalSeparator = ',';
     EXPECT_DOUBLE_EQ(StrToFloat(" 6,3 "), 6.3);
     EXPECT_DOUBLE_EQ(StrToFloat("-1E3"), -1000);
     EXPECT_THROW(StrToFloat("6.3"), EConvertError);
@@ -109,7 +109,7 @@ namespace trev {
 namespace {
 
 TEST_F(NumberTexts, RoundsHalvesAwayFromZeroOnDecimalDigits) {
-    FormatSettings().DecimalSeparator = ",";
+    FormatSettings().DecimalSeparator = ',';
     EXPECT_EQ(FormatFixed(0.125, 2), "0,13");
     EXPECT_EQ(FormatFixed(-1.5, 0), "-2");
     EXPECT_EQ(FormatFixed(-0.001, 2), "0,00");

@@ -185,7 +185,7 @@ TEST(Tools32Fields, FieldPos) {
 
 TEST(Tools32Fields, FieldPosIsAByte) {
     std::string list;
-    for (int i = 1; i <= 300; ++i) list += "f" + std::to_string(i) + "\t";
+    for (int i = 1; i <= 300; ++i) list += 'f' + std::to_string(i) + '\t';
     EXPECT_EQ(FieldPos(list, "f255", U'\t'), 255);
     EXPECT_EQ(FieldPos(list, "nowhere", U'\t'), 0);
     EXPECT_THROW(FieldPos(list, "f256", U'\t'), std::out_of_range);
