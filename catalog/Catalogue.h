@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -50,7 +53,10 @@ public:
     // first.
     Rec* CreateSuite(int n) {
         const std::size_t nombre = Slot(n) + 1;
-        auto recs = std::make_unique<Rec[]>(nombre);
+        // calloc rather than a filled new[]: memory fresh from the system is
+        // zero already, so that a first read does not write it twice.
+        std::unique_ptr<Rec[], Libere> recs(static_cast<Rec*>(std::calloc(nombre, sizeof(Rec))));
+        if (!recs) throw std::bad_alloc();
         blocs_.reserve(blocs_.size() + 1);
         for (int k = 1; k <= n; ++k) Release(k);
         for (std::size_t i = 0; i < nombre; ++i) slots_[i] = &recs[i];
@@ -69,8 +75,13 @@ public:
     }
 
 private:
+    static_assert(std::is_trivially_default_constructible_v<Rec> && std::is_trivially_copyable_v<Rec>,
+                  "records are plain bytes");
+    struct Libere {
+        void operator()(Rec* recs) const { std::free(recs); }
+    };
     struct Bloc {
-        std::unique_ptr<Rec[]> Recs;
+        std::unique_ptr<Rec[], Libere> Recs;
         int Nombre;   // records of the block
         int Vivants;  // of which slots still hold
         bool Contient(const Rec* rec) const {
