@@ -5,7 +5,8 @@ set -euo pipefail
 
 # qt6-translations-l10n: Qt's own dialogs and buttons in French; fonts-wine and
 # fonts-liberation2: faces with the metrics of the designed "Tahoma", "MS Sans
-# Serif" and "Arial"; libxkbcommon-dev: lets Qt's CMake files find XKB; openbox: the window manager of the placement test.
+# Serif" and "Arial"; libxkbcommon-dev: lets Qt's CMake files find XKB;
+# openbox: the window manager of the placement test.
 TREV_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
                xvfb xauth qt6-translations-l10n fonts-wine fonts-liberation2 openbox)
 
