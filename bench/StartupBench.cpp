@@ -28,14 +28,11 @@
 #include <random>
 #include <string>
 
-#include "app/About.h"
 #include "app/Demarrage.h"
-#include "app/Environnement.h"
+#include "app/Programme.h"
 #include "app/UTrevalonder.h"
 #include "bench/Rapport.h"
-#include "common/UInfos.h"
 #include "platform/Application.h"
-#include "platform/Locale.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeDir.h"
 #include "tools/Writer.h"
@@ -167,18 +164,13 @@ BENCHMARK(BM_Demarrage_Brut)->Unit(benchmark::kMillisecond)->Iterations(10)->Use
         bonjour.show();
         FinApresAffichage(app, bonjour, 0);
     }
-    InitUserLocale();
-    std::string langue;
-    ApplyLanguage(true, langue);
-    LitParametresDemarrage({}, EnvironnementProgramme());
+    DemarreProgramme({});
     QApplication app(argc, argv);
-    TForm1 form;
-    Form1 = &form;
-    SetMainFormWindow(&form);
-    TAboutBox about;
-    AboutBox = &about;
-    form.show();
-    FinApresAffichage(app, form, form.Model().MmResultat.Lines.empty() ? 1 : 0);
+    AvecFenetresProgramme([&app](TForm1& form) -> int {
+        form.show();
+        FinApresAffichage(app, form, form.Model().MmResultat.Lines.empty() ? 1 : 0);
+    });
+    std::_Exit(2);
 }
 
 }  // namespace
