@@ -83,12 +83,28 @@ inline constexpr WPARAM SSCommandWParam(std::uint16_t code) { return static_cast
 inline constexpr std::uint16_t SSCommandCode(WPARAM w) { return static_cast<std::uint16_t>(w >> 16); }
 
 // ---- Messages of the library's own window procedure ------------------------------
-// What a view (or a test) sends to a library window for the user's input; the
-// control's procedure sees them first and hands them on to SpreadSheetProc.
+// What a view (or a test) sends to a library window for the user's input and
+// for painting; the control's procedure sees them first and hands them on to
+// SpreadSheetProc, whose handling is the library's default one.
+inline constexpr UINT WM_SIZE = 0x0005;         // lParam: client width | height << 16 (pixels)
 inline constexpr UINT WM_SETFOCUS = 0x0007;     // the grid got the focus
 inline constexpr UINT WM_KILLFOCUS = 0x0008;    // the grid lost the focus
+// The view paints: wParam the drawing context (SS_PAINT::DC), lParam the
+// address of an SS_PAINT. The default handling paints the grid's cells in the
+// update rectangle; a procedure that handles the message itself may call the
+// previous procedure for that, and paint before or after it on the same
+// context (gridlib/SpreadView.h, SSViewPainter).
+inline constexpr UINT WM_PAINT = 0x000F;
+// Before painting: wParam the drawing context. The default handling fills
+// the update rectangle with the background and answers 1; a procedure that
+// answers without calling it leaves the background as it is.
+inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_KEYDOWN = 0x0100;      // wParam: virtual key (VK_...); lParam: shift flags (SS_SHIFT ...)
-inline constexpr UINT WM_CHAR = 0x0102;         // wParam: the typed character (8-bit code)
+// wParam: the typed character: its Unicode code point (below 0x80, ASCII),
+// kept in the cell as UTF-8. Control characters: 8 Backspace, 3 Ctrl+C, 22
+// Ctrl+V, 24 Ctrl+X (the clipboard keys of SSB_AUTOCLIPBOARD), the others
+// (Enter 13, Tab 9, Escape 27) are passed over.
+inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT WM_HSCROLL = 0x0114;      // wParam: scroll code | 16-bit position << 16
 inline constexpr UINT WM_VSCROLL = 0x0115;      // as WM_HSCROLL
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;    // wParam: MK_ flags; lParam: x | y << 16 (client pixels, 16 bits each)
@@ -97,11 +113,18 @@ inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;  // the middle button; the library does nothing with it
+inline constexpr UINT WM_MBUTTONUP = 0x0208;
+// wParam: MK_ flags | 16-bit signed turn << 16 (120 a notch, above 0 away
+// from the user: up); lParam as WM_MOUSEMOVE. Three rows a notch.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_USER = 0x0400;         // private messages of a control start here
 
 inline constexpr WPARAM MK_LBUTTON = 0x1;
+inline constexpr WPARAM MK_RBUTTON = 0x2;
 inline constexpr WPARAM MK_SHIFT = 0x4;
 inline constexpr WPARAM MK_CONTROL = 0x8;
+inline constexpr WPARAM MK_MBUTTON = 0x10;
 
 // Scroll codes of WM_HSCROLL / WM_VSCROLL (line left is line up, and so on).
 inline constexpr std::uint16_t SB_LINEUP = 0;
@@ -155,28 +178,35 @@ inline constexpr std::int16_t SS_RBUTTON_UP = 2;
 struct SS_ENTERROW {  // 0x50E
     std::int32_t Row, RowIsLast;
 };
-struct SS_COLWIDTHCHANGE {  // 0x50F
+struct SS_COLWIDTHCHANGE {  // 0x50F: the user dragged a column's edge (the width is set already)
     std::int32_t Col1, Col2;
 };
-struct SS_ROWHEIGHTCHANGE {  // 0x510
+struct SS_ROWHEIGHTCHANGE {  // 0x510: the user dragged a row's edge (the height is set already)
     std::int32_t Row1, Row2;
 };
-struct SS_DRAWITEM {  // 0x511
+struct SS_DRAWITEM {  // 0x511: the view paints an owner-drawn cell (its background is painted)
     std::int16_t Reserved;
     std::int32_t Col, Row;
     std::int32_t Reserved2;
-    std::uint32_t DC;       // the view's drawing context
-    RECT Rect;
-    std::int32_t Style;
+    std::uint32_t DC;       // the view's drawing context (SSViewPainter), clipped to the cell
+    RECT Rect;              // the cell, client pixels
+    std::int32_t Style;     // the cell type's style
     const char* Data;       // the cell's text
 };
-struct SS_QUERYDATA {  // 0x512, 22 bytes
-    std::int32_t Row, RowsNeeded;
-    std::int32_t RowsLoaded;  // in/out
-    std::int16_t Direction;
-    std::int32_t AtTop;       // in/out
-    std::int32_t AtBottom;    // in/out
+// 0x512, 22 bytes: in virtual mode (SSB_VIRTUALMODE) the view asks for the
+// rows coming into sight that it has not asked for before, a run of rows at
+// a time (at least the buffer rows of SSVSetBufferSize), before it paints
+// them; rows asked once are not asked again.
+struct SS_QUERYDATA {
+    std::int32_t Row, RowsNeeded;  // the first row asked, how many
+    std::int32_t RowsLoaded;       // in/out: 0 on sending
+    std::int16_t Direction;        // SS_VQUERY_...
+    std::int32_t AtTop;            // in/out
+    std::int32_t AtBottom;         // in/out: non-zero: no rows after Row + RowsLoaded - 1 (none are asked)
 };
+inline constexpr std::int16_t SS_VQUERY_FIRST = 0;  // rows in sight for the first time
+inline constexpr std::int16_t SS_VQUERY_DOWN = 1;   // rows coming from below (scrolling down)
+inline constexpr std::int16_t SS_VQUERY_UP = 2;     // rows coming from above
 struct SS_DRAGDROPBLOCK {  // 0x513
     std::int32_t Col, Row, Col2, Row2, NewCol, NewRow, NewCol2, NewRow2, Overwrite;
     std::int32_t Action, DataOnly, Cancel;  // in/out
@@ -188,14 +218,17 @@ struct SS_COMBOCLOSEUP {  // 0x519
     std::int32_t Col, Row;
     std::int16_t SelChange;  // 1 when an item was picked, else 0
 };
-struct SS_TEXTTIPFETCH {  // 0x520, 1053 bytes
-    std::int32_t ShowTip;     // in/out
-    std::int16_t MultiLine;   // in/out
+// 0x520, 1053 bytes: the mouse rested on a cell for the tip delay while
+// text tips are on (SSSetTextTip); the tip shows the text when ShowTip is
+// non-zero after the call.
+struct SS_TEXTTIPFETCH {
+    std::int32_t ShowTip;     // in/out: on sending, -1 when the cell's text does not fit the cell, else 0
+    std::int16_t MultiLine;   // in/out: non-zero breaks the text into lines of TipWidth
     std::uint8_t Reserved[8];
-    std::int16_t TipWidth;    // in/out
+    std::int16_t TipWidth;    // in/out: the widest line in pixels (0: the text's own width)
     std::int32_t Col, Row;
-    char Text[1025];
-    HGLOBAL TextBlock;        // written: a block of gridlib/GlobalMemory.h that the library takes over and frees
+    char Text[1025];          // in/out: the cell's text (its first 1024 bytes)
+    HGLOBAL TextBlock;        // written: a block of gridlib/GlobalMemory.h holding the tip's text instead, which the library takes over and frees
 };
 struct SS_BEFOREUSERSORT {  // 0x522
     std::int32_t lCol, lState, lDefaultAction;
@@ -217,6 +250,10 @@ struct SS_BEFORESCROLLTIP {  // 0x529
 struct SS_BEFOREMOVE {  // 0x530, 0x531: columns or rows
     std::int32_t From, To, Dest, fCancel;
 };
+struct SS_PAINT {  // WM_PAINT
+    std::uint32_t DC;  // the view's drawing context (as wParam)
+    RECT Update;       // the update rectangle, client pixels
+};
 #pragma pack(pop)
 
 static_assert(sizeof(SS_EDITMODEOFF) == 12);
@@ -235,5 +272,6 @@ static_assert(offsetof(SS_TEXTTIPFETCH, TipWidth) == 14 && offsetof(SS_TEXTTIPFE
 static_assert(sizeof(SS_BEFOREEDITMODE) == 16 && offsetof(SS_BEFOREEDITMODE, fCancel) == 12);
 static_assert(offsetof(SS_BEFORESCROLLTIP, nWidth) == 1033);
 static_assert(sizeof(SS_BEFOREMOVE) == 16);
+static_assert(sizeof(SS_PAINT) == 20);
 
 }  // namespace gridlib

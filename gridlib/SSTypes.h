@@ -9,7 +9,9 @@
 //   addressed with row -1); -32767 (SS_HEADER) and 0 both address the header
 //   band: row -32767 or 0 is the column-header row, column -32767 or 0 the
 //   row-header column.
-// - Texts are 8-bit (one byte a character, as given) and zero-terminated.
+// - Texts are 8-bit and zero-terminated, kept as given. What the user types
+//   goes in as UTF-8, and the view shows texts as UTF-8 (the program's own
+//   texts); the rules of the cell types read bytes.
 // - Booleans go in as any non-zero value for true (the control passes -1) and
 //   0 for false; results that are flags are SS_TRUE (1) or SS_FALSE (0).
 // - Colours are COLORREF values kept as given: 0x00BBGGRR, or a value below -1

@@ -190,6 +190,7 @@ bool Sheet::SetMaxRows(std::int32_t n) {
     if (n < 0) return false;
     if (n < maxRows_) {
         if (rows_.size() > static_cast<std::size_t>(n)) rows_.resize(n);
+        rowHeights_.erase(rowHeights_.upper_bound(n), rowHeights_.end());
         while (!rows_.empty() && !rows_.back()) rows_.pop_back();
         dataColsKnown_ = false;
         if (edit.active && edit.row > n) edit.active = false;
@@ -481,6 +482,12 @@ bool Sheet::DeleteRows(std::int32_t row, std::int32_t row2) {
     const std::size_t to = std::min(rows_.size(), static_cast<std::size_t>(row2));
     if (from < to) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from), rows_.begin() + static_cast<std::ptrdiff_t>(to));
     while (!rows_.empty() && !rows_.back()) rows_.pop_back();
+    // Row heights move up with their rows.
+    std::map<std::int32_t, std::int32_t> heights;
+    for (const auto& [r, h] : rowHeights_)
+        if (r < row) heights.emplace(r, h);
+        else if (r > row2) heights.emplace(r - (row2 - row + 1), h);
+    rowHeights_ = std::move(heights);
     dataColsKnown_ = false;
     lastWrittenRow_ = 0;
     if (edit.active && edit.row >= row) edit.active = false;
@@ -873,9 +880,70 @@ bool Sheet::Border(std::int32_t col, std::int32_t row, std::uint16_t side, std::
 // ---- Geometry ---------------------------------------------------------------------------------
 
 std::int32_t Sheet::ColPixels(std::int32_t col) const {
-    if (col == 0) return metrics.rowHeaderWidth;
+    if (col == 0) return metrics.rowHeaders ? metrics.rowHeaderWidth : 0;
     if (ColHidden(col)) return 0;
     return static_cast<std::int32_t>(std::lround(ColWidth(col) * metrics.unitWidth));
+}
+
+std::int32_t Sheet::RowPixels(std::int32_t row) const {
+    if (row == 0 && !metrics.colHeaders) return 0;
+    if (!rowHeights_.empty()) {
+        const auto it = rowHeights_.find(row);
+        if (it != rowHeights_.end()) return it->second;
+    }
+    return metrics.rowHeight;
+}
+
+bool Sheet::SetRowHeight(std::int32_t row, std::int32_t pixels) {
+    row = Norm(row);
+    if (row < 0 || row > maxRows_ || pixels < 1 || pixels > 10000) return false;
+    rowHeights_[row] = pixels;
+    return true;
+}
+
+void Sheet::VisibleCols(std::vector<Span>& out) const {
+    out.clear();
+    std::int64_t x = 0;
+    auto add = [&](std::int32_t c) {
+        const std::int32_t w = ColPixels(c);
+        if (w > 0) out.push_back({c, static_cast<std::int32_t>(x), w});
+        x += w;
+    };
+    add(0);
+    for (std::int32_t c = 1; c <= std::min(frozenCols, maxCols_) && x < metrics.clientWidth; ++c) add(c);
+    for (std::int32_t c = std::max(leftCol, frozenCols + 1); c <= maxCols_ && x < metrics.clientWidth; ++c) add(c);
+}
+
+void Sheet::VisibleRows(std::vector<Span>& out) const {
+    out.clear();
+    std::int64_t y = 0;
+    auto add = [&](std::int32_t r) {
+        const std::int32_t h = RowPixels(r);
+        if (h > 0) out.push_back({r, static_cast<std::int32_t>(y), h});
+        y += h;
+    };
+    add(0);
+    for (std::int32_t r = 1; r <= std::min(frozenRows, maxRows_) && y < metrics.clientHeight; ++r) add(r);
+    for (std::int32_t r = std::max(topRow, frozenRows + 1); r <= maxRows_ && y < metrics.clientHeight; ++r) add(r);
+}
+
+namespace {
+
+// The height left for the scrolled rows.
+std::int64_t RowRoom(const Sheet& s) {
+    std::int64_t room = s.metrics.clientHeight - s.RowPixels(0);
+    for (std::int32_t r = 1; r <= std::min(s.frozenRows, s.MaxRows()) && room > 0; ++r) room -= s.RowPixels(r);
+    return room;
+}
+
+}  // namespace
+
+std::int32_t Sheet::PageRows() const {
+    const std::int64_t room = RowRoom(*this);
+    std::int64_t used = 0;
+    std::int32_t n = 0;
+    for (std::int32_t r = topRow; r <= maxRows_ && used + RowPixels(r) <= room; ++r) used += RowPixels(r), ++n;
+    return std::max(n, 1);
 }
 
 void Sheet::ClampTopLeft() {
@@ -886,63 +954,48 @@ void Sheet::ClampTopLeft() {
 bool Sheet::CellRect(std::int32_t col, std::int32_t row, RECT& rc) const {
     col = Norm(col), row = Norm(row);
     if (!IsCell(col, row)) return false;
-    const std::int32_t h = metrics.rowHeight;
+    if ((col == 0 && ColPixels(0) == 0) || (row == 0 && RowPixels(0) == 0)) return false;
     std::int64_t x = 0, y = 0;
     if (col > 0) {
-        x = metrics.rowHeaderWidth;
+        x = ColPixels(0);
         if (col > frozenCols && col < leftCol) return false;
         for (std::int32_t c = 1; c <= std::min(frozenCols, col - 1); ++c) x += ColPixels(c);
         for (std::int32_t c = leftCol; c < col && x < metrics.clientWidth; ++c) x += ColPixels(c);
     }
     if (row > 0) {
+        y = RowPixels(0);
         if (row > frozenRows && row < topRow) return false;
-        const std::int64_t before = std::min(frozenRows, row - 1) + (row > frozenRows ? row - topRow : 0);
-        y = h + before * h;
+        for (std::int32_t r = 1; r <= std::min(frozenRows, row - 1); ++r) y += RowPixels(r);
+        for (std::int32_t r = topRow; r < row && y < metrics.clientHeight; ++r) y += RowPixels(r);
     }
     if (x >= metrics.clientWidth || y >= metrics.clientHeight) return false;
     rc.left = static_cast<std::int32_t>(x);
     rc.top = static_cast<std::int32_t>(y);
     rc.right = static_cast<std::int32_t>(x + ColPixels(col));
-    rc.bottom = static_cast<std::int32_t>(y + h);
+    rc.bottom = static_cast<std::int32_t>(y + RowPixels(row));
     return true;
 }
 
 bool Sheet::CellFromPixel(std::int32_t x, std::int32_t y, std::int32_t& col, std::int32_t& row) const {
     if (x < 0 || y < 0 || x >= metrics.clientWidth || y >= metrics.clientHeight) return false;
-    const std::int32_t h = std::max(metrics.rowHeight, 1);
-    if (y < h) {
-        row = 0;
-    } else {
-        const std::int32_t k = (y - h) / h;  // rows below the header
-        row = k < frozenRows ? k + 1 : topRow + (k - frozenRows);
-    }
-    if (x < metrics.rowHeaderWidth) {
-        col = 0;
-    } else {
-        std::int64_t left = metrics.rowHeaderWidth;
-        col = -1;
-        for (std::int32_t c = 1; c <= maxCols_ && col < 0 && left < metrics.clientWidth; ++c) {
-            if (c > frozenCols && c < leftCol) c = leftCol;
-            const std::int32_t w = ColPixels(c);
-            if (x < left + w) col = c;
-            left += w;
-        }
-        if (col < 0) return false;
-    }
-    return row <= maxRows_;
+    std::vector<Span> spans;
+    auto find = [&](std::int32_t v, std::int32_t& out) {
+        for (const Span& s : spans)
+            if (v >= s.start && v < s.start + s.size) return out = s.index, true;
+        return false;
+    };
+    VisibleRows(spans);
+    if (!find(y, row)) return false;
+    VisibleCols(spans);
+    return find(x, col);
 }
 
 void Sheet::BottomRight(std::int32_t& col, std::int32_t& row) const {
-    std::int64_t x = metrics.rowHeaderWidth;
-    col = std::min(frozenCols, maxCols_);
-    for (std::int32_t c = 1; c <= std::min(frozenCols, maxCols_); ++c) x += ColPixels(c);
-    for (std::int32_t c = leftCol; c <= maxCols_ && x < metrics.clientWidth; ++c) {
-        x += ColPixels(c);
-        col = c;
-    }
-    const std::int32_t h = std::max(metrics.rowHeight, 1);
-    const std::int32_t shown = std::max((metrics.clientHeight - 1) / h, 1);  // rows below the header, the last maybe in part
-    row = std::min(maxRows_, frozenRows >= shown ? shown : topRow + (shown - frozenRows) - 1);
+    std::vector<Span> spans;
+    VisibleCols(spans);
+    col = spans.empty() || spans.back().index == 0 ? std::min(frozenCols, maxCols_) : spans.back().index;
+    VisibleRows(spans);
+    row = spans.empty() || spans.back().index == 0 ? std::min(maxRows_, frozenRows > 0 ? 1 : topRow) : spans.back().index;
 }
 
 bool Sheet::ScrollIntoView(std::int32_t col, std::int32_t row) {
@@ -952,10 +1005,10 @@ bool Sheet::ScrollIntoView(std::int32_t col, std::int32_t row) {
             leftCol = col;
         } else {
             // The leftmost column from which `col` still fits whole.
-            std::int64_t room = metrics.clientWidth - metrics.rowHeaderWidth;
+            std::int64_t room = metrics.clientWidth - ColPixels(0);
             for (std::int32_t c = 1; c <= frozenCols; ++c) room -= ColPixels(c);
             std::int64_t used = 0;
-            for (std::int32_t c = leftCol; c <= col; ++c) used += ColPixels(c);
+            for (std::int32_t c = leftCol; c <= col && used <= room; ++c) used += ColPixels(c);
             if (used > room) {
                 std::int32_t left = col;
                 used = ColPixels(col);
@@ -965,10 +1018,20 @@ bool Sheet::ScrollIntoView(std::int32_t col, std::int32_t row) {
         }
     }
     if (row > frozenRows && row <= maxRows_) {
-        if (row < topRow) topRow = row;
-        const std::int32_t h = std::max(metrics.rowHeight, 1);
-        const std::int32_t whole = std::max((metrics.clientHeight - h) / h - frozenRows, 1);
-        if (row >= topRow + whole) topRow = row - whole + 1;
+        if (row < topRow) {
+            topRow = row;
+        } else {
+            // The topmost row from which `row` still fits whole.
+            const std::int64_t room = RowRoom(*this);
+            std::int64_t used = 0;
+            for (std::int32_t r = topRow; r <= row && used <= room; ++r) used += RowPixels(r);
+            if (used > room) {
+                std::int32_t top = row;
+                used = RowPixels(row);
+                while (top - 1 > frozenRows && used + RowPixels(top - 1) <= room) used += RowPixels(--top);
+                topRow = std::max(top, topRow);
+            }
+        }
     }
     return leftCol != oldLeft || topRow != oldTop;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,10 +94,18 @@ struct SheetOptions {
 };
 
 // Pixel geometry of the view: client size, the width of one column-width
-// unit and the height of a row.
+// unit, the height of a row (of the rows without a height of their own) and
+// of the row-header column, and which header bands are shown.
 struct SheetMetrics {
     std::int32_t clientWidth = 185, clientHeight = 105;
     std::int32_t unitWidth = 7, rowHeight = 17, rowHeaderWidth = 40;
+    bool colHeaders = true, rowHeaders = true;
+};
+
+// A column or row in sight: its number, its first pixel and its size in
+// pixels (the last one may reach beyond the client area).
+struct Span {
+    std::int32_t index, start, size;
 };
 
 class Sheet {
@@ -176,8 +185,19 @@ public:
                    std::uint16_t style, COLORREF color);
     bool Border(std::int32_t col, std::int32_t row, std::uint16_t side, std::uint16_t& style, COLORREF& color) const;
 
-    // ---- Geometry (client pixels)
+    // ---- Geometry (client pixels). Column and row 0 are the header bands (0
+    // pixels when hidden). A row's own height (SetRowHeight, row 0 the
+    // column-header row) replaces the metrics' row height.
     std::int32_t ColPixels(std::int32_t col) const;
+    std::int32_t RowPixels(std::int32_t row) const;
+    bool SetRowHeight(std::int32_t row, std::int32_t pixels);
+    // The columns and rows in sight, in drawing order: the header, the frozen
+    // ones, then the scrolled ones from the left column or top row.
+    void VisibleCols(std::vector<Span>& out) const;
+    void VisibleRows(std::vector<Span>& out) const;
+    // The scrolled rows that fit whole below the header and the frozen rows
+    // (at least 1): the page of Page Up and Page Down.
+    std::int32_t PageRows() const;
     bool CellRect(std::int32_t col, std::int32_t row, RECT& r) const;
     bool CellFromPixel(std::int32_t x, std::int32_t y, std::int32_t& col, std::int32_t& row) const;
     void BottomRight(std::int32_t& col, std::int32_t& row) const;
@@ -242,6 +262,7 @@ private:
     mutable std::unordered_map<const ItemList*, std::uint32_t> listOfPointer_;
 
     std::vector<RangeSetting> fonts_, borders_;
+    std::map<std::int32_t, std::int32_t> rowHeights_;  // rows with a height of their own
 };
 
 }  // namespace gridlib

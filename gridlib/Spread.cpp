@@ -14,9 +14,27 @@
 namespace gridlib {
 namespace {
 
+// The sheet for reading, and for a change (the view paints again).
+const Sheet* Read(HWND hwnd) {
+    const SSWindow* w = detail::Find(hwnd);
+    return w ? &w->sheet : nullptr;
+}
 Sheet* SheetOf(HWND hwnd) {
     SSWindow* w = detail::Find(hwnd);
+    if (!w) return nullptr;
+    detail::Changed(w);
+    return &w->sheet;
+}
+// The sheet's tables of texts and lists, which records refer to (no repaint).
+Sheet* Tables(HWND hwnd) {
+    SSWindow* w = detail::Find(hwnd);
     return w ? &w->sheet : nullptr;
+}
+// The window for a change.
+SSWindow* Change(HWND hwnd) {
+    SSWindow* w = detail::Find(hwnd);
+    if (w) detail::Changed(w);
+    return w;
 }
 
 std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
@@ -34,7 +52,7 @@ BOOL Flag(bool b) { return b ? SS_TRUE : SS_FALSE; }
 // Getter and setter of one option member.
 template <class T>
 T Get(HWND hwnd, T SheetOptions::*member) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     return s ? s->opt.*member : T{};
 }
 template <class T, class V>
@@ -46,7 +64,7 @@ BOOL Put(HWND hwnd, T SheetOptions::*member, V value) {
 }
 template <class T>
 BOOL GetPair(HWND hwnd, T SheetOptions::*a, T SheetOptions::*b, T* outA, T* outB) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     if (!s) return SS_FALSE;
     if (outA) *outA = s->opt.*a;
     if (outB) *outB = s->opt.*b;
@@ -67,7 +85,7 @@ SS_CELLTYPE* Begin(HWND hwnd, SS_CELLTYPE* ct, std::uint8_t type, std::int32_t s
     std::memset(ct->Bytes, 0, sizeof ct->Bytes);
     ct->Bytes[0] = type;
     SSCellTypeSet(*ct, SS_CT_STYLE, style);
-    return SheetOf(hwnd) ? ct : nullptr;
+    return Read(hwnd) ? ct : nullptr;
 }
 
 void PutDate(SS_CELLTYPE& ct, int offset, const SS_DATE* d) {
@@ -101,25 +119,25 @@ std::string SSGetCalText(int part) { return part >= 0 && part < 6 ? rules::Calen
 // ---- Size and data --------------------------------------------------------------------------
 
 BOOL SSSetMaxCols(HWND hwnd, std::int32_t cols) {
-    SSWindow* w = detail::Find(hwnd);
+    SSWindow* w = Change(hwnd);
     if (!w) return SS_FALSE;
     detail::Hold hold(w);
     if (!DropEditIf(w, [&](std::int32_t c, std::int32_t) { return c > cols; })) return SS_FALSE;
     return Flag(w->sheet.SetMaxCols(cols));
 }
 std::int32_t SSGetMaxCols(HWND hwnd) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     return s ? s->MaxCols() : 0;
 }
 BOOL SSSetMaxRows(HWND hwnd, std::int32_t rows) {
-    SSWindow* w = detail::Find(hwnd);
+    SSWindow* w = Change(hwnd);
     if (!w) return SS_FALSE;
     detail::Hold hold(w);
     if (!DropEditIf(w, [&](std::int32_t, std::int32_t r) { return r > rows; })) return SS_FALSE;
     return Flag(w->sheet.SetMaxRows(rows));
 }
 std::int32_t SSGetMaxRows(HWND hwnd) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     return s ? s->MaxRows() : 0;
 }
 
@@ -129,12 +147,12 @@ BOOL SSSetData(HWND hwnd, std::int32_t col, std::int32_t row, const char* text) 
 }
 
 std::int32_t SSGetDataLen(HWND hwnd, std::int32_t col, std::int32_t row) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     return s ? static_cast<std::int32_t>(s->Text(Sheet::Norm(col), Sheet::Norm(row)).size()) : 0;
 }
 
 std::int32_t SSGetData(HWND hwnd, std::int32_t col, std::int32_t row, char* buffer) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     if (!s) {
         if (buffer) buffer[0] = '\0';
         return 0;
@@ -148,7 +166,7 @@ std::int32_t SSGetData(HWND hwnd, std::int32_t col, std::int32_t row, char* buff
 }
 
 BOOL SSGetFloat(HWND hwnd, std::int32_t col, std::int32_t row, double* value) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     double v = 0;
     const bool ok = s && s->Number(Sheet::Norm(col), Sheet::Norm(row), v);
     if (value) *value = ok ? v : 0.0;
@@ -156,7 +174,7 @@ BOOL SSGetFloat(HWND hwnd, std::int32_t col, std::int32_t row, double* value) {
 }
 
 BOOL SSGetInteger(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t* value) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     double v = 0;
     const bool ok = s && s->Number(Sheet::Norm(col), Sheet::Norm(row), v) && v == std::trunc(v) &&
                     v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
@@ -165,7 +183,7 @@ BOOL SSGetInteger(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t* v
 }
 
 BOOL SSGetDataCnt(HWND hwnd, std::int32_t* cols, std::int32_t* rows) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     std::int32_t c = 0, r = 0;
     if (s) s->DataCount(c, r);
     if (cols) *cols = c;
@@ -186,7 +204,7 @@ BOOL SSSetDefFloatFormat(HWND hwnd, const SS_FLOATFORMAT* format) {
 }
 
 BOOL SSGetDefFloatFormat(HWND hwnd, SS_FLOATFORMAT* format) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     if (!s || !format) return SS_FALSE;
     *format = s->FloatFormat();
     return SS_TRUE;
@@ -195,7 +213,7 @@ BOOL SSGetDefFloatFormat(HWND hwnd, SS_FLOATFORMAT* format) {
 // ---- Blocks ------------------------------------------------------------------------------------
 
 HGLOBAL SSClipOut(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     return s ? s->ClipOut(col, row, col2, row2) : 0;
 }
 
@@ -211,7 +229,7 @@ BOOL SSClipIn(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, 
 BOOL SSDelRow(HWND hwnd, std::int32_t row) { return SSDelRowRange(hwnd, row, row); }
 
 BOOL SSDelRowRange(HWND hwnd, std::int32_t row, std::int32_t row2) {
-    SSWindow* w = detail::Find(hwnd);
+    SSWindow* w = Change(hwnd);
     if (!w) return SS_FALSE;
     detail::Hold hold(w);
     if (!DropEditIf(w, [&](std::int32_t, std::int32_t r) { return r >= row && row2 >= row; })) return SS_FALSE;
@@ -241,7 +259,7 @@ SS_CELLTYPE* SSSetTypeEdit(HWND hwnd, SS_CELLTYPE* ct, std::int32_t style, std::
 
 SS_CELLTYPE* SSSetTypePic(HWND hwnd, SS_CELLTYPE* ct, std::int32_t style, const char* mask) {
     if (!Begin(hwnd, ct, SS_TYPE_PIC, style)) return nullptr;
-    SSCellTypeSet(*ct, 7, SheetOf(hwnd)->InternText(View(mask)));
+    SSCellTypeSet(*ct, 7, Tables(hwnd)->InternText(View(mask)));
     return ct;
 }
 
@@ -286,7 +304,7 @@ SS_CELLTYPE* SSSetTypeComboBoxEx(HWND hwnd, SS_CELLTYPE* ct, std::int32_t style,
                                  std::int16_t maxRows, std::int16_t maxLength, std::int16_t listWidth,
                                  std::int32_t reserved, std::int32_t search) {
     if (!Begin(hwnd, ct, SS_TYPE_COMBOBOX, style)) return nullptr;
-    SSCellTypeSet(*ct, 7, SheetOf(hwnd)->InternList(rules::SplitItems(View(items))));
+    SSCellTypeSet(*ct, 7, Tables(hwnd)->InternList(rules::SplitItems(View(items))));
     SSCellTypeSet(*ct, 11, maxRows);
     SSCellTypeSet(*ct, 13, maxLength);
     SSCellTypeSet(*ct, 15, listWidth);
@@ -302,7 +320,7 @@ SS_CELLTYPE* SSSetTypeCheckBox(HWND hwnd, SS_CELLTYPE* ct, std::int32_t style, c
                                const std::uint32_t* pictDisabledUp, std::int16_t typeDisabledUp,
                                const std::uint32_t* pictDisabledDown, std::int16_t typeDisabledDown) {
     if (!Begin(hwnd, ct, SS_TYPE_CHECKBOX, style)) return nullptr;
-    if (text) SSCellTypeSet(*ct, 7, SheetOf(hwnd)->InternText(text));
+    if (text) SSCellTypeSet(*ct, 7, Tables(hwnd)->InternText(text));
     const std::uint32_t* pictures[6] = {pictUp, pictDown, pictFocusUp, pictFocusDown, pictDisabledUp, pictDisabledDown};
     const std::int16_t types[6] = {typeUp, typeDown, typeFocusUp, typeFocusDown, typeDisabledUp, typeDisabledDown};
     for (int i = 0; i < 6; ++i) {
@@ -322,7 +340,8 @@ BOOL SSSetCellType(HWND hwnd, std::int32_t col, std::int32_t row, const SS_CELLT
 }
 
 BOOL SSGetCellType(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* ct) {
-    Sheet* s = SheetOf(hwnd);
+    SSWindow* w = detail::Find(hwnd);  // reading: nothing to paint again
+    Sheet* s = w ? &w->sheet : nullptr;
     if (!ct) return SS_FALSE;
     if (!s) {
         std::memset(ct->Bytes, 0, sizeof ct->Bytes);
@@ -344,7 +363,7 @@ BOOL SSSetColID(HWND hwnd, std::int32_t col, const char* id) {
 }
 
 std::int32_t SSGetColID(HWND hwnd, std::int32_t col, char* buffer) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     std::string_view id;
     if (s)
         if (const auto own = s->ColID(col)) id = own->substr(0, 255);
@@ -356,7 +375,7 @@ std::int32_t SSGetColID(HWND hwnd, std::int32_t col, char* buffer) {
 }
 
 std::int32_t SSGetColFromID(HWND hwnd, const char* id) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     return s && id && *id ? s->ColFromID(id) : -1;
 }
 
@@ -366,7 +385,7 @@ BOOL SSSetColWidth(HWND hwnd, std::int32_t col, double width) {
 }
 
 BOOL SSGetColWidth(HWND hwnd, std::int32_t col, double* width) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     col = Sheet::Norm(col);
     if (!s || col < -1 || col > s->MaxCols()) return SS_FALSE;
     if (width) *width = col == -1 ? s->opt.defaultColWidth : s->ColWidth(col);
@@ -379,7 +398,7 @@ BOOL SSShowCol(HWND hwnd, std::int32_t col, BOOL show) {
 }
 
 BOOL SSIsColHidden(HWND hwnd, std::int32_t col) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     return Flag(s && s->ColHidden(col));
 }
 
@@ -389,14 +408,14 @@ BOOL SSSetLock(HWND hwnd, std::int32_t col, std::int32_t row, BOOL lock) {
 }
 
 BOOL SSGetLock(HWND hwnd, std::int32_t col, std::int32_t row) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     return Flag(s && s->Lock(col, row));
 }
 
 // ---- Active cell, selection, edit ------------------------------------------------------------------
 
 BOOL SSGetActiveCell(HWND hwnd, std::int32_t* col, std::int32_t* row) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     if (!s || s->MaxCols() < 1 || s->MaxRows() < 1) return SS_FALSE;
     if (col) *col = s->activeCol;
     if (row) *row = s->activeRow;
@@ -404,7 +423,7 @@ BOOL SSGetActiveCell(HWND hwnd, std::int32_t* col, std::int32_t* row) {
 }
 
 BOOL SSSetActiveCell(HWND hwnd, std::int32_t col, std::int32_t row) {
-    SSWindow* w = detail::Find(hwnd);
+    SSWindow* w = Change(hwnd);
     if (!w || !w->sheet.IsDataCell(col, row)) return SS_FALSE;
     detail::Hold hold(w);
     if (w->sheet.edit.active && !detail::EndEdit(w, true)) return SS_FALSE;
@@ -417,7 +436,7 @@ BOOL SSSetActiveCell(HWND hwnd, std::int32_t col, std::int32_t row) {
 }
 
 BOOL SSGetSelectBlock(HWND hwnd, SS_CELLCOORD* ul, SS_CELLCOORD* lr) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     if (!s || !s->hasSelection) return SS_FALSE;
     if (ul) *ul = s->selUL;
     if (lr) *lr = s->selLR;
@@ -445,12 +464,12 @@ BOOL SSDeSelectBlock(HWND hwnd) {
 }
 
 BOOL SSGetEditMode(HWND hwnd) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     return Flag(s && s->edit.active);
 }
 
 BOOL SSSetEditMode(HWND hwnd, BOOL edit) {
-    SSWindow* w = detail::Find(hwnd);
+    SSWindow* w = Change(hwnd);
     if (!w) return SS_FALSE;
     detail::Hold hold(w);
     if (edit) return Flag(detail::StartEdit(w, SS_EDITACTION_F2, true));
@@ -469,7 +488,7 @@ BOOL SSSetFreeze(HWND hwnd, std::int32_t cols, std::int32_t rows) {
 }
 
 BOOL SSGetFreeze(HWND hwnd, std::int32_t* cols, std::int32_t* rows) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     if (!s) return SS_FALSE;
     if (cols) *cols = s->frozenCols;
     if (rows) *rows = s->frozenRows;
@@ -477,7 +496,7 @@ BOOL SSGetFreeze(HWND hwnd, std::int32_t* cols, std::int32_t* rows) {
 }
 
 BOOL SSGetTopLeftCell(HWND hwnd, std::int32_t* col, std::int32_t* row) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     if (!s) return SS_FALSE;
     if (col) *col = s->leftCol;
     if (row) *row = s->topRow;
@@ -485,7 +504,7 @@ BOOL SSGetTopLeftCell(HWND hwnd, std::int32_t* col, std::int32_t* row) {
 }
 
 BOOL SSGetBottomRightCell(HWND hwnd, std::int32_t* col, std::int32_t* row) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     if (!s) return SS_FALSE;
     std::int32_t c, r;
     s->BottomRight(c, r);
@@ -510,8 +529,19 @@ BOOL SSSetMetrics(HWND hwnd, std::int32_t unitWidth, std::int32_t rowHeight) {
     return SS_TRUE;
 }
 
+BOOL SSSetRowHeight(HWND hwnd, std::int32_t row, std::int32_t pixels) {
+    Sheet* s = SheetOf(hwnd);
+    return Flag(s && s->SetRowHeight(row, pixels));
+}
+
+std::int32_t SSGetRowHeight(HWND hwnd, std::int32_t row) {
+    const Sheet* s = Read(hwnd);
+    row = Sheet::Norm(row);
+    return s && row >= 0 && row <= s->MaxRows() ? s->RowPixels(row) : 0;
+}
+
 BOOL SSGetCellRect(HWND hwnd, std::int32_t col, std::int32_t row, RECT* rect) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     RECT r{};
     if (!s || !s->CellRect(col, row, r)) return SS_FALSE;
     if (rect) *rect = r;
@@ -519,7 +549,7 @@ BOOL SSGetCellRect(HWND hwnd, std::int32_t col, std::int32_t row, RECT* rect) {
 }
 
 BOOL SSGetCellFromPixel(HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t x, std::int32_t y) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     std::int32_t c = 0, r = 0;
     if (!s || !s->CellFromPixel(x, y, c, r)) return SS_FALSE;
     if (col) *col = c;
@@ -530,7 +560,7 @@ BOOL SSGetCellFromPixel(HWND hwnd, std::int32_t* col, std::int32_t* row, std::in
 // ---- Options -----------------------------------------------------------------------------------------
 
 BOOL SSGetBool(HWND hwnd, std::int16_t index) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     return s && index >= 0 && index < SSB_COUNT ? s->opt.bools[index] : SS_FALSE;
 }
 
@@ -563,7 +593,7 @@ BOOL SSVSetBufferSize(HWND hwnd, std::int32_t rows, std::int32_t overlap) {
 std::uint16_t SSVGetStyle(HWND hwnd) { return Get(hwnd, &SheetOptions::virtualStyle); }
 BOOL SSVSetStyle(HWND hwnd, std::uint16_t style) { return Put(hwnd, &SheetOptions::virtualStyle, style); }
 BOOL SSVScrollGetSpecial(HWND hwnd, std::uint16_t* options) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     if (options) *options = s ? s->opt.virtualScrollOptions : 0;
     return s ? s->opt.virtualScrollSpecial : SS_FALSE;
 }
@@ -649,7 +679,7 @@ BOOL SSSetFontRange(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t 
 }
 
 HFONT SSGetFont(HWND hwnd, std::int32_t col, std::int32_t row) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     return s ? s->Font(Sheet::Norm(col), Sheet::Norm(row)) : 0;
 }
 
@@ -661,7 +691,7 @@ BOOL SSSetBorderRange(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_
 
 BOOL SSGetBorder(HWND hwnd, std::int32_t col, std::int32_t row, std::uint16_t side, std::uint16_t* style,
                  COLORREF* color) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     std::uint16_t st = 0;
     COLORREF c = 0;
     const bool has = s && s->Border(col, row, side, st, c);
@@ -684,7 +714,7 @@ BOOL SSSetTextTip(HWND hwnd, std::int16_t status, std::int32_t delay, const SS_L
 
 BOOL SSGetTextTip(HWND hwnd, std::int16_t* status, std::int32_t* delay, SS_LOGFONT* font, COLORREF* back,
                   COLORREF* fore) {
-    const Sheet* s = SheetOf(hwnd);
+    const Sheet* s = Read(hwnd);
     if (!s) return SS_FALSE;
     if (status) *status = s->opt.tipStatus;
     if (delay) *delay = s->opt.tipDelay;

@@ -285,9 +285,18 @@ BOOL SSGetFreeze(HWND hwnd, std::int32_t* cols, std::int32_t* rows);
 BOOL SSGetTopLeftCell(HWND hwnd, std::int32_t* col, std::int32_t* row);
 BOOL SSGetBottomRightCell(HWND hwnd, std::int32_t* col, std::int32_t* row);
 // The view's size in pixels and the pixels of one width unit and of a row
-// (default 185 x 105, 7 and 17): the ground of the geometry below.
+// (default 185 x 105, 7 and 17): the ground of the geometry below. The view
+// (gridlib/SpreadView.h) sets them from its size and its font. The header
+// row and the row-header column are left out of the geometry when the
+// window's style hides them (SS_OPT_HIDECOLHEADERS, SS_OPT_HIDEROWHEADERS).
 BOOL SSSetClientSize(HWND hwnd, std::int32_t width, std::int32_t height);
 BOOL SSSetMetrics(HWND hwnd, std::int32_t unitWidth, std::int32_t rowHeight);
+// A row's own height in pixels (1 to 10000; row 0 or -32767: the header
+// row), in place of the metrics' row height; it moves with its row when rows
+// above are deleted. SSGetRowHeight gives the height a row has (0 outside
+// the grid, and for a hidden header row).
+BOOL SSSetRowHeight(HWND hwnd, std::int32_t row, std::int32_t pixels);
+std::int32_t SSGetRowHeight(HWND hwnd, std::int32_t row);
 // A cell's rectangle in client pixels; SS_FALSE when it is out of sight.
 BOOL SSGetCellRect(HWND hwnd, std::int32_t col, std::int32_t row, RECT* rect);
 // The cell under a client pixel (0 for a header); SS_FALSE outside the cells.

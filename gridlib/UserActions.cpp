@@ -3,7 +3,10 @@
 #include "gridlib/UserActions.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "gridlib/CellRules.h"
 #include "gridlib/Window.h"
@@ -12,12 +15,85 @@ namespace gridlib {
 namespace detail {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (u >= 0xC0 && u != 0xD7 && u != 0xF7);
+bool IsDigit(std::uint32_t c) { return c >= '0' && c <= '9'; }
+
+// ---- Typed characters: code points, kept as UTF-8 ------------------------------------------
+
+std::string Utf8(std::uint32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
 }
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+std::size_t PrevChar(const std::string& t, std::size_t i) {
+    if (i == 0) return 0;
+    --i;
+    while (i > 0 && IsContinuation(t[i])) --i;
+    return i;
+}
+std::size_t NextChar(const std::string& t, std::size_t i) {
+    if (i >= t.size()) return t.size();
+    ++i;
+    while (i < t.size() && IsContinuation(t[i])) ++i;
+    return i;
+}
+// The character of a UTF-8 text at `i`, and `i` moved past it; a byte that
+// starts no character stands for itself.
+std::uint32_t NextCodePoint(std::string_view t, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(t[i]);
+    std::size_t n = lead < 0xC0 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::uint32_t cp = n == 1 ? lead : lead & (0x3F >> (n - 1));
+    for (std::size_t k = 1; k < n; ++k) {
+        if (i + k >= t.size() || !IsContinuation(t[i + k])) {
+            n = 1, cp = lead;
+            break;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+    }
+    i += n;
+    return cp;
+}
+
+std::size_t CharCount(std::string_view t) {
+    return static_cast<std::size_t>(std::count_if(t.begin(), t.end(), [](char c) { return !IsContinuation(c); }));
+}
+
+// Letters: ASCII ones and those of the Latin supplements and extensions.
+bool IsLetter(std::uint32_t cp) {
+    return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7);
+}
+// Case of the same letters (Latin-1 pairs 0x20 apart, Latin Extended-A pairs side by side).
+bool PairedUpper(std::uint32_t cp) {
+    return (cp >= 0x100 && cp <= 0x137 && cp % 2 == 0) || (cp >= 0x139 && cp <= 0x148 && cp % 2 == 1) ||
+           (cp >= 0x14A && cp <= 0x177 && cp % 2 == 0) || (cp >= 0x179 && cp <= 0x17E && cp % 2 == 1);
+}
+std::uint32_t Upper(std::uint32_t cp) {
+    if ((cp >= 'a' && cp <= 'z') || (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)) return cp - 0x20;
+    if (cp == 0xFF) return 0x178;
+    if (cp >= 0x100 && cp <= 0x17E && !PairedUpper(cp) && PairedUpper(cp - 1)) return cp - 1;
+    return cp;
+}
+std::uint32_t Lower(std::uint32_t cp) {
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) return cp + 0x20;
+    if (cp == 0x178) return 0xFF;
+    if (PairedUpper(cp)) return cp + 1;
+    return cp;
+}
 
 std::uint8_t TypeCode(const Sheet& s, std::int32_t col, std::int32_t row) { return s.TypeOf(col, row).Bytes[0]; }
 
@@ -129,62 +205,77 @@ bool EditChanged(SSWindow* w) {
 }
 
 // Whether the typed character may go into the edited text at the caret, and
-// in which form (the edit cell's case).
-bool Admit(const Sheet& s, char& c) {
+// in which form (the edit cell's case); `bytes` gets it as UTF-8.
+bool Admit(const Sheet& s, std::uint32_t cp, std::string& bytes) {
     const EditSession& e = s.edit;
     const SS_CELLTYPE& ct = s.TypeOf(e.col, e.row);
     const rules::Context ctx = s.ContextFor(ct, e.col, e.row);
     const SS_FLOATFORMAT fmt = rules::NumberFormatOf(ct, ctx);
     const bool atStart = e.caret == 0;
+    const bool ascii = cp < 0x80;
+    const char c = ascii ? static_cast<char>(cp) : '\0';
+    bool ok = true;
     switch (ct.Bytes[0]) {
         case SS_TYPE_EDIT: {
             const auto max = SSCellTypeGet<std::int16_t>(ct, 7);
-            if (max > 0 && e.text.size() >= static_cast<std::size_t>(max)) return false;
+            if (max > 0 && CharCount(e.text) >= static_cast<std::size_t>(max)) return false;
             switch (SSCellTypeGet<std::int16_t>(ct, 9)) {
-                case SS_CHRSET_ALPHA: if (!IsLetter(c)) return false; break;
-                case SS_CHRSET_ALPHANUM: if (!IsLetter(c) && !IsDigit(c)) return false; break;
-                case SS_CHRSET_NUM: if (!IsDigit(c)) return false; break;
+                case SS_CHRSET_ALPHA: ok = IsLetter(cp); break;
+                case SS_CHRSET_ALPHANUM: ok = IsLetter(cp) || IsDigit(cp); break;
+                case SS_CHRSET_NUM: ok = IsDigit(cp); break;
                 default: break;
             }
             const auto caseMode = SSCellTypeGet<std::int16_t>(ct, 11);
-            if (caseMode == SS_CASE_UCASE) c = rules::UpperAscii(c);
-            if (caseMode == SS_CASE_LCASE) c = LowerAscii(c);
-            return true;
+            if (caseMode == SS_CASE_UCASE) cp = Upper(cp);
+            if (caseMode == SS_CASE_LCASE) cp = Lower(cp);
+            break;
         }
         case SS_TYPE_INTEGER:
-            return IsDigit(c) || (c == '-' && atStart && SSCellTypeGet<std::int32_t>(ct, SS_CT_INT_MIN) < 0);
+            ok = IsDigit(cp) || (c == '-' && atStart && SSCellTypeGet<std::int32_t>(ct, SS_CT_INT_MIN) < 0);
+            break;
         case SS_TYPE_FLOAT:
-            if (c == fmt.cDecimalSign) return e.text.find(c) == std::string::npos && rules::FloatDecimals(ct) > 0;
-            return IsDigit(c) || (c == '-' && atStart && SSCellTypeGet<double>(ct, SS_CT_FLOAT_MIN) < 0);
+            if (ascii && c == fmt.cDecimalSign)
+                ok = e.text.find(c) == std::string::npos && rules::FloatDecimals(ct) > 0;
+            else
+                ok = IsDigit(cp) || (c == '-' && atStart && SSCellTypeGet<double>(ct, SS_CT_FLOAT_MIN) < 0);
+            break;
         case SS_TYPE_DATE: {
             const char sep = ct.Bytes[11] ? static_cast<char>(ct.Bytes[11]) : '/';
-            return IsDigit(c) || c == sep || (SSCellTypeGet<std::int32_t>(ct, 12) == SS_DATEFORMAT_DDMONYY && IsLetter(c));
+            ok = IsDigit(cp) || (ascii && c == sep) ||
+                 (SSCellTypeGet<std::int32_t>(ct, 12) == SS_DATEFORMAT_DDMONYY && (IsLetter(cp) || c == '.'));
+            break;
         }
         case SS_TYPE_TIME: {
             const char sep = ct.Bytes[11] ? static_cast<char>(ct.Bytes[11]) : ':';
             const char u = rules::UpperAscii(c);
-            return IsDigit(c) || c == sep || c == ' ' || u == 'A' || u == 'P' || u == 'M';
+            ok = ascii && (IsDigit(cp) || c == sep || c == ' ' || u == 'A' || u == 'P' || u == 'M');
+            break;
         }
         case SS_TYPE_PIC: {
+            // Masks describe ASCII digits and letters.
             const std::string_view mask = ctx.mask;
-            if (mask.empty()) return true;
-            if (e.caret >= mask.size()) return false;
+            if (mask.empty()) break;
+            if (!ascii || e.caret >= mask.size()) return false;
             std::string probe(mask.substr(0, e.caret));
             for (std::size_t i = 0; i < e.caret && i < e.text.size(); ++i) probe[i] = e.text[i];
             probe += c;
-            return rules::MatchesMask(mask.substr(0, probe.size()), probe);
+            ok = rules::MatchesMask(mask.substr(0, probe.size()), probe);
+            break;
         }
         case SS_TYPE_COMBOBOX: {
             const auto max = SSCellTypeGet<std::int16_t>(ct, 13);
-            return max <= 0 || e.text.size() < static_cast<std::size_t>(max);
+            ok = max <= 0 || CharCount(e.text) < static_cast<std::size_t>(max);
+            break;
         }
         default:
-            return true;
+            break;
     }
+    if (ok) bytes = Utf8(cp);
+    return ok;
 }
 
-// A list-only cell: the typed character picks an item.
-bool SearchList(SSWindow* w, char c) {
+// A list-only cell: the typed character (UTF-8) picks an item.
+bool SearchList(SSWindow* w, const std::string& c) {
     Sheet& s = w->sheet;
     EditSession& e = s.edit;
     const SS_CELLTYPE& ct = s.TypeOf(e.col, e.row);
@@ -200,7 +291,7 @@ bool SearchList(SSWindow* w, char c) {
         for (std::size_t i = 0; i < items.size() && found < 0; ++i)
             if (begins(items[i], e.search)) found = static_cast<std::int32_t>(i);
         if (found < 0) {
-            e.search.assign(1, c);
+            e.search = c;
             for (std::size_t i = 0; i < items.size() && found < 0; ++i)
                 if (begins(items[i], e.search)) found = static_cast<std::int32_t>(i);
         }
@@ -210,7 +301,7 @@ bool SearchList(SSWindow* w, char c) {
         for (std::size_t i = 0; i < n; ++i)
             if (items[i] == e.text) start = i + 1;
         for (std::size_t k = 0; k < n && found < 0; ++k)
-            if (begins(items[(start + k) % n], std::string_view(&c, 1))) found = static_cast<std::int32_t>((start + k) % n);
+            if (begins(items[(start + k) % n], c)) found = static_cast<std::int32_t>((start + k) % n);
     }
     if (found < 0 || items[found] == e.text) return true;
     e.text = items[found];
@@ -231,30 +322,36 @@ bool ToggleCheck(SSWindow* w, std::uint16_t action) {
     return EndEdit(w, true);
 }
 
-bool Char(SSWindow* w, char ch) {
+enum ClipOp { kCopy, kCut, kPaste };
+bool ClipboardKey(SSWindow* w, ClipOp op);
+
+bool Char(SSWindow* w, std::uint32_t code) {
     Sheet& s = w->sheet;
-    std::int32_t key = static_cast<unsigned char>(ch);
+    std::int32_t key = static_cast<std::int32_t>(code);
     if (!Notify(w, SSM_KEYPRESS, &key)) return false;
-    if (key == 0 || key > 0xFF) return true;
-    char c = static_cast<char>(key);
-    if (key < 32 && key != 8) return true;
+    if (key <= 0 || key > 0x10FFFF || (key >= 0xD800 && key <= 0xDFFF)) return true;
+    const auto cp = static_cast<std::uint32_t>(key);
+    if (cp == 3 || cp == 22 || cp == 24) return ClipboardKey(w, cp == 3 ? kCopy : cp == 22 ? kPaste : kCut);
+    if (cp < 32 && cp != 8) return true;
     const std::uint8_t type = TypeCode(s, s.activeCol, s.activeRow);
-    if (!s.edit.active && type == SS_TYPE_CHECKBOX) return c == ' ' ? ToggleCheck(w, SS_EDITACTION_KEY) : true;
+    if (!s.edit.active && type == SS_TYPE_CHECKBOX) return cp == ' ' ? ToggleCheck(w, SS_EDITACTION_KEY) : true;
     // A list-only cell keeps its item until the typing finds another one.
     const bool listOnly = ListOnly(s.TypeOf(s.activeCol, s.activeRow));
     if (!s.edit.active) {
         if (!StartEdit(w, SS_EDITACTION_KEY, listOnly)) return SSIsWindow(w);
-        if (key == 8 && !listOnly) return true;
+        if (cp == 8 && !listOnly) return true;
     }
     EditSession& e = s.edit;
-    if (ListOnly(s.TypeOf(e.col, e.row))) return key == 8 ? true : SearchList(w, c);
-    if (key == 8) {
+    if (ListOnly(s.TypeOf(e.col, e.row))) return cp == 8 ? true : SearchList(w, Utf8(cp));
+    if (cp == 8) {
         if (e.replace) {
             e.text.clear();
             e.caret = 0;
             e.replace = false;
         } else if (e.caret > 0) {
-            e.text.erase(--e.caret, 1);
+            const std::size_t from = PrevChar(e.text, e.caret);
+            e.text.erase(from, e.caret - from);
+            e.caret = from;
         } else {
             return true;
         }
@@ -265,8 +362,10 @@ bool Char(SSWindow* w, char ch) {
         e.caret = 0;
         e.replace = false;
     }
-    if (!Admit(s, c)) return true;
-    e.text.insert(e.caret++, 1, c);
+    std::string bytes;
+    if (!Admit(s, cp, bytes)) return true;
+    e.text.insert(e.caret, bytes);
+    e.caret += bytes.size();
     return EditChanged(w);
 }
 
@@ -335,10 +434,15 @@ bool Key(SSWindow* w, std::uint16_t vk, std::uint32_t shift) {
     EditSession& e = s.edit;
     const bool shiftKey = (shift & SS_SHIFT) != 0, ctrl = (shift & SS_CTRL) != 0;
     if (e.active && e.dropped) return ListKey(w, vk);
+    if (s.opt.bools[SSB_AUTOCLIPBOARD] && (vk == VK_INSERT || vk == VK_DELETE)) {
+        if (vk == VK_INSERT && shiftKey) return ClipboardKey(w, kPaste);
+        if (vk == VK_INSERT && ctrl) return ClipboardKey(w, kCopy);
+        if (vk == VK_DELETE && shiftKey) return ClipboardKey(w, kCut);
+    }
     if ((vk == VK_F4 || (vk == VK_DOWN && (shift & SS_ALT))) &&
         TypeCode(s, s.activeCol, s.activeRow) == SS_TYPE_COMBOBOX)
         return OpenList(w);
-    const std::int32_t page = std::max((s.metrics.clientHeight - s.metrics.rowHeight) / std::max(s.metrics.rowHeight, 1) - s.frozenRows, 1);
+    const std::int32_t page = s.PageRows();
     if (e.active) {
         switch (vk) {
             case VK_ESCAPE: return EndEdit(w, false);
@@ -354,8 +458,7 @@ bool Key(SSWindow* w, std::uint16_t vk, std::uint32_t shift) {
             case VK_RIGHT:
                 if (s.opt.bools[SSB_ARROWSEXITEDITMODE]) return MoveBy(w, vk == VK_LEFT ? -1 : 1, 0, false);
                 e.replace = false;
-                if (vk == VK_LEFT && e.caret > 0) --e.caret;
-                if (vk == VK_RIGHT && e.caret < e.text.size()) ++e.caret;
+                e.caret = vk == VK_LEFT ? PrevChar(e.text, e.caret) : NextChar(e.text, e.caret);
                 return true;
             case VK_HOME: e.caret = 0, e.replace = false; return true;
             case VK_END: e.caret = e.text.size(), e.replace = false; return true;
@@ -364,7 +467,7 @@ bool Key(SSWindow* w, std::uint16_t vk, std::uint32_t shift) {
                 if (e.replace) {
                     e.text.clear(), e.caret = 0, e.replace = false;
                 } else if (e.caret < e.text.size()) {
-                    e.text.erase(e.caret, 1);
+                    e.text.erase(e.caret, NextChar(e.text, e.caret) - e.caret);
                 } else {
                     return true;
                 }
@@ -396,7 +499,16 @@ bool Key(SSWindow* w, std::uint16_t vk, std::uint32_t shift) {
 bool ButtonDown(SSWindow* w, std::int32_t x, std::int32_t y, WPARAM keys) {
     Sheet& s = w->sheet;
     std::int32_t col, row;
+    const ResizeDrag::Kind edge = ResizeEdgeAt(w, x, y, col);
+    if (edge != ResizeDrag::None) {
+        if (s.edit.dropped && !CloseList(w, false)) return false;
+        w->resize = {edge, col, edge == ResizeDrag::Col ? x : y, edge == ResizeDrag::Col ? s.ColPixels(col) : s.RowPixels(col),
+                     false};
+        return true;
+    }
     if (!s.CellFromPixel(x, y, col, row)) return true;
+    // A click on the button of the drop-down cell whose list is open closes it.
+    const bool listWasOpen = s.edit.dropped && s.edit.col == col && s.edit.row == row;
     if (s.edit.dropped && !CloseList(w, false)) return false;
     SS_CELLCOORD click{col, row};
     if (col == 0 || row == 0) {
@@ -420,21 +532,64 @@ bool ButtonDown(SSWindow* w, std::int32_t x, std::int32_t y, WPARAM keys) {
         w->anchorCol = s.activeCol, w->anchorRow = s.activeRow;
         return SelectCells(w, s.activeCol, s.activeRow, col, row) && Notify(w, SSM_CLICK, &click);
     }
+    bool onButton = false;
+    RECT rc;
+    if (TypeCode(s, col, row) == SS_TYPE_COMBOBOX && ShowsButton(w, col, row) && s.CellRect(col, row, rc))
+        onButton = x >= ButtonLeft(rc) && !listWasOpen;
     const bool wasActive = col == s.activeCol && row == s.activeRow;
     if (!wasActive && !MoveAndDeselect(w, col, row)) return false;
     if (wasActive && !Deselect(w)) return false;
     w->mouseSelecting = true;
     w->anchorCol = col, w->anchorRow = row;
     if (!Notify(w, SSM_CLICK, &click)) return false;
+    if (s.activeCol != col || s.activeRow != row) return true;  // the move was cancelled
+    if (onButton) {
+        w->mouseSelecting = false;
+        return OpenList(w);
+    }
     if (wasActive && !s.edit.active && TypeCode(s, col, row) == SS_TYPE_CHECKBOX) return ToggleCheck(w, SS_EDITACTION_MOUSE);
     return true;
 }
 
+// The end of the user's drag of an edge: the notification when the size changed.
+bool EndResize(SSWindow* w) {
+    const ResizeDrag drag = std::exchange(w->resize, ResizeDrag{});
+    if (!drag.changed) return true;
+    if (drag.kind == ResizeDrag::Col) {
+        SS_COLWIDTHCHANGE change{drag.index, drag.index};
+        return Notify(w, SSM_COLWIDTHCHANGE, &change);
+    }
+    SS_ROWHEIGHTCHANGE change{drag.index, drag.index};
+    return Notify(w, SSM_ROWHEIGHTCHANGE, &change);
+}
+
+bool DragEdge(SSWindow* w, std::int32_t x, std::int32_t y, WPARAM keys) {
+    if (!(keys & MK_LBUTTON)) return EndResize(w);
+    Sheet& s = w->sheet;
+    ResizeDrag& d = w->resize;
+    const bool col = d.kind == ResizeDrag::Col;
+    const std::int32_t size = std::max(d.startSize + (col ? x : y) - d.origin, 1);
+    if (size == (col ? s.ColPixels(d.index) : s.RowPixels(d.index))) return true;
+    if (col)
+        s.SetColWidth(d.index, static_cast<double>(size) / std::max(s.metrics.unitWidth, 1));
+    else
+        s.SetRowHeight(d.index, size);
+    d.changed = true;
+    Changed(w);
+    return true;
+}
+
 bool MouseMove(SSWindow* w, std::int32_t x, std::int32_t y, WPARAM keys) {
+    if (w->resize.kind != ResizeDrag::None) return DragEdge(w, x, y, keys);
     std::int32_t col, row;
     if (!w->mouseSelecting || !(keys & MK_LBUTTON) || !w->sheet.CellFromPixel(x, y, col, row)) return true;
     if (col < 1 || row < 1 || (col == w->anchorCol && row == w->anchorRow && !w->sheet.hasSelection)) return true;
-    return SelectCells(w, w->anchorCol, w->anchorRow, col, row);
+    const SS_CELLCOORD ul = w->sheet.selUL, lr = w->sheet.selLR;
+    const bool had = w->sheet.hasSelection;
+    if (!SelectCells(w, w->anchorCol, w->anchorRow, col, row)) return false;
+    const Sheet& s = w->sheet;
+    if (s.hasSelection != had || std::memcmp(&ul, &s.selUL, sizeof ul) || std::memcmp(&lr, &s.selLR, sizeof lr)) Changed(w);
+    return true;
 }
 
 bool DoubleClick(SSWindow* w, std::int32_t x, std::int32_t y) {
@@ -463,8 +618,16 @@ bool Focus(SSWindow* w, bool gained) {
     if (gained) return NotifyCommand(w, SSN_ROWENTRY);
     Sheet& s = w->sheet;
     w->mouseSelecting = false;
+    if (!EndResize(w)) return false;
     if (s.edit.active && !EndEdit(w, true)) return false;
     return NotifyCommand(w, SSN_KILLFOCUS);
+}
+
+// The thumb's position: the full one that the view gave with the message,
+// when the message's 16 bits are its own.
+std::int32_t ThumbPos(const SSWindow* w, bool vertical, std::int16_t pos) {
+    const std::optional<std::int32_t>& full = w->thumb[vertical ? 1 : 0];
+    return full && static_cast<std::uint16_t>(*full) == static_cast<std::uint16_t>(pos) ? *full : pos;
 }
 
 bool Scroll(SSWindow* w, bool vertical, std::uint16_t code, std::int16_t pos) {
@@ -490,39 +653,219 @@ bool Scroll(SSWindow* w, bool vertical, std::uint16_t code, std::int16_t pos) {
             first = std::max(vertical ? rows : cols, 1);
             break;
         case SB_THUMBTRACK:
-            if (track) first = pos;
+            if (track) first = ThumbPos(w, vertical, pos);
             break;
-        case SB_THUMBPOSITION: first = pos; break;
+        case SB_THUMBPOSITION: first = ThumbPos(w, vertical, pos); break;
         default: break;
     }
     s.ClampTopLeft();
     return NotifyTopLeft(w, left, top);
 }
 
+// Three rows a notch of the wheel (120), up when the turn is positive.
+bool Wheel(SSWindow* w, std::int16_t turn) {
+    Sheet& s = w->sheet;
+    w->wheelRest += turn;
+    const std::int32_t rows = w->wheelRest / 40;
+    w->wheelRest -= rows * 40;
+    if (rows == 0) return true;
+    const std::int32_t left = s.leftCol, top = s.topRow;
+    s.topRow = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{s.topRow} - rows, 1, s.MaxRows()));
+    s.ClampTopLeft();
+    return NotifyTopLeft(w, left, top);
+}
+
+// ---- The library's own clipboard keys ------------------------------------------------------------
+
+struct ClipboardHooks {
+    std::function<bool(const std::string&, const std::string&)> put;
+    std::function<bool(std::string*)> get;
+};
+ClipboardHooks& Clipboard() {
+    static ClipboardHooks hooks;
+    return hooks;
+}
+
+std::string TakeBlock(HGLOBAL h) {
+    if (!h) return {};
+    std::string text(static_cast<const char*>(GlobalLock(h)));
+    GlobalUnlock(h);
+    GlobalFree(h);
+    return text;
+}
+
+bool Writable(const Sheet& s, std::int32_t col, std::int32_t row) {
+    return s.IsDataCell(col, row) && !(s.opt.bools[SSB_PROTECT] && s.Lock(col, row));
+}
+
+// Writes one cell for the user: the data change when its text changed; false
+// when the window died meanwhile.
+bool UserWrite(SSWindow* w, std::int32_t col, std::int32_t row, std::string_view text) {
+    Sheet& s = w->sheet;
+    if (!Writable(s, col, row)) return true;
+    const std::string before(s.Text(col, row));
+    if (!s.SetData(col, row, text) || s.Text(col, row) == before) return true;
+    s.opt.bools[SSB_CHANGEMADE] = SS_TRUE;
+    SS_CELLCOORD cell{col, row};
+    return Notify(w, SSM_DATACHANGE, &cell);
+}
+
+// The clipboard in an edit: the edited text (its first line when pasting).
+bool EditClipboard(SSWindow* w, ClipOp op) {
+    ClipboardHooks& hooks = Clipboard();
+    EditSession& e = w->sheet.edit;
+    const bool listOnly = ListOnly(w->sheet.TypeOf(e.col, e.row));
+    if (op != kPaste) {
+        if (!hooks.put || !hooks.put(e.text, e.text)) return true;
+        if (op == kCopy || listOnly || e.text.empty()) return true;
+        e.text.clear(), e.caret = 0, e.replace = false;
+        return EditChanged(w);
+    }
+    std::string text;
+    if (listOnly || !hooks.get || !hooks.get(&text)) return true;
+    text = text.substr(0, text.find_first_of(std::string_view("\t\r\n\0", 4)));
+    const bool cleared = e.replace && !e.text.empty();
+    if (e.replace) e.text.clear(), e.caret = 0, e.replace = false;
+    bool typed = false;
+    for (std::size_t i = 0; i < text.size();) {
+        std::string bytes;
+        if (!Admit(w->sheet, NextCodePoint(text, i), bytes)) continue;
+        e.text.insert(e.caret, bytes);
+        e.caret += bytes.size();
+        typed = true;
+    }
+    return typed || cleared ? EditChanged(w) : true;
+}
+
+// Pastes the text at the block: from its top-left cell, nothing outside it;
+// without a selected block, a block of the text's size at the active cell.
+bool PasteText(SSWindow* w, const std::string& text) {
+    Sheet& s = w->sheet;
+    std::vector<std::vector<std::string>> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        std::vector<std::string>& fields = lines.emplace_back();
+        for (std::size_t f = pos;;) {
+            const std::size_t tab = text.find('\t', f);
+            if (tab == std::string::npos || tab >= end) {
+                fields.push_back(text.substr(f, end - f));
+                break;
+            }
+            fields.push_back(text.substr(f, tab - f));
+            f = tab + 1;
+        }
+        pos = end;
+        if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
+    }
+    std::int32_t col = s.activeCol, row = s.activeRow, col2 = s.MaxCols(), row2 = s.MaxRows();
+    if (s.hasSelection) {
+        col = std::max(s.selUL.Col, 1), row = std::max(s.selUL.Row, 1);
+        if (s.selLR.Col != -1) col2 = s.selLR.Col;
+        if (s.selLR.Row != -1) row2 = s.selLR.Row;
+    }
+    for (std::size_t r = 0; r < lines.size() && row + static_cast<std::int64_t>(r) <= row2; ++r)
+        for (std::size_t c = 0; c < lines[r].size() && col + static_cast<std::int64_t>(c) <= col2; ++c)
+            if (!UserWrite(w, col + static_cast<std::int32_t>(c), row + static_cast<std::int32_t>(r), lines[r][c]))
+                return false;
+    return true;
+}
+
+bool ClipboardKey(SSWindow* w, ClipOp op) {
+    Sheet& s = w->sheet;
+    if (!s.opt.bools[SSB_AUTOCLIPBOARD]) return true;
+    if (s.edit.active) return EditClipboard(w, op);
+    ClipboardHooks& hooks = Clipboard();
+    if (op == kPaste) {
+        std::string text;
+        return hooks.get && hooks.get(&text) ? PasteText(w, text) : true;
+    }
+    std::int32_t col = s.activeCol, row = s.activeRow, col2 = col, row2 = row;
+    if (s.hasSelection) col = s.selUL.Col, row = s.selUL.Row, col2 = s.selLR.Col, row2 = s.selLR.Row;
+    if (!hooks.put || !s.ResolveBlock(col, row, col2, row2)) return true;
+    const std::string block = TakeBlock(s.ClipOut(col, row, col2, row2));
+    const std::string headers = TakeBlock(s.ClipOut(col, 0, col2, 0));
+    if (!hooks.put(block, headers + block) || op == kCopy) return true;
+    for (std::int32_t r = row; r <= row2; ++r)
+        for (std::int32_t c = col; c <= col2; ++c)
+            if (!s.Text(c, r).empty() && !UserWrite(w, c, r, {})) return false;
+    return true;
+}
+
 }  // namespace
+
+ResizeDrag::Kind ResizeEdgeAt(const SSWindow* w, std::int32_t x, std::int32_t y, std::int32_t& index) {
+    const Sheet& s = w->sheet;
+    if (w->style & SS_OPT_NORESIZE) return ResizeDrag::None;
+    constexpr std::int32_t kGrip = 3;  // pixels on either side of an edge
+    std::vector<Span> spans;
+    // The nearest edge within the grip.
+    auto nearest = [&](std::int32_t v) {
+        std::int32_t best = -1, distance = kGrip + 1;
+        for (const Span& sp : spans) {
+            const std::int32_t d = std::abs(v - (sp.start + sp.size));
+            if (sp.index >= 1 && d <= distance) best = sp.index, distance = d;
+        }
+        return best;
+    };
+    if ((s.opt.userResize & 1) && y >= 0 && y < s.RowPixels(0)) {
+        s.VisibleCols(spans);
+        if ((index = nearest(x)) >= 1) return ResizeDrag::Col;
+    }
+    if ((s.opt.userResize & 2) && x >= 0 && x < s.ColPixels(0)) {
+        s.VisibleRows(spans);
+        if ((index = nearest(y)) >= 1) return ResizeDrag::Row;
+    }
+    return ResizeDrag::None;
+}
+
+bool ShowsButton(const SSWindow* w, std::int32_t col, std::int32_t row) {
+    const Sheet& s = w->sheet;
+    const std::int32_t mode = s.opt.buttonDrawMode;
+    if (mode == 0 || (mode & 16)) return true;
+    return ((mode & 1) && col == s.activeCol && row == s.activeRow) || ((mode & 2) && col == s.activeCol) ||
+           ((mode & 4) && row == s.activeRow);
+}
+
+std::int32_t ButtonLeft(const RECT& cell) {
+    return cell.right - std::min(cell.bottom - cell.top, cell.right - cell.left);
+}
 
 LRESULT Input(SSWindow* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     Hold hold(w);
     const auto x = static_cast<std::int16_t>(lParam & 0xFFFF);
     const auto y = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
     switch (msg) {
+        case WM_PAINT: return w->view && lParam ? w->view->Paint(wParam, *reinterpret_cast<const SS_PAINT*>(lParam)) : 0;
+        case WM_ERASEBKGND: return w->view && w->view->Erase(wParam) ? 1 : 0;
+        case WM_MOUSEMOVE: MouseMove(w, x, y, wParam); return 0;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP: return 0;
+        case WM_SIZE:
+            w->sheet.metrics.clientWidth = static_cast<std::int32_t>(lParam & 0xFFFF);
+            w->sheet.metrics.clientHeight = static_cast<std::int32_t>((lParam >> 16) & 0xFFFF);
+            break;
         case WM_SETFOCUS: Focus(w, true); break;
         case WM_KILLFOCUS: Focus(w, false); break;
         case WM_KEYDOWN: Key(w, static_cast<std::uint16_t>(wParam), static_cast<std::uint32_t>(lParam)); break;
-        case WM_CHAR: Char(w, static_cast<char>(wParam)); break;
+        case WM_CHAR: Char(w, static_cast<std::uint32_t>(wParam)); break;
         case WM_LBUTTONDOWN: ButtonDown(w, x, y, wParam); break;
-        case WM_MOUSEMOVE: MouseMove(w, x, y, wParam); break;
-        case WM_LBUTTONUP: w->mouseSelecting = false; break;
+        case WM_LBUTTONUP:
+            w->mouseSelecting = false;
+            EndResize(w);
+            break;
         case WM_LBUTTONDBLCLK: DoubleClick(w, x, y); break;
         case WM_RBUTTONDOWN: RightButton(w, x, y, SS_RBUTTON_DOWN); break;
         case WM_RBUTTONUP: RightButton(w, x, y, SS_RBUTTON_UP); break;
+        case WM_MOUSEWHEEL: Wheel(w, static_cast<std::int16_t>((wParam >> 16) & 0xFFFF)); break;
         case WM_VSCROLL:
         case WM_HSCROLL:
             Scroll(w, msg == WM_VSCROLL, static_cast<std::uint16_t>(wParam & 0xFFFF),
                    static_cast<std::int16_t>((wParam >> 16) & 0xFFFF));
             break;
-        default: break;
+        default: return 0;
     }
+    if (hold.Alive()) Changed(w);
     return 0;
 }
 
@@ -549,16 +892,24 @@ BOOL SSUserKey(HWND hwnd, std::uint16_t vk, std::uint32_t shift) {
     return SS_TRUE;
 }
 
-BOOL SSUserChar(HWND hwnd, char ch) {
+BOOL SSUserCharCode(HWND hwnd, std::uint32_t code) {
     if (!SSIsWindow(hwnd)) return SS_FALSE;
-    SSSendMessage(hwnd, WM_CHAR, static_cast<unsigned char>(ch), 0);
+    SSSendMessage(hwnd, WM_CHAR, code, 0);
     return SS_TRUE;
 }
 
+BOOL SSUserChar(HWND hwnd, char ch) { return SSUserCharCode(hwnd, static_cast<unsigned char>(ch)); }
+
 BOOL SSUserType(HWND hwnd, const char* text) {
     if (!SSIsWindow(hwnd) || !text) return SS_FALSE;
-    for (const char* p = text; *p && SSIsWindow(hwnd); ++p) SSUserChar(hwnd, *p);
+    const std::string_view t(text);
+    for (std::size_t i = 0; i < t.size() && SSIsWindow(hwnd);) SSUserCharCode(hwnd, detail::NextCodePoint(t, i));
     return SS_TRUE;
+}
+
+void SSSetClipboardHooks(std::function<bool(const std::string& block, const std::string& withHeaders)> put,
+                         std::function<bool(std::string* text)> get) {
+    detail::Clipboard() = {std::move(put), std::move(get)};
 }
 
 BOOL SSUserMouse(HWND hwnd, UINT msg, std::int32_t col, std::int32_t row, WPARAM keys) {

@@ -15,13 +15,17 @@
 // - Typing: SSM_KEYPRESS with the character (the handler may change it, 0
 //   drops it); on a cell not in edit: SSM_BEFOREEDITMODE (the handler may
 //   cancel) and SSM_EDITMODEON, the cell's text replaced by what is typed;
-//   each change of the edited text: SSM_EDITCHANGE. What the cell type does
-//   not allow is not taken (a letter in a number cell, a character beyond
-//   an edit cell's maximum length; the character set and case of edit cells
-//   apply). Backspace (character 8) deletes before the caret, and on a cell
-//   not in edit starts an edit with the empty text. In a drop-down cell
-//   without the editable bit, typing picks the first item that begins with
-//   the typed text. Space toggles a check box.
+//   each change of the edited text: SSM_EDITCHANGE. Characters are Unicode
+//   code points and go into the text as UTF-8; the caret, Backspace and
+//   Delete step over whole characters, and lengths count characters. What
+//   the cell type does not allow is not taken (a letter in a number cell, a
+//   character beyond an edit cell's maximum length, anything but ASCII in a
+//   picture cell; the character set and case of edit cells apply, letters
+//   and case being those of ASCII and the Latin supplements). Backspace
+//   (character 8) deletes before the caret, and on a cell not in edit starts
+//   an edit with the empty text. In a drop-down cell without the editable
+//   bit, typing picks the first item that begins with the typed text. Space
+//   toggles a check box.
 // - Leaving the edit: Enter (then the enter action of SSSetEditEnterAction),
 //   Tab (with SSB_PROCESSTAB), Up, Down, Left and Right (these two only with
 //   SSB_ARROWSEXITEDITMODE; else they move the caret), a click elsewhere,
@@ -36,7 +40,9 @@
 //   Down move; Shift with an arrow extends the selected block from the
 //   active cell.
 // - The mouse: a click moves the active cell (a check box that is already
-//   active toggles), then SSM_CLICK; Shift and a click select the block from
+//   active toggles; a click on the button of a drop-down cell, the square at
+//   its right end where the button draw mode shows one, opens its list or
+//   closes it), then SSM_CLICK; Shift and a click select the block from
 //   the active cell; dragging with the button down selects a block; a click
 //   on a column header, a row header or the corner selects the column, the
 //   row or the whole grid (as SSSetSelBlockOptions and the window style
@@ -44,7 +50,12 @@
 //   Each change of the selected block sends SSN_BLOCKSELECTED, then
 //   SSN_SELCHANGE. A double click sends SSM_DBLCLICK and starts an edit
 //   (a drop-down cell also opens its list); a right click sends
-//   SSM_RIGHTCLICK.
+//   SSM_RIGHTCLICK. Dragging a column's right edge in the column-header row,
+//   or a row's bottom edge in the row-header column (3 pixels either side),
+//   resizes it as SSSetUserResize (1 columns, 2 rows) and the window style
+//   SS_OPT_NORESIZE allow; releasing the button sends SSM_COLWIDTHCHANGE or
+//   SSM_ROWHEIGHTCHANGE when the size changed. The wheel scrolls three rows
+//   a notch.
 // - A drop-down list: opening it starts an edit, then SSM_COMBODROPDOWN; Up
 //   and Down mark items; Enter or a click on an item picks it (the edited
 //   text becomes the item: SSM_COMBOSELCHANGE, SSM_EDITCHANGE), then
@@ -57,12 +68,26 @@
 //   SSB_SCROLLBARTRACKHORZ; releasing it scrolls there); each change of the
 //   top-left cell sends SSN_TOPROWCHANGE, SSN_LEFTCOLCHANGE or
 //   SSN_TOPLEFTCHANGE.
+// - The clipboard keys, with SSB_AUTOCLIPBOARD on: Ctrl+C (character 3) or
+//   Ctrl+Insert copies, Ctrl+X (24) or Shift+Delete cuts, Ctrl+V (22) or
+//   Shift+Insert pastes, through the hooks of SSSetClipboardHooks. Outside
+//   an edit they work on the selected block, else on the active cell: a cut
+//   empties the block's cells; a paste writes the text's cells from the
+//   block's top-left cell (without a block, from the active cell, as far as
+//   the text reaches), nothing outside the block or the grid and no locked
+//   cell while SSB_PROTECT is on, each through SSSetData's rules (a refused
+//   text leaves its cell unchanged); every cell whose text changed sends
+//   SSM_DATACHANGE. In an edit they work on the edited text: copy and cut
+//   take all of it, a paste types the clipboard's first cell at the caret
+//   (SSM_EDITCHANGE). With the option off the keys do nothing here (the
+//   control handles them).
 //
 // Each function answers SS_FALSE when the window is not live (the mouse
 // ones also when the cell is out of sight). Standard library only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "gridlib/Spread.h"
@@ -72,7 +97,10 @@ namespace gridlib {
 BOOL SSUserFocus(HWND hwnd, BOOL gained);
 // A key pressed, with SS_SHIFT / SS_CTRL / SS_ALT.
 BOOL SSUserKey(HWND hwnd, std::uint16_t vk, std::uint32_t shift = 0);
-// A character typed (WM_CHAR), or each byte of a text.
+// A character typed (WM_CHAR): a Unicode code point, or a byte taken as the
+// code point of the same number; each character of a UTF-8 text (a byte that
+// starts no UTF-8 character stands for itself).
+BOOL SSUserCharCode(HWND hwnd, std::uint32_t code);
 BOOL SSUserChar(HWND hwnd, char ch);
 BOOL SSUserType(HWND hwnd, const char* text);
 // A mouse message (WM_LBUTTONDOWN, WM_MOUSEMOVE, ...) at the centre of a cell
@@ -91,6 +119,16 @@ BOOL SSUserPickItem(HWND hwnd, std::int32_t index);
 // A scroll-bar action: SB_... code and, for the thumb, its position (the row
 // or column that comes to the top or the left).
 BOOL SSUserScroll(HWND hwnd, BOOL vertical, std::uint16_t code, std::int16_t pos = 0);
+
+// The clipboard of the library's own clipboard keys, library-wide: `put`
+// takes the copied block's text (TAB between cells, CR LF after each row, as
+// SSClipOut gives it) and the same text after the header line of the
+// block's columns (for other programs), and answers whether the clipboard
+// took them; `get` gives the text to paste and answers false when there is
+// none. In an edit both texts are the edited text. Without hooks the keys do
+// nothing. gridlib/SpreadView.h fills them with the system clipboard.
+void SSSetClipboardHooks(std::function<bool(const std::string& block, const std::string& withHeaders)> put,
+                         std::function<bool(std::string* text)> get);
 
 // What the view shows of the edit: whether it runs, its text and caret;
 // whether a list is open and which item is marked.

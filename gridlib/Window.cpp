@@ -56,6 +56,10 @@ bool Notify(SSWindow* w, UINT msg, const void* record) {
     return NotifyValue(w, msg, reinterpret_cast<LPARAM>(record));
 }
 
+void Changed(SSWindow* w) {
+    if (w->view && !w->dying) w->view->Changed();
+}
+
 bool NotifyValue(SSWindow* w, UINT msg, LPARAM value) {
     Hold hold(w);
     HWND target = (w->owner && SSIsWindow(w->owner)) ? w->owner : w;
@@ -89,6 +93,8 @@ HWND SSCreateWindow(std::uint32_t style) {
     auto* w = new SSWindow;
     w->id = r.nextId++;
     w->style = style;
+    w->sheet.metrics.colHeaders = (style & SS_OPT_HIDECOLHEADERS) == 0;
+    w->sheet.metrics.rowHeaders = (style & SS_OPT_HIDEROWHEADERS) == 0;
     w->proc = SpreadSheetProc;
     r.all.emplace(w, w->id);
     r.live.emplace(w->id, w);
@@ -99,6 +105,7 @@ BOOL SSDestroyWindow(HWND hwnd) {
     SSWindow* w = detail::Find(hwnd);
     if (!w || w->dying) return SS_FALSE;
     Reg().live.erase(w->id);
+    if (ViewSink* view = std::exchange(w->view, nullptr)) view->Detached();
     if (w->holds > 0)
         w->dying = true;
     else

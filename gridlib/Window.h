@@ -5,11 +5,41 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "gridlib/Sheet.h"
 #include "gridlib/Spread.h"
 
 namespace gridlib {
+
+// What the visible view of a window (gridlib/SpreadView.h) does for the
+// library: the default handling of the messages that paint, and the word
+// that the grid changed.
+class ViewSink {
+public:
+    // The grid changed (a setting, a cell, the user's input): paint again
+    // when the redraw switch allows.
+    virtual void Changed() = 0;
+    // The library's painting of the update rectangle on the drawing context
+    // (WM_PAINT), and of the background (WM_ERASEBKGND); false when the
+    // context is not the view's.
+    virtual bool Paint(WPARAM dc, const SS_PAINT& paint) = 0;
+    virtual bool Erase(WPARAM dc) = 0;
+    // The window is being destroyed: the view lets go of it.
+    virtual void Detached() = 0;
+
+protected:
+    ~ViewSink() = default;
+};
+
+// The user's drag of a column's or a row's edge.
+struct ResizeDrag {
+    enum Kind { None, Col, Row } kind = None;
+    std::int32_t index = 0;      // the column or row
+    std::int32_t origin = 0;     // where the button went down (x or y)
+    std::int32_t startSize = 0;  // its size then, in pixels
+    bool changed = false;
+};
 
 struct SSWindow {
     std::uint64_t id = 0;
@@ -21,6 +51,12 @@ struct SSWindow {
     bool dying = false;  // destroyed while held: freed when the last hold ends
     std::int32_t anchorCol = 0, anchorRow = 0;  // where the user's block selection started
     bool mouseSelecting = false;
+    ResizeDrag resize;
+    std::int32_t wheelRest = 0;  // wheel turns not yet worth a line
+    // The thumb's full position while the view sends a scroll message (the
+    // message itself carries 16 bits): [0] horizontal, [1] vertical.
+    std::optional<std::int32_t> thumb[2];
+    ViewSink* view = nullptr;
 };
 
 namespace detail {
@@ -48,6 +84,19 @@ private:
 bool Notify(SSWindow* w, UINT msg, const void* record);
 bool NotifyValue(SSWindow* w, UINT msg, LPARAM value);
 bool NotifyCommand(SSWindow* w, std::uint16_t code);
+
+// The grid changed: the view (if any) paints again.
+void Changed(SSWindow* w);
+
+// Which edge the user may drag at a client pixel: a column's right edge in
+// the column-header row, a row's bottom edge in the row-header column, as
+// the window's style and SSSetUserResize allow; `index` is its column or row.
+ResizeDrag::Kind ResizeEdgeAt(const SSWindow* w, std::int32_t x, std::int32_t y, std::int32_t& index);
+
+// Whether a drop-down cell shows its button (the button draw mode), and the
+// button's left edge in the cell's rectangle.
+bool ShowsButton(const SSWindow* w, std::int32_t col, std::int32_t row);
+std::int32_t ButtonLeft(const RECT& cell);
 
 // Whether the user may edit the cell (a data cell of a type with a text, not
 // read-only, not locked while SSB_PROTECT is on).

@@ -1,0 +1,71 @@
+// The painting of a library window's cells in the view (gridlib/SpreadView.h):
+// headers, cells by type, grid lines, borders, the selected block, the active
+// cell, the edited text and the open drop-down list. Internal to the library.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPalette>
+#include <QRect>
+#include <cstdint>
+#include <unordered_map>
+
+#include "gridlib/Window.h"
+
+class QPainter;
+class QWidget;
+
+namespace gridlib {
+
+struct FontEntry {
+    QFont font;
+    QFontMetrics metrics;
+};
+
+class ViewPainter {
+public:
+    explicit ViewPainter(QWidget* widget) : widget_(widget) {}
+
+    // The font of a font number (the widget's own for 0 or an unknown one).
+    const FontEntry& Font(HFONT font);
+    QFont TipFont(const SS_LOGFONT& font) const;
+    // A colour of the library (RGB, or a system colour below -1); -1 gives
+    // the palette's colour of `role`.
+    QColor Color(COLORREF color, QPalette::ColorRole role) const;
+    // Forgets the fonts (the widget's font or the resolvers changed) and the
+    // list's scrolling.
+    void Forget();
+
+    void SetUpdate(const QRect& update) { update_ = update; }
+    void Erase(SSWindow* w, QPainter& p) const;
+    void Paint(SSWindow* w, QPainter& p, const QRect& update, std::uint32_t dc, bool focus);
+
+    // Whether the cell's text is wider than the cell.
+    bool Overflows(SSWindow* w, std::int32_t col, std::int32_t row, const RECT& cell);
+    // The open list of the edited drop-down cell: its rectangle in the
+    // client area, its first item in sight and how many are in sight.
+    bool ListGeometry(SSWindow* w, QRect& rect, std::int32_t& first, std::int32_t& shown);
+    std::int32_t ItemHeight(const SSWindow* w) const { return w->sheet.metrics.rowHeight; }
+
+private:
+    struct Colours;
+    void Header(const Sheet& s, QPainter& p, const Colours& c, std::int32_t col, std::int32_t row, const QRect& cell);
+    bool Cell(SSWindow* w, QPainter& p, const Colours& c, std::int32_t col, std::int32_t row, const QRect& cell,
+              std::uint32_t dc);
+    void CheckBox(const Sheet& s, QPainter& p, const SS_CELLTYPE& ct, std::int32_t col, std::int32_t row,
+                  const QRect& inner, bool active, bool locked);
+    void ComboButton(QPainter& p, const QRect& button) const;
+    void EditText(const Sheet& s, QPainter& p, const Colours& c, const QRect& inner, int align, const QFontMetrics& fm);
+    void List(SSWindow* w, QPainter& p, const Colours& c);
+    void UseFont(QPainter& p, HFONT font);
+
+    QWidget* widget_;
+    std::unordered_map<HFONT, FontEntry> fonts_;
+    std::uint64_t resolverGeneration_ = 0;
+    QRect update_;
+    std::int32_t listFirst_ = 0;
+    HFONT current_ = 0;
+    bool currentSet_ = false;
+};
+
+}  // namespace gridlib
