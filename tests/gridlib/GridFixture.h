@@ -25,6 +25,8 @@ inline std::size_t RecordSize(UINT msg) {
         case SSM_LEAVECELL: return sizeof(SS_LEAVECELL);
         case SSM_RIGHTCLICK: return sizeof(SS_RIGHTCLICK);
         case SSM_COMBOCLOSEUP: return sizeof(SS_COMBOCLOSEUP);
+        case SSM_COLWIDTHCHANGE: return sizeof(SS_COLWIDTHCHANGE);
+        case SSM_ROWHEIGHTCHANGE: return sizeof(SS_ROWHEIGHTCHANGE);
         case SSM_BEFOREEDITMODE: return sizeof(SS_BEFOREEDITMODE);
         case SSM_KEYPRESS: return sizeof(std::int32_t);
         default: return 0;
