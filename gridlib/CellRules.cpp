@@ -43,11 +43,6 @@ void AppendTwoDigits(std::string& out, int v) {
     out += static_cast<char>('0' + v % 10);
 }
 
-int DaysInMonth(int month, int year) {
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
-    return kDays[month - 1];
-}
 
 std::string_view MonthName(const Context& ctx, int month) {
     if (ctx.monthNames && ctx.monthNames->size() >= 12) return (*ctx.monthNames)[month - 1];
@@ -69,49 +64,6 @@ DateFormat DateFormatOf(const SS_CELLTYPE& ct) {
     return f;
 }
 
-std::string FormatDate(const SS_CELLTYPE& ct, const Context& ctx, int day, int month, int year) {
-    const DateFormat f = DateFormatOf(ct);
-    std::string y;
-    if (f.century) {
-        y = std::to_string(year);
-        while (y.size() < 4) y.insert(y.begin(), '0');
-    } else {
-        AppendTwoDigits(y, year % 100);
-    }
-    std::string out;
-    auto dayMonth = [&](bool dayFirst) {
-        if (dayFirst) AppendTwoDigits(out, day); else AppendTwoDigits(out, month);
-        out += f.separator;
-        if (dayFirst) AppendTwoDigits(out, month); else AppendTwoDigits(out, day);
-    };
-    switch (f.code) {
-        case SS_DATEFORMAT_DDMONYY:
-            AppendTwoDigits(out, day);
-            out += f.separator;
-            out += MonthName(ctx, month);
-            out += f.separator;
-            out += y;
-            break;
-        case SS_DATEFORMAT_MMDDYY:
-            dayMonth(false);
-            out += f.separator;
-            out += y;
-            break;
-        case SS_DATEFORMAT_YYMMDD:
-            out = y;
-            out += f.separator;
-            AppendTwoDigits(out, month);
-            out += f.separator;
-            AppendTwoDigits(out, day);
-            break;
-        default:
-            dayMonth(true);
-            out += f.separator;
-            out += y;
-            break;
-    }
-    return out;
-}
 
 struct TimeFormat {
     bool hour24;
@@ -264,6 +216,56 @@ CalendarTexts& CalendarStore() {
 }
 
 }  // namespace
+
+int DaysInMonth(int month, int year) {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    return kDays[month - 1];
+}
+
+std::string FormatDate(const SS_CELLTYPE& ct, const Context& ctx, int day, int month, int year) {
+    const DateFormat f = DateFormatOf(ct);
+    std::string y;
+    if (f.century) {
+        y = std::to_string(year);
+        while (y.size() < 4) y.insert(y.begin(), '0');
+    } else {
+        AppendTwoDigits(y, year % 100);
+    }
+    std::string out;
+    auto dayMonth = [&](bool dayFirst) {
+        if (dayFirst) AppendTwoDigits(out, day); else AppendTwoDigits(out, month);
+        out += f.separator;
+        if (dayFirst) AppendTwoDigits(out, month); else AppendTwoDigits(out, day);
+    };
+    switch (f.code) {
+        case SS_DATEFORMAT_DDMONYY:
+            AppendTwoDigits(out, day);
+            out += f.separator;
+            out += MonthName(ctx, month);
+            out += f.separator;
+            out += y;
+            break;
+        case SS_DATEFORMAT_MMDDYY:
+            dayMonth(false);
+            out += f.separator;
+            out += y;
+            break;
+        case SS_DATEFORMAT_YYMMDD:
+            out = y;
+            out += f.separator;
+            AppendTwoDigits(out, month);
+            out += f.separator;
+            AppendTwoDigits(out, day);
+            break;
+        default:
+            dayMonth(true);
+            out += f.separator;
+            out += y;
+            break;
+    }
+    return out;
+}
 
 const CalendarTexts& Calendar() { return CalendarStore(); }
 

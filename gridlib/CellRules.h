@@ -65,6 +65,9 @@ int FloatDecimals(const SS_CELLTYPE& ct);
 // A date or time of a cell, parsed by its record's format (false when the
 // text is not one). Dates: day, month, year; times: seconds of the day.
 bool ParseDate(const SS_CELLTYPE& ct, std::string_view text, const Context& ctx, int& day, int& month, int& year);
+// A date written in a date cell's format; the days of a month.
+std::string FormatDate(const SS_CELLTYPE& ct, const Context& ctx, int day, int month, int year);
+int DaysInMonth(int month, int year);
 bool ParseTime(const SS_CELLTYPE& ct, std::string_view text, int& seconds);
 
 // Whether a text matches a picture mask (see FitText).

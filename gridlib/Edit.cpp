@@ -44,6 +44,7 @@ bool StartEdit(SSWindow* w, std::uint16_t action, bool keepText) {
     e.dropped = false;
     e.highlight = -1;
     e.search.clear();
+    e.calendar = false;
     SS_CELLCOORD cell{col, row};
     return Notify(w, SSM_EDITMODEON, &cell) && s.edit.active;
 }

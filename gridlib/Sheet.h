@@ -47,6 +47,8 @@ struct EditSession {
     bool dropped = false;  // a drop-down cell's list is open
     std::int32_t highlight = -1;  // the item marked in the open list
     std::string search;    // what was typed into a list-only cell
+    bool calendar = false;  // a date cell's calendar is open
+    std::int32_t calDay = 0, calMonth = 0, calYear = 0;  // the date marked in it
 };
 
 // A range setting (fonts, borders): the block and its value, newest last.

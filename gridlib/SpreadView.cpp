@@ -442,6 +442,22 @@ struct SpreadView::Impl final : ViewSink {
         tip->show();
     }
 
+    // ---- The open calendar: the month arrows, a day, the buttons
+    void CalendarClick(const CalendarLayout& l, const QPoint& pos) {
+        if (l.previous.contains(pos) || l.next.contains(pos)) {
+            const int month = l.month + (l.next.contains(pos) ? 1 : -1);
+            SSUserMarkDate(hwnd, l.marked, (month + 11) % 12 + 1, l.year + (month > 12) - (month < 1));
+        } else if (l.ok.contains(pos) || l.cancel.contains(pos)) {
+            SSUserCloseCalendar(hwnd, l.ok.contains(pos) ? SS_TRUE : SS_FALSE);
+        } else {
+            for (int day = 1; day <= l.length; ++day)
+                if (l.days[l.firstDay + day - 1].contains(pos)) {
+                    SSUserMarkDate(hwnd, day, l.month, l.year);
+                    SSUserCloseCalendar(hwnd, SS_TRUE);
+                }
+        }
+    }
+
     // ---- The open drop-down list
     // Where the list of the edited cell lies and which item it shows first.
     bool ListRect(SSWindow* w, QRect& rect, std::int32_t& first, std::int32_t& shown) {
@@ -565,6 +581,11 @@ void SpreadView::mousePressEvent(QMouseEvent* event) {
         SSUserPickItem(d->hwnd, std::clamp(item, first, first + shown - 1));
         return;
     }
+    CalendarLayout calendar;
+    if (event->button() == Qt::LeftButton && d->painter.Calendar(w, calendar) && calendar.frame.contains(pos)) {
+        d->CalendarClick(calendar, pos);
+        return;
+    }
     const WPARAM keys = MouseKeys(event->buttons(), event->modifiers());
     switch (event->button()) {
         case Qt::LeftButton: d->Send(WM_LBUTTONDOWN, keys, Point(pos)); break;
@@ -590,7 +611,10 @@ void SpreadView::mouseDoubleClickEvent(QMouseEvent* event) {
     SSWindow* w = d->Live();
     QRect list;
     std::int32_t first = 0, shown = 0;
-    if (!w || (d->ListRect(w, list, first, shown) && list.contains(event->position().toPoint()))) return;
+    CalendarLayout calendar;
+    if (!w || (d->ListRect(w, list, first, shown) && list.contains(event->position().toPoint())) ||
+        (d->painter.Calendar(w, calendar) && calendar.frame.contains(event->position().toPoint())))
+        return;
     d->Send(WM_LBUTTONDBLCLK, MouseKeys(event->buttons(), event->modifiers()), Point(event->position().toPoint()));
 }
 

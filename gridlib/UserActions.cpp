@@ -3,7 +3,9 @@
 #include "gridlib/UserActions.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -410,6 +412,80 @@ bool ListKey(SSWindow* w, std::uint16_t vk) {
     }
 }
 
+// ---- The calendar of a date cell ------------------------------------------------------------------
+
+bool IsDateOrList(const Sheet& s, std::int32_t col, std::int32_t row) {
+    const std::uint8_t type = TypeCode(s, col, row);
+    return type == SS_TYPE_COMBOBOX || type == SS_TYPE_DATE;
+}
+
+// Marks a date, kept within the years 1 to 9999.
+void MarkDate(EditSession& e, std::chrono::year_month_day date) {
+    using namespace std::chrono;
+    if (!date.ok()) date = year_month_day_last(date.year(), month_day_last(date.month()));
+    if (date.year() < year(1)) date = year(1) / January / 1;
+    if (date.year() > year(9999)) date = year(9999) / December / 31;
+    e.calDay = static_cast<int>(static_cast<unsigned>(date.day()));
+    e.calMonth = static_cast<int>(static_cast<unsigned>(date.month()));
+    e.calYear = static_cast<int>(date.year());
+}
+
+std::chrono::year_month_day Marked(const EditSession& e) {
+    using namespace std::chrono;
+    return year(e.calYear) / month(static_cast<unsigned>(e.calMonth)) / day(static_cast<unsigned>(e.calDay));
+}
+
+// Opens the active date cell's calendar on the date of the edited text, or on today.
+bool OpenCalendar(SSWindow* w) {
+    Sheet& s = w->sheet;
+    if (!s.edit.active && !StartEdit(w, SS_EDITACTION_F2, true)) return SSIsWindow(w);
+    EditSession& e = s.edit;
+    const SS_CELLTYPE& ct = s.TypeOf(e.col, e.row);
+    int d = 0, m = 0, y = 0;
+    if (!rules::ParseDate(ct, e.text, s.ContextFor(ct, e.col, e.row), d, m, y)) {
+        const std::time_t now = std::time(nullptr);
+        const std::tm* today = std::localtime(&now);
+        d = today->tm_mday, m = today->tm_mon + 1, y = today->tm_year + 1900;
+    }
+    e.calendar = true;
+    e.calDay = d, e.calMonth = m, e.calYear = y;
+    return true;
+}
+
+// Closes the calendar; picking writes the marked date into the edited text.
+bool CloseCalendar(SSWindow* w, bool pick) {
+    Sheet& s = w->sheet;
+    EditSession& e = s.edit;
+    e.calendar = false;
+    if (!pick) return true;
+    const SS_CELLTYPE& ct = s.TypeOf(e.col, e.row);
+    e.text = rules::FormatDate(ct, s.ContextFor(ct, e.col, e.row), e.calDay, e.calMonth, e.calYear);
+    e.caret = e.text.size();
+    e.replace = false;
+    return EditChanged(w);
+}
+
+bool CalendarKey(SSWindow* w, std::uint16_t vk) {
+    using namespace std::chrono;
+    EditSession& e = w->sheet.edit;
+    const year_month_day date = Marked(e);
+    auto byDays = [&](int n) { MarkDate(e, year_month_day(sys_days(date) + days(n))); };
+    switch (vk) {
+        case VK_LEFT: byDays(-1); return true;
+        case VK_RIGHT: byDays(1); return true;
+        case VK_UP: byDays(-7); return true;
+        case VK_DOWN: byDays(7); return true;
+        case VK_PRIOR: MarkDate(e, date - months(1)); return true;
+        case VK_NEXT: MarkDate(e, date + months(1)); return true;
+        case VK_HOME: MarkDate(e, date.year() / date.month() / 1); return true;
+        case VK_END: MarkDate(e, year_month_day_last(date.year(), month_day_last(date.month()))); return true;
+        case VK_RETURN: return CloseCalendar(w, true);
+        case VK_ESCAPE:
+        case VK_F4: return CloseCalendar(w, false);
+        default: return true;
+    }
+}
+
 // ---- Keys ---------------------------------------------------------------------------------------
 
 bool MoveBy(SSWindow* w, std::int32_t dc, std::int32_t dr, bool extend) {
@@ -434,14 +510,14 @@ bool Key(SSWindow* w, std::uint16_t vk, std::uint32_t shift) {
     EditSession& e = s.edit;
     const bool shiftKey = (shift & SS_SHIFT) != 0, ctrl = (shift & SS_CTRL) != 0;
     if (e.active && e.dropped) return ListKey(w, vk);
+    if (e.active && e.calendar) return CalendarKey(w, vk);
     if (s.opt.bools[SSB_AUTOCLIPBOARD] && (vk == VK_INSERT || vk == VK_DELETE)) {
         if (vk == VK_INSERT && shiftKey) return ClipboardKey(w, kPaste);
         if (vk == VK_INSERT && ctrl) return ClipboardKey(w, kCopy);
         if (vk == VK_DELETE && shiftKey) return ClipboardKey(w, kCut);
     }
-    if ((vk == VK_F4 || (vk == VK_DOWN && (shift & SS_ALT))) &&
-        TypeCode(s, s.activeCol, s.activeRow) == SS_TYPE_COMBOBOX)
-        return OpenList(w);
+    if ((vk == VK_F4 || (vk == VK_DOWN && (shift & SS_ALT))) && IsDateOrList(s, s.activeCol, s.activeRow))
+        return TypeCode(s, s.activeCol, s.activeRow) == SS_TYPE_DATE ? OpenCalendar(w) : OpenList(w);
     const std::int32_t page = s.PageRows();
     if (e.active) {
         switch (vk) {
@@ -507,9 +583,10 @@ bool ButtonDown(SSWindow* w, std::int32_t x, std::int32_t y, WPARAM keys) {
         return true;
     }
     if (!s.CellFromPixel(x, y, col, row)) return true;
-    // A click on the button of the drop-down cell whose list is open closes it.
-    const bool listWasOpen = s.edit.dropped && s.edit.col == col && s.edit.row == row;
+    // A click on the button of the cell whose list or calendar is open closes it.
+    const bool listWasOpen = (s.edit.dropped || s.edit.calendar) && s.edit.col == col && s.edit.row == row;
     if (s.edit.dropped && !CloseList(w, false)) return false;
+    s.edit.calendar = false;
     SS_CELLCOORD click{col, row};
     if (col == 0 || row == 0) {
         bool ok = true;
@@ -534,8 +611,8 @@ bool ButtonDown(SSWindow* w, std::int32_t x, std::int32_t y, WPARAM keys) {
     }
     bool onButton = false;
     RECT rc;
-    if (TypeCode(s, col, row) == SS_TYPE_COMBOBOX && ShowsButton(w, col, row) && s.CellRect(col, row, rc))
-        onButton = x >= ButtonLeft(rc) && !listWasOpen;
+    if (IsDateOrList(s, col, row) && ShowsButton(w, col, row) && s.CellRect(col, row, rc))
+        onButton = x >= ButtonLeft(rc) && !listWasOpen && CanEdit(w, col, row);
     const bool wasActive = col == s.activeCol && row == s.activeRow;
     if (!wasActive && !MoveAndDeselect(w, col, row)) return false;
     if (wasActive && !Deselect(w)) return false;
@@ -545,7 +622,7 @@ bool ButtonDown(SSWindow* w, std::int32_t x, std::int32_t y, WPARAM keys) {
     if (s.activeCol != col || s.activeRow != row) return true;  // the move was cancelled
     if (onButton) {
         w->mouseSelecting = false;
-        return OpenList(w);
+        return TypeCode(s, col, row) == SS_TYPE_DATE ? OpenCalendar(w) : OpenList(w);
     }
     if (wasActive && !s.edit.active && TypeCode(s, col, row) == SS_TYPE_CHECKBOX) return ToggleCheck(w, SS_EDITACTION_MOUSE);
     return true;
@@ -869,6 +946,20 @@ LRESULT Input(SSWindow* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+bool CalendarDate(SSWindow* w, const std::int32_t* date, bool close, bool pick) {
+    Hold hold(w);
+    EditSession& e = w->sheet.edit;
+    if (!e.active || !e.calendar) return false;
+    if (date) {
+        using namespace std::chrono;
+        MarkDate(e, year(date[2]) / month(static_cast<unsigned>(std::clamp(date[1], 1, 12))) /
+                        day(static_cast<unsigned>(std::clamp(date[0], 1, 31))));
+    }
+    if (close) CloseCalendar(w, pick);
+    Changed(w);
+    return true;
+}
+
 bool PickItem(SSWindow* w, std::int32_t index) {
     Hold hold(w);
     if (!w->sheet.edit.active || !w->sheet.edit.dropped) return false;
@@ -968,6 +1059,26 @@ BOOL SSGetEditText(HWND hwnd, std::string* text, std::size_t* caret) {
     if (text) *text = w->sheet.edit.text;
     if (caret) *caret = w->sheet.edit.caret;
     return SS_TRUE;
+}
+
+BOOL SSIsCalendarOpen(HWND hwnd, std::int32_t* day, std::int32_t* month, std::int32_t* year) {
+    const SSWindow* w = detail::Find(hwnd);
+    if (!w || !w->sheet.edit.active || !w->sheet.edit.calendar) return SS_FALSE;
+    if (day) *day = w->sheet.edit.calDay;
+    if (month) *month = w->sheet.edit.calMonth;
+    if (year) *year = w->sheet.edit.calYear;
+    return SS_TRUE;
+}
+
+BOOL SSUserMarkDate(HWND hwnd, std::int32_t day, std::int32_t month, std::int32_t year) {
+    SSWindow* w = detail::Find(hwnd);
+    const std::int32_t date[3] = {day, month, year};
+    return w && SSIsWindow(hwnd) && detail::CalendarDate(w, date, false, false) ? SS_TRUE : SS_FALSE;
+}
+
+BOOL SSUserCloseCalendar(HWND hwnd, BOOL pick) {
+    SSWindow* w = detail::Find(hwnd);
+    return w && SSIsWindow(hwnd) && detail::CalendarDate(w, nullptr, true, pick != 0) ? SS_TRUE : SS_FALSE;
 }
 
 BOOL SSIsDroppedDown(HWND hwnd, std::int32_t* highlight) {

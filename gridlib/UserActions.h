@@ -40,9 +40,9 @@
 //   Down move; Shift with an arrow extends the selected block from the
 //   active cell.
 // - The mouse: a click moves the active cell (a check box that is already
-//   active toggles; a click on the button of a drop-down cell, the square at
-//   its right end where the button draw mode shows one, opens its list or
-//   closes it), then SSM_CLICK; Shift and a click select the block from
+//   active toggles; a click on the button of a drop-down or date cell, the
+//   square at its right end where the button draw mode shows one, opens its
+//   list or calendar or closes it), then SSM_CLICK; Shift and a click select the block from
 //   the active cell; dragging with the button down selects a block; a click
 //   on a column header, a row header or the corner selects the column, the
 //   row or the whole grid (as SSSetSelBlockOptions and the window style
@@ -61,6 +61,14 @@
 //   text becomes the item: SSM_COMBOSELCHANGE, SSM_EDITCHANGE), then
 //   SSM_COMBOCLOSEUP with SelChange 1; Escape or F4 close it (SelChange 0).
 //   The edit goes on until the user leaves the cell.
+// - A date cell's calendar: F4 or Alt+Down (or a click on the cell's
+//   button, shown as for a drop-down cell) starts an edit and opens it on the
+//   edited date, else on today; Left and Right mark the day before or after,
+//   Up and Down a week earlier or later, Page Up and Page Down a month,
+//   Home and End the month's first and last day; Enter picks the marked date
+//   (the edited text becomes it, in the cell's format: SSM_EDITCHANGE);
+//   Escape or F4 close it. The view draws it with the calendar texts
+//   (SSSetCalText). The edit goes on until the user leaves the cell.
 // - The focus: got, WM_COMMAND SSN_ROWENTRY; lost, the edit ends as above,
 //   then SSN_KILLFOCUS.
 // - Scrolling: line, page, top, bottom, and the thumb's position (dragging
@@ -116,6 +124,11 @@ BOOL SSUserSelect(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t co
 BOOL SSUserDropDown(HWND hwnd);
 // A click on item `index` of the open list (SS_FALSE when no list is open).
 BOOL SSUserPickItem(HWND hwnd, std::int32_t index);
+// Clicks in the open calendar (SS_FALSE when none is open): on a day or a
+// month arrow (the date marked; a day beyond its month's last is the last),
+// and on its OK (pick) or Cancel button.
+BOOL SSUserMarkDate(HWND hwnd, std::int32_t day, std::int32_t month, std::int32_t year);
+BOOL SSUserCloseCalendar(HWND hwnd, BOOL pick);
 // A scroll-bar action: SB_... code and, for the thumb, its position (the row
 // or column that comes to the top or the left).
 BOOL SSUserScroll(HWND hwnd, BOOL vertical, std::uint16_t code, std::int16_t pos = 0);
@@ -134,5 +147,6 @@ void SSSetClipboardHooks(std::function<bool(const std::string& block, const std:
 // whether a list is open and which item is marked.
 BOOL SSGetEditText(HWND hwnd, std::string* text, std::size_t* caret);
 BOOL SSIsDroppedDown(HWND hwnd, std::int32_t* highlight);
+BOOL SSIsCalendarOpen(HWND hwnd, std::int32_t* day, std::int32_t* month, std::int32_t* year);
 
 }  // namespace gridlib

@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,6 +78,31 @@ std::string Grouped(const Sheet& s, const SS_CELLTYPE& ct, std::int32_t col, std
     out += text.substr(end);
     return out;
 }
+
+// Item `index` of a calendar text (a TAB after each item), else `fallback`.
+QString CalendarItem(int part, int index, const char* fallback) {
+    const std::string text = SSGetCalText(part);
+    std::size_t start = 0;
+    for (int i = 0; i < index && start != std::string::npos; ++i) {
+        start = text.find('\t', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos || start >= text.size()) return QString::fromLatin1(fallback);
+    const std::size_t end = text.find('\t', start);
+    const QString item = Utf8(std::string_view(text).substr(start, end == std::string::npos ? end : end - start));
+    return item.isEmpty() ? QString::fromLatin1(fallback) : item;
+}
+
+// A button caption without its mnemonic marks.
+QString Caption(int part, const char* fallback) {
+    QString text = Utf8(SSGetCalText(part));
+    text.remove(QLatin1Char('&'));
+    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+}
+
+const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                 "July",    "August",   "September", "October", "November", "December"};
 
 }  // namespace
 
@@ -252,6 +278,7 @@ void ViewPainter::Paint(SSWindow* w, QPainter& p, const QRect& update, std::uint
         }
     }
     List(w, p, c);
+    CalendarBox(w, p, c);
     p.restore();
 }
 
@@ -317,6 +344,7 @@ bool ViewPainter::Cell(SSWindow* w, QPainter& p, const Colours& c, std::int32_t 
             return hold.Alive();
         }
         case SS_TYPE_COMBOBOX:
+        case SS_TYPE_DATE:
             if (detail::ShowsButton(w, col, row)) {
                 const RECT r{cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1};
                 const QRect button(QPoint(detail::ButtonLeft(r), cell.top()), cell.bottomRight() - QPoint(1, 1));
@@ -472,6 +500,70 @@ void ViewPainter::List(SSWindow* w, QPainter& p, const Colours& c) {
         p.setPen(marked ? c.highlightText : c.text);
         p.drawText(item.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    Utf8(items[static_cast<std::size_t>(first + i)]));
+    }
+}
+
+bool ViewPainter::Calendar(SSWindow* w, CalendarLayout& l) {
+    const Sheet& s = w->sheet;
+    const EditSession& e = s.edit;
+    RECT rc;
+    if (!e.active || !e.calendar || !s.CellRect(e.col, e.row, rc)) return false;
+    const QFontMetrics& fm = Font(s.Font(e.col, e.row)).metrics;
+    int cw = fm.horizontalAdvance(QStringLiteral("888"));
+    for (int d = 0; d < 7; ++d) cw = std::max(cw, fm.horizontalAdvance(CalendarItem(0, d, kDays[d])) + 6);
+    const int ch = s.metrics.rowHeight;
+    const QSize size(7 * cw + 2, 9 * ch + 8);
+    int top = rc.bottom;
+    if (top + size.height() > s.metrics.clientHeight && rc.top - size.height() >= 0) top = rc.top - size.height();
+    const int left = std::max(0, std::min<int>(rc.left, s.metrics.clientWidth - size.width()));
+    l.frame = QRect(QPoint(left, top), size);
+    const int x = left + 1, y = top + 1;
+    l.title = QRect(x + cw, y, 5 * cw, ch);
+    l.previous = QRect(x, y, cw, ch);
+    l.next = QRect(x + 6 * cw, y, cw, ch);
+    for (int d = 0; d < 7; ++d) l.names[d] = QRect(x + d * cw, y + ch, cw, ch);
+    using namespace std::chrono;
+    const year_month_day first = year(e.calYear) / month(static_cast<unsigned>(e.calMonth)) / 1;
+    l.firstDay = static_cast<int>(weekday(sys_days(first)).c_encoding());
+    for (int i = 0; i < 42; ++i) l.days[i] = QRect(x + (i % 7) * cw, y + (2 + i / 7) * ch, cw, ch);
+    const int buttons = y + 8 * ch + 3;
+    l.ok = QRect(x + 2, buttons, size.width() / 2 - 5, ch + 2);
+    l.cancel = QRect(x + size.width() / 2 + 1, buttons, size.width() / 2 - 5, ch + 2);
+    l.month = e.calMonth, l.year = e.calYear, l.marked = e.calDay;
+    l.length = rules::DaysInMonth(e.calMonth, e.calYear);
+    return true;
+}
+
+void ViewPainter::CalendarBox(SSWindow* w, QPainter& p, const Colours& c) {
+    CalendarLayout l;
+    if (!Calendar(w, l)) return;
+    const Sheet& s = w->sheet;
+    UseFont(p, s.Font(s.edit.col, s.edit.row));
+    p.fillRect(l.frame, c.base);
+    p.setPen(c.text);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(l.frame.adjusted(0, 0, -1, -1));
+    p.fillRect(l.previous.united(l.next), c.face);
+    p.setPen(c.faceText);
+    p.drawText(l.previous, Qt::AlignCenter, QStringLiteral("\u2039"));
+    p.drawText(l.next, Qt::AlignCenter, QStringLiteral("\u203A"));
+    p.drawText(l.title, Qt::AlignCenter, CalendarItem(3, l.month - 1, kMonths[l.month - 1]) + QLatin1Char(' ') +
+                                             QString::number(l.year));
+    for (int d = 0; d < 7; ++d) p.drawText(l.names[d], Qt::AlignCenter, CalendarItem(0, d, kDays[d]));
+    for (int day = 1; day <= l.length; ++day) {
+        const QRect& r = l.days[l.firstDay + day - 1];
+        if (day == l.marked) p.fillRect(r, c.highlight);
+        p.setPen(day == l.marked ? c.highlightText : c.text);
+        p.drawText(r, Qt::AlignCenter, QString::number(day));
+    }
+    for (const auto& [button, caption] : {std::pair{l.ok, Caption(4, "OK")}, std::pair{l.cancel, Caption(5, "Cancel")}}) {
+        QStyleOptionButton opt;
+        opt.initFrom(widget_);
+        opt.rect = button;
+        opt.state = QStyle::State_Enabled | QStyle::State_Raised;
+        widget_->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &p, widget_);
+        p.setPen(c.faceText);
+        p.drawText(button, Qt::AlignCenter, caption);
     }
 }
 

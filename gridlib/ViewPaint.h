@@ -22,6 +22,15 @@ struct FontEntry {
     QFontMetrics metrics;
 };
 
+// The open calendar of the edited date cell, in client pixels.
+struct CalendarLayout {
+    QRect frame, title, previous, next, ok, cancel;
+    QRect names[7];   // the days' short names, Sunday first
+    QRect days[42];   // six weeks from the Sunday before the month's first day
+    int firstDay = 0; // the index of the month's first day in `days`
+    int month = 0, year = 0, marked = 0, length = 0;
+};
+
 class ViewPainter {
 public:
     explicit ViewPainter(QWidget* widget) : widget_(widget) {}
@@ -46,6 +55,7 @@ public:
     // client area, its first item in sight and how many are in sight.
     bool ListGeometry(SSWindow* w, QRect& rect, std::int32_t& first, std::int32_t& shown);
     std::int32_t ItemHeight(const SSWindow* w) const { return w->sheet.metrics.rowHeight; }
+    bool Calendar(SSWindow* w, CalendarLayout& layout);
 
 private:
     struct Colours;
@@ -57,6 +67,7 @@ private:
     void ComboButton(QPainter& p, const QRect& button) const;
     void EditText(const Sheet& s, QPainter& p, const Colours& c, const QRect& inner, int align, const QFontMetrics& fm);
     void List(SSWindow* w, QPainter& p, const Colours& c);
+    void CalendarBox(SSWindow* w, QPainter& p, const Colours& c);
     void UseFont(QPainter& p, HFONT font);
 
     QWidget* widget_;

@@ -118,6 +118,10 @@ bool CloseList(SSWindow* w, bool picked);
 LRESULT Input(SSWindow* w, UINT msg, WPARAM wParam, LPARAM lParam);
 // A click on an item of the open list; false when none is open.
 bool PickItem(SSWindow* w, std::int32_t index);
+// The open calendar: marks the date {day, month, year} when given, then
+// closes it when asked (picking the marked date or not); false when none is
+// open.
+bool CalendarDate(SSWindow* w, const std::int32_t* date, bool close, bool pick);
 
 }  // namespace detail
 }  // namespace gridlib

@@ -237,6 +237,56 @@ TEST_F(InputTest, TheDropDownButtonOpensTheListWhereTheButtonDrawModeShowsIt) {
     EXPECT_FALSE(SSIsDroppedDown(w, nullptr));
 }
 
+TEST_F(InputTest, ADateCellsCalendarMarksDaysWeeksAndMonthsAndPicksTheMarkedDate) {
+    SS_CELLTYPE ct;
+    const SS_DATEFORMAT format{-1, '-', SS_DATEFORMAT_DDMONYY, 0};
+    SSSetCellType(w, 1, 1, SSSetTypeDate(w, &ct, 0, &format, nullptr, nullptr));
+    ASSERT_TRUE(SSSetData(w, 1, 1, "31-Jan-2024"));
+    auto marked = [&] {
+        std::int32_t d = 0, m = 0, y = 0;
+        EXPECT_TRUE(SSIsCalendarOpen(w, &d, &m, &y));
+        return std::vector<std::int32_t>{d, m, y};
+    };
+    SSUserKey(w, VK_DOWN, SS_ALT);
+    EXPECT_EQ(marked(), (std::vector<std::int32_t>{31, 1, 2024}));
+    SSUserKey(w, VK_NEXT);  // no 31 February: its last day
+    EXPECT_EQ(marked(), (std::vector<std::int32_t>{29, 2, 2024}));
+    SSUserKey(w, VK_RIGHT);
+    SSUserKey(w, VK_DOWN);
+    EXPECT_EQ(marked(), (std::vector<std::int32_t>{8, 3, 2024}));
+    SSUserKey(w, VK_END);
+    SSUserKey(w, VK_UP);
+    EXPECT_EQ(marked(), (std::vector<std::int32_t>{24, 3, 2024}));
+    Take();
+    SSUserKey(w, VK_RETURN);  // picks; the edit goes on
+    EXPECT_EQ(Take(), (V{SSM_KEYDOWN, SSM_EDITCHANGE}));
+    EXPECT_FALSE(SSIsCalendarOpen(w, nullptr, nullptr, nullptr));
+    std::string text;
+    ASSERT_TRUE(SSGetEditText(w, &text, nullptr));
+    EXPECT_EQ(text, "24-Mar-2024");
+    SSUserKey(w, VK_RETURN);
+    EXPECT_EQ(Data(1, 1), "24-Mar-2024");
+    // Escape closes it without a change; an empty cell opens on today.
+    SSSetActiveCell(w, 1, 2);
+    SSSetCellType(w, 1, 2, &ct);
+    SSUserKey(w, VK_F4);
+    std::int32_t d = 0;
+    EXPECT_TRUE(SSIsCalendarOpen(w, &d, nullptr, nullptr));
+    EXPECT_GE(d, 1);
+    SSUserKey(w, VK_ESCAPE);
+    EXPECT_FALSE(SSIsCalendarOpen(w, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(SSGetEditText(w, &text, nullptr));
+    EXPECT_EQ(text, "");
+    // The clicks of the view: a month arrow, then a day.
+    SSUserKey(w, VK_F4);
+    EXPECT_TRUE(SSUserMarkDate(w, 31, 4, 2023));
+    EXPECT_EQ(marked(), (std::vector<std::int32_t>{30, 4, 2023}));
+    EXPECT_TRUE(SSUserCloseCalendar(w, SS_TRUE));
+    EXPECT_FALSE(SSUserCloseCalendar(w, SS_TRUE));
+    ASSERT_TRUE(SSGetEditText(w, &text, nullptr));
+    EXPECT_EQ(text, "30-Apr-2023");
+}
+
 TEST_F(InputTest, TheWheelScrollsThreeRowsANotchAndKeepsWhatIsNotYetARow) {
     SSSetClientSize(w, 400, 300);
     auto wheel = [&](std::int16_t turn) {

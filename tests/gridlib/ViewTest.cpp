@@ -21,6 +21,8 @@
 namespace gridlib::test {
 namespace {
 
+using V = std::vector<UINT>;
+
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -243,6 +245,49 @@ TEST_F(ViewTest, ADropDownPicksAnItemByKeysAndByTheMouse) {
     std::string text;
     ASSERT_TRUE(SSGetEditText(w, &text, nullptr));
     EXPECT_EQ(text, "Un");
+}
+
+TEST_F(ViewTest, ADateCellsCalendarShowsTheCalendarTextsAndPicksTheClickedDay) {
+    SSSetCalText("dim.\tlun.\tmar.\tmer.\tjeu.\tven.\tsam.\t", "", "", 
+                 "janvier\tf\xC3\xA9vrier\tmars\tavril\tmai\tjuin\tjuillet\tao\xC3\xBBt\tseptembre\toctobre\tnovembre\td\xC3\xA9" "cembre\t",
+                 "&Ok", "A&nnuler");
+    // (the library-wide texts stay for the tests that follow; none reads them)
+    SS_CELLTYPE ct;
+    SSSetCellType(w, 2, -1, SSSetTypeDate(w, &ct, 0, nullptr, nullptr, nullptr));
+    SSSetData(w, 2, 2, "14/07/2024");
+    SSSetActiveCell(w, 2, 2);
+    Show({500, 320});
+    QTest::keyClick(view.get(), Qt::Key_F4);
+    std::int32_t day = 0;
+    ASSERT_TRUE(SSIsCalendarOpen(w, &day, nullptr, nullptr));
+    EXPECT_EQ(day, 14);
+    QTest::qWait(20);
+    if (const QByteArray dir = qgetenv("TREV_GRID_SHOTS"); !dir.isEmpty())
+        view->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/calendar.png"));
+    // July 2024 begins on a Monday: its 20th is the Saturday of the third
+    // week, in the calendar under the cell (a column a day as wide as the
+    // widest day name, a row as high as the cell's; the title and the day
+    // names first).
+    const QRect cell = Rect(2, 2);
+    int columnWidth = view->fontMetrics().horizontalAdvance(QStringLiteral("888"));
+    for (const char* name : {"dim.", "lun.", "mar.", "mer.", "jeu.", "ven.", "sam."})
+        columnWidth = std::max(columnWidth, view->fontMetrics().horizontalAdvance(QString::fromLatin1(name)) + 6);
+    const QPoint twentieth(cell.left() + 1 + 6 * columnWidth + columnWidth / 2,
+                           cell.bottom() + 2 + 4 * cell.height() + cell.height() / 2);
+    Recorder rec(w);
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, twentieth);
+    EXPECT_FALSE(SSIsCalendarOpen(w, nullptr, nullptr, nullptr));
+    std::string text;
+    ASSERT_TRUE(SSGetEditText(w, &text, nullptr));
+    EXPECT_EQ(text, "20/07/2024");
+    EXPECT_EQ(rec.Numbers(), V{SSM_EDITCHANGE});
+    QTest::keyClick(view.get(), Qt::Key_F4);
+    QTest::keyClick(view.get(), Qt::Key_End);
+    ASSERT_TRUE(SSIsCalendarOpen(w, &day, nullptr, nullptr));
+    EXPECT_EQ(day, 31);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(Data(2, 2), "31/07/2024");
 }
 
 TEST_F(ViewTest, ACheckBoxTogglesWithTheSpaceBarAndAClickWhenActive) {
