@@ -43,7 +43,6 @@ void AppendTwoDigits(std::string& out, int v) {
     out += static_cast<char>('0' + v % 10);
 }
 
-
 std::string_view MonthName(const Context& ctx, int month) {
     if (ctx.monthNames && ctx.monthNames->size() >= 12) return (*ctx.monthNames)[month - 1];
     return kEnglishMonths[month - 1];
@@ -63,7 +62,6 @@ DateFormat DateFormatOf(const SS_CELLTYPE& ct) {
     if (f.code < SS_DATEFORMAT_DDMONYY || f.code > SS_DATEFORMAT_YYMMDD) f.code = SS_DATEFORMAT_DDMMYY;
     return f;
 }
-
 
 struct TimeFormat {
     bool hour24;

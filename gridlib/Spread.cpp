@@ -14,27 +14,21 @@
 namespace gridlib {
 namespace {
 
-// The sheet for reading, and for a change (the view paints again).
-const Sheet* Read(HWND hwnd) {
-    const SSWindow* w = detail::Find(hwnd);
-    return w ? &w->sheet : nullptr;
-}
-Sheet* SheetOf(HWND hwnd) {
-    SSWindow* w = detail::Find(hwnd);
-    if (!w) return nullptr;
-    detail::Changed(w);
-    return &w->sheet;
-}
-// The sheet's tables of texts and lists, which records refer to (no repaint).
-Sheet* Tables(HWND hwnd) {
-    SSWindow* w = detail::Find(hwnd);
-    return w ? &w->sheet : nullptr;
-}
-// The window for a change.
+// The window, and its sheet, for a change: the view paints again.
 SSWindow* Change(HWND hwnd) {
     SSWindow* w = detail::Find(hwnd);
     if (w) detail::Changed(w);
     return w;
+}
+Sheet* SheetOf(HWND hwnd) {
+    SSWindow* w = Change(hwnd);
+    return w ? &w->sheet : nullptr;
+}
+// The sheet for reading, and for the tables of texts and lists that records
+// refer to: nothing to paint again.
+Sheet* Quiet(HWND hwnd) {
+    SSWindow* w = detail::Find(hwnd);
+    return w ? &w->sheet : nullptr;
 }
 
 std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
@@ -52,7 +46,7 @@ BOOL Flag(bool b) { return b ? SS_TRUE : SS_FALSE; }
 // Getter and setter of one option member.
 template <class T>
 T Get(HWND hwnd, T SheetOptions::*member) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     return s ? s->opt.*member : T{};
 }
 template <class T, class V>
@@ -64,7 +58,7 @@ BOOL Put(HWND hwnd, T SheetOptions::*member, V value) {
 }
 template <class T>
 BOOL GetPair(HWND hwnd, T SheetOptions::*a, T SheetOptions::*b, T* outA, T* outB) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     if (!s) return SS_FALSE;
     if (outA) *outA = s->opt.*a;
     if (outB) *outB = s->opt.*b;
@@ -85,7 +79,7 @@ SS_CELLTYPE* Begin(HWND hwnd, SS_CELLTYPE* ct, std::uint8_t type, std::int32_t s
     std::memset(ct->Bytes, 0, sizeof ct->Bytes);
     ct->Bytes[0] = type;
     SSCellTypeSet(*ct, SS_CT_STYLE, style);
-    return Read(hwnd) ? ct : nullptr;
+    return Quiet(hwnd) ? ct : nullptr;
 }
 
 void PutDate(SS_CELLTYPE& ct, int offset, const SS_DATE* d) {
@@ -126,7 +120,7 @@ BOOL SSSetMaxCols(HWND hwnd, std::int32_t cols) {
     return Flag(w->sheet.SetMaxCols(cols));
 }
 std::int32_t SSGetMaxCols(HWND hwnd) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     return s ? s->MaxCols() : 0;
 }
 BOOL SSSetMaxRows(HWND hwnd, std::int32_t rows) {
@@ -137,7 +131,7 @@ BOOL SSSetMaxRows(HWND hwnd, std::int32_t rows) {
     return Flag(w->sheet.SetMaxRows(rows));
 }
 std::int32_t SSGetMaxRows(HWND hwnd) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     return s ? s->MaxRows() : 0;
 }
 
@@ -147,12 +141,12 @@ BOOL SSSetData(HWND hwnd, std::int32_t col, std::int32_t row, const char* text) 
 }
 
 std::int32_t SSGetDataLen(HWND hwnd, std::int32_t col, std::int32_t row) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     return s ? static_cast<std::int32_t>(s->Text(Sheet::Norm(col), Sheet::Norm(row)).size()) : 0;
 }
 
 std::int32_t SSGetData(HWND hwnd, std::int32_t col, std::int32_t row, char* buffer) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     if (!s) {
         if (buffer) buffer[0] = '\0';
         return 0;
@@ -166,7 +160,7 @@ std::int32_t SSGetData(HWND hwnd, std::int32_t col, std::int32_t row, char* buff
 }
 
 BOOL SSGetFloat(HWND hwnd, std::int32_t col, std::int32_t row, double* value) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     double v = 0;
     const bool ok = s && s->Number(Sheet::Norm(col), Sheet::Norm(row), v);
     if (value) *value = ok ? v : 0.0;
@@ -174,7 +168,7 @@ BOOL SSGetFloat(HWND hwnd, std::int32_t col, std::int32_t row, double* value) {
 }
 
 BOOL SSGetInteger(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t* value) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     double v = 0;
     const bool ok = s && s->Number(Sheet::Norm(col), Sheet::Norm(row), v) && v == std::trunc(v) &&
                     v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
@@ -183,7 +177,7 @@ BOOL SSGetInteger(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t* v
 }
 
 BOOL SSGetDataCnt(HWND hwnd, std::int32_t* cols, std::int32_t* rows) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     std::int32_t c = 0, r = 0;
     if (s) s->DataCount(c, r);
     if (cols) *cols = c;
@@ -204,7 +198,7 @@ BOOL SSSetDefFloatFormat(HWND hwnd, const SS_FLOATFORMAT* format) {
 }
 
 BOOL SSGetDefFloatFormat(HWND hwnd, SS_FLOATFORMAT* format) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     if (!s || !format) return SS_FALSE;
     *format = s->FloatFormat();
     return SS_TRUE;
@@ -213,7 +207,7 @@ BOOL SSGetDefFloatFormat(HWND hwnd, SS_FLOATFORMAT* format) {
 // ---- Blocks ------------------------------------------------------------------------------------
 
 HGLOBAL SSClipOut(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     return s ? s->ClipOut(col, row, col2, row2) : 0;
 }
 
@@ -259,7 +253,7 @@ SS_CELLTYPE* SSSetTypeEdit(HWND hwnd, SS_CELLTYPE* ct, std::int32_t style, std::
 
 SS_CELLTYPE* SSSetTypePic(HWND hwnd, SS_CELLTYPE* ct, std::int32_t style, const char* mask) {
     if (!Begin(hwnd, ct, SS_TYPE_PIC, style)) return nullptr;
-    SSCellTypeSet(*ct, 7, Tables(hwnd)->InternText(View(mask)));
+    SSCellTypeSet(*ct, 7, Quiet(hwnd)->InternText(View(mask)));
     return ct;
 }
 
@@ -304,7 +298,7 @@ SS_CELLTYPE* SSSetTypeComboBoxEx(HWND hwnd, SS_CELLTYPE* ct, std::int32_t style,
                                  std::int16_t maxRows, std::int16_t maxLength, std::int16_t listWidth,
                                  std::int32_t reserved, std::int32_t search) {
     if (!Begin(hwnd, ct, SS_TYPE_COMBOBOX, style)) return nullptr;
-    SSCellTypeSet(*ct, 7, Tables(hwnd)->InternList(rules::SplitItems(View(items))));
+    SSCellTypeSet(*ct, 7, Quiet(hwnd)->InternList(rules::SplitItems(View(items))));
     SSCellTypeSet(*ct, 11, maxRows);
     SSCellTypeSet(*ct, 13, maxLength);
     SSCellTypeSet(*ct, 15, listWidth);
@@ -320,7 +314,7 @@ SS_CELLTYPE* SSSetTypeCheckBox(HWND hwnd, SS_CELLTYPE* ct, std::int32_t style, c
                                const std::uint32_t* pictDisabledUp, std::int16_t typeDisabledUp,
                                const std::uint32_t* pictDisabledDown, std::int16_t typeDisabledDown) {
     if (!Begin(hwnd, ct, SS_TYPE_CHECKBOX, style)) return nullptr;
-    if (text) SSCellTypeSet(*ct, 7, Tables(hwnd)->InternText(text));
+    if (text) SSCellTypeSet(*ct, 7, Quiet(hwnd)->InternText(text));
     const std::uint32_t* pictures[6] = {pictUp, pictDown, pictFocusUp, pictFocusDown, pictDisabledUp, pictDisabledDown};
     const std::int16_t types[6] = {typeUp, typeDown, typeFocusUp, typeFocusDown, typeDisabledUp, typeDisabledDown};
     for (int i = 0; i < 6; ++i) {
@@ -340,8 +334,7 @@ BOOL SSSetCellType(HWND hwnd, std::int32_t col, std::int32_t row, const SS_CELLT
 }
 
 BOOL SSGetCellType(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* ct) {
-    SSWindow* w = detail::Find(hwnd);  // reading: nothing to paint again
-    Sheet* s = w ? &w->sheet : nullptr;
+    Sheet* s = Quiet(hwnd);
     if (!ct) return SS_FALSE;
     if (!s) {
         std::memset(ct->Bytes, 0, sizeof ct->Bytes);
@@ -363,7 +356,7 @@ BOOL SSSetColID(HWND hwnd, std::int32_t col, const char* id) {
 }
 
 std::int32_t SSGetColID(HWND hwnd, std::int32_t col, char* buffer) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     std::string_view id;
     if (s)
         if (const auto own = s->ColID(col)) id = own->substr(0, 255);
@@ -375,7 +368,7 @@ std::int32_t SSGetColID(HWND hwnd, std::int32_t col, char* buffer) {
 }
 
 std::int32_t SSGetColFromID(HWND hwnd, const char* id) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     return s && id && *id ? s->ColFromID(id) : -1;
 }
 
@@ -385,7 +378,7 @@ BOOL SSSetColWidth(HWND hwnd, std::int32_t col, double width) {
 }
 
 BOOL SSGetColWidth(HWND hwnd, std::int32_t col, double* width) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     col = Sheet::Norm(col);
     if (!s || col < -1 || col > s->MaxCols()) return SS_FALSE;
     if (width) *width = col == -1 ? s->opt.defaultColWidth : s->ColWidth(col);
@@ -398,7 +391,7 @@ BOOL SSShowCol(HWND hwnd, std::int32_t col, BOOL show) {
 }
 
 BOOL SSIsColHidden(HWND hwnd, std::int32_t col) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     return Flag(s && s->ColHidden(col));
 }
 
@@ -408,14 +401,14 @@ BOOL SSSetLock(HWND hwnd, std::int32_t col, std::int32_t row, BOOL lock) {
 }
 
 BOOL SSGetLock(HWND hwnd, std::int32_t col, std::int32_t row) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     return Flag(s && s->Lock(col, row));
 }
 
 // ---- Active cell, selection, edit ------------------------------------------------------------------
 
 BOOL SSGetActiveCell(HWND hwnd, std::int32_t* col, std::int32_t* row) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     if (!s || s->MaxCols() < 1 || s->MaxRows() < 1) return SS_FALSE;
     if (col) *col = s->activeCol;
     if (row) *row = s->activeRow;
@@ -436,7 +429,7 @@ BOOL SSSetActiveCell(HWND hwnd, std::int32_t col, std::int32_t row) {
 }
 
 BOOL SSGetSelectBlock(HWND hwnd, SS_CELLCOORD* ul, SS_CELLCOORD* lr) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     if (!s || !s->hasSelection) return SS_FALSE;
     if (ul) *ul = s->selUL;
     if (lr) *lr = s->selLR;
@@ -464,7 +457,7 @@ BOOL SSDeSelectBlock(HWND hwnd) {
 }
 
 BOOL SSGetEditMode(HWND hwnd) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     return Flag(s && s->edit.active);
 }
 
@@ -488,7 +481,7 @@ BOOL SSSetFreeze(HWND hwnd, std::int32_t cols, std::int32_t rows) {
 }
 
 BOOL SSGetFreeze(HWND hwnd, std::int32_t* cols, std::int32_t* rows) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     if (!s) return SS_FALSE;
     if (cols) *cols = s->frozenCols;
     if (rows) *rows = s->frozenRows;
@@ -496,7 +489,7 @@ BOOL SSGetFreeze(HWND hwnd, std::int32_t* cols, std::int32_t* rows) {
 }
 
 BOOL SSGetTopLeftCell(HWND hwnd, std::int32_t* col, std::int32_t* row) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     if (!s) return SS_FALSE;
     if (col) *col = s->leftCol;
     if (row) *row = s->topRow;
@@ -504,7 +497,7 @@ BOOL SSGetTopLeftCell(HWND hwnd, std::int32_t* col, std::int32_t* row) {
 }
 
 BOOL SSGetBottomRightCell(HWND hwnd, std::int32_t* col, std::int32_t* row) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     if (!s) return SS_FALSE;
     std::int32_t c, r;
     s->BottomRight(c, r);
@@ -535,13 +528,13 @@ BOOL SSSetRowHeight(HWND hwnd, std::int32_t row, std::int32_t pixels) {
 }
 
 std::int32_t SSGetRowHeight(HWND hwnd, std::int32_t row) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     row = Sheet::Norm(row);
     return s && row >= 0 && row <= s->MaxRows() ? s->RowPixels(row) : 0;
 }
 
 BOOL SSGetCellRect(HWND hwnd, std::int32_t col, std::int32_t row, RECT* rect) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     RECT r{};
     if (!s || !s->CellRect(col, row, r)) return SS_FALSE;
     if (rect) *rect = r;
@@ -549,7 +542,7 @@ BOOL SSGetCellRect(HWND hwnd, std::int32_t col, std::int32_t row, RECT* rect) {
 }
 
 BOOL SSGetCellFromPixel(HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t x, std::int32_t y) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     std::int32_t c = 0, r = 0;
     if (!s || !s->CellFromPixel(x, y, c, r)) return SS_FALSE;
     if (col) *col = c;
@@ -560,7 +553,7 @@ BOOL SSGetCellFromPixel(HWND hwnd, std::int32_t* col, std::int32_t* row, std::in
 // ---- Options -----------------------------------------------------------------------------------------
 
 BOOL SSGetBool(HWND hwnd, std::int16_t index) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     return s && index >= 0 && index < SSB_COUNT ? s->opt.bools[index] : SS_FALSE;
 }
 
@@ -593,7 +586,7 @@ BOOL SSVSetBufferSize(HWND hwnd, std::int32_t rows, std::int32_t overlap) {
 std::uint16_t SSVGetStyle(HWND hwnd) { return Get(hwnd, &SheetOptions::virtualStyle); }
 BOOL SSVSetStyle(HWND hwnd, std::uint16_t style) { return Put(hwnd, &SheetOptions::virtualStyle, style); }
 BOOL SSVScrollGetSpecial(HWND hwnd, std::uint16_t* options) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     if (options) *options = s ? s->opt.virtualScrollOptions : 0;
     return s ? s->opt.virtualScrollSpecial : SS_FALSE;
 }
@@ -679,7 +672,7 @@ BOOL SSSetFontRange(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t 
 }
 
 HFONT SSGetFont(HWND hwnd, std::int32_t col, std::int32_t row) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     return s ? s->Font(Sheet::Norm(col), Sheet::Norm(row)) : 0;
 }
 
@@ -691,7 +684,7 @@ BOOL SSSetBorderRange(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_
 
 BOOL SSGetBorder(HWND hwnd, std::int32_t col, std::int32_t row, std::uint16_t side, std::uint16_t* style,
                  COLORREF* color) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     std::uint16_t st = 0;
     COLORREF c = 0;
     const bool has = s && s->Border(col, row, side, st, c);
@@ -714,7 +707,7 @@ BOOL SSSetTextTip(HWND hwnd, std::int16_t status, std::int32_t delay, const SS_L
 
 BOOL SSGetTextTip(HWND hwnd, std::int16_t* status, std::int32_t* delay, SS_LOGFONT* font, COLORREF* back,
                   COLORREF* fore) {
-    const Sheet* s = Read(hwnd);
+    const Sheet* s = Quiet(hwnd);
     if (!s) return SS_FALSE;
     if (status) *status = s->opt.tipStatus;
     if (delay) *delay = s->opt.tipDelay;

@@ -251,7 +251,8 @@ struct SpreadView::Impl final : ViewSink {
             case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
             case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
             case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+            // The thumb dragged, else moved by the bar's own wheel or keys: scrolled there.
+            case QAbstractSlider::SliderMove: code = bar->isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION; break;
             default: return;
         }
         SendScroll(vertical, code, bar->sliderPosition());
@@ -281,6 +282,12 @@ struct SpreadView::Impl final : ViewSink {
             s.metrics.rowHeaderWidth = static_cast<std::int32_t>(
                 std::lround(static_cast<double>(s.metrics.rowHeaderWidth) * unit / std::max(s.metrics.unitWidth, 1)));
             SSSetMetrics(hwnd, unit, rowHeight);
+        }
+        // Room for the largest row number.
+        if (s.opt.rowHeaderDisplay == SS_HEADERDISPLAY_NUMBERS && s.metrics.rowHeaders) {
+            const QString widest = QString::number(std::int64_t{s.MaxRows()} + s.opt.startingRow - 1);
+            const std::int32_t need = painter.Font(s.Font(0, 1)).metrics.horizontalAdvance(widest) + 8;
+            if (s.metrics.rowHeaderWidth < need) SSSetColWidth(hwnd, 0, static_cast<double>(need) / s.metrics.unitWidth);
         }
         const QSize size = q->viewport()->size();
         if (size.width() != s.metrics.clientWidth || size.height() != s.metrics.clientHeight) SendSize();

@@ -93,7 +93,7 @@ void Changed(SSWindow* w);
 // the window's style and SSSetUserResize allow; `index` is its column or row.
 ResizeDrag::Kind ResizeEdgeAt(const SSWindow* w, std::int32_t x, std::int32_t y, std::int32_t& index);
 
-// Whether a drop-down cell shows its button (the button draw mode), and the
+// Whether a drop-down or date cell shows its button (the button draw mode), and the
 // button's left edge in the cell's rectangle.
 bool ShowsButton(const SSWindow* w, std::int32_t col, std::int32_t row);
 std::int32_t ButtonLeft(const RECT& cell);

@@ -90,7 +90,7 @@ void Showcase(HWND w) {
     SSSetCellType(w, 14, -1, SSSetTypeEdit(w, &ct, SS_ALIGN_HRIGHT, 0, SS_CHRSET_CHR, SS_CASE_NOCASE));
     const char* headers[] = {"Référence", "Calibre", "Gamme", "Pdc (A)", "Date", "Heure", "Code", "Courbe",
                              "In",        "Option",  "3 états", "Statique", "Dessin", "Verrou", "Caché"};
-    const double widths[] = {13, 6, 8, 12, 10, 6, 6, 11, 6, 10, 6, 7, 6, 9, 8};
+    const double widths[] = {13, 6, 8, 12, 12, 6, 6, 11, 6, 10, 6, 7, 6, 9, 8};
     for (int c = 1; c <= 15; ++c) {
         SSSetData(w, c, SS_HEADER, headers[c - 1]);
         SSSetColWidth(w, c, widths[c - 1]);
@@ -113,8 +113,9 @@ void Showcase(HWND w) {
     }
     SSSetLock(w, 14, -1, SS_TRUE);
     SSShowCol(w, 15, SS_FALSE);
-    SSSetFreeze(w, 2, 0);
+    SSSetFreeze(w, 2, 1);
     SSSetBorderRange(w, 2, 1, 2, 12, 2, 1, 0);
+    SSSetBorderRange(w, 1, 1, 15, 1, 8, 1, 0);
     SSSetButtonDrawMode(w, 0);
     SSUserScroll(w, SS_FALSE, SB_LINEDOWN);  // column 3 goes behind the frozen ones
     SSSetActiveCell(w, 5, 3);
@@ -542,6 +543,74 @@ TEST_F(ViewTest, AResolvedTextTipShowsWhatTheFetchGave) {
     EXPECT_EQ(tip->text(), QStringLiteral("Astuce"));
     QTest::mouseMove(Port(), At(4, 4));
     EXPECT_FALSE(tip->isVisible());
+}
+
+TEST_F(ViewTest, FontsAndCheckBoxPicturesComeFromTheResolversAndTheRowsFollowTheCellsFont) {
+    QFont big = QApplication::font();
+    big.setPixelSize(30);
+    QPixmap blue(16, 16);
+    blue.fill(Qt::blue);
+    SSSetViewResolvers([&](HFONT f) { return f == 7 ? std::optional<QFont>(big) : std::nullopt; },
+                       [&](std::uint32_t p) { return p == 5 ? std::optional<QPixmap>(blue) : std::nullopt; });
+    SS_CELLTYPE ct;
+    const std::uint32_t picture = 5;
+    SSSetCellType(w, 3, 3, SSSetTypeCheckBox(w, &ct, 0, nullptr, &picture, 6, nullptr, 0, nullptr, 0, nullptr, 0,
+                                             nullptr, 0, nullptr, 0));
+    Show();
+    const std::int32_t before = SSGetRowHeight(w, 1);
+    SSSetFont(w, -1, -1, 7, SS_TRUE);
+    QTest::qWait(30);
+    EXPECT_EQ(SSGetRowHeight(w, 1), QFontMetrics(big).height() + 4);
+    EXPECT_GT(SSGetRowHeight(w, 1), before);
+    const QImage shot = view->viewport()->grab().toImage();
+    const QRect box = Rect(3, 3);
+    bool sawBlue = false;
+    for (int x = box.left(); x <= box.right(); ++x) sawBlue |= shot.pixelColor(x, box.center().y()) == QColor(Qt::blue);
+    EXPECT_TRUE(sawBlue);  // the picture of the unchecked box
+    SSSetViewResolvers(nullptr, nullptr);
+}
+
+TEST_F(ViewTest, TheScrollBarsFollowTheirOptions) {
+    Show();
+    QScrollBar* bar = view->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->minimum(), 1);
+    EXPECT_EQ(bar->maximum(), 100 - bar->pageStep() + 1);  // the last row whole at the bottom (a page: the rows in sight whole)
+    SSSetBool(w, SSB_SCROLLBARMAXALIGN, SS_FALSE);
+    QTest::qWait(20);
+    EXPECT_EQ(bar->maximum(), 100);
+    SSSetBool(w, SSB_SCROLLBARSHOWMAX, SS_FALSE);  // as far as the data reaches
+    SSSetData(w, 1, 40, "fin");
+    QTest::qWait(20);
+    EXPECT_EQ(bar->maximum(), 40);
+    SSSetFreeze(w, 0, 3);
+    QTest::qWait(20);
+    EXPECT_EQ(bar->minimum(), 4);
+    SSSetBool(w, SSB_VERTSCROLLBAR, SS_FALSE);
+    QTest::qWait(20);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
+    // With the extended mode a bar shows only when the grid does not fit.
+    view.reset();
+    SSDestroyWindow(w);
+    w = SSCreateWindow(SS_OPT_SCROLLBAREXTMODE);
+    SSSetMaxCols(w, 3);
+    SSSetMaxRows(w, 500);
+    Show();
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+}
+
+TEST_F(ViewTest, TabMovesToTheNextCellWhileTheGridTakesIt) {
+    SSSetBool(w, SSB_PROCESSTAB, SS_TRUE);
+    Show();
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    QTest::keyClick(view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    std::int32_t col = 0, row = 0;
+    SSGetActiveCell(w, &col, &row);
+    EXPECT_EQ(col, 2);
+    EXPECT_TRUE(view->hasFocus());
 }
 
 TEST_F(ViewTest, TheMiddleButtonAndTheWheelReachTheWindowAsTheirMessages) {
