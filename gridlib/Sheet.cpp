@@ -901,30 +901,33 @@ bool Sheet::SetRowHeight(std::int32_t row, std::int32_t pixels) {
     return true;
 }
 
-void Sheet::VisibleCols(std::vector<Span>& out) const {
+namespace {
+
+// The header, the frozen ones and the scrolled ones from `first`, while they
+// begin within `extent` pixels; those of no size are left out.
+template <class Pixels>
+void Spans(std::vector<Span>& out, Pixels pixels, std::int32_t frozen, std::int32_t first, std::int32_t max,
+           std::int32_t extent) {
     out.clear();
-    std::int64_t x = 0;
-    auto add = [&](std::int32_t c) {
-        const std::int32_t w = ColPixels(c);
-        if (w > 0) out.push_back({c, static_cast<std::int32_t>(x), w});
-        x += w;
+    std::int64_t at = 0;
+    auto add = [&](std::int32_t i) {
+        const std::int32_t size = pixels(i);
+        if (size > 0) out.push_back({i, static_cast<std::int32_t>(at), size});
+        at += size;
     };
     add(0);
-    for (std::int32_t c = 1; c <= std::min(frozenCols, maxCols_) && x < metrics.clientWidth; ++c) add(c);
-    for (std::int32_t c = std::max(leftCol, frozenCols + 1); c <= maxCols_ && x < metrics.clientWidth; ++c) add(c);
+    for (std::int32_t i = 1; i <= std::min(frozen, max) && at < extent; ++i) add(i);
+    for (std::int32_t i = std::max(first, frozen + 1); i <= max && at < extent; ++i) add(i);
+}
+
+}  // namespace
+
+void Sheet::VisibleCols(std::vector<Span>& out) const {
+    Spans(out, [this](std::int32_t c) { return ColPixels(c); }, frozenCols, leftCol, maxCols_, metrics.clientWidth);
 }
 
 void Sheet::VisibleRows(std::vector<Span>& out) const {
-    out.clear();
-    std::int64_t y = 0;
-    auto add = [&](std::int32_t r) {
-        const std::int32_t h = RowPixels(r);
-        if (h > 0) out.push_back({r, static_cast<std::int32_t>(y), h});
-        y += h;
-    };
-    add(0);
-    for (std::int32_t r = 1; r <= std::min(frozenRows, maxRows_) && y < metrics.clientHeight; ++r) add(r);
-    for (std::int32_t r = std::max(topRow, frozenRows + 1); r <= maxRows_ && y < metrics.clientHeight; ++r) add(r);
+    Spans(out, [this](std::int32_t r) { return RowPixels(r); }, frozenRows, topRow, maxRows_, metrics.clientHeight);
 }
 
 namespace {

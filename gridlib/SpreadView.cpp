@@ -172,6 +172,7 @@ struct SpreadView::Impl final : ViewSink {
     QTimer tipTimer;
     std::int32_t tipCol = 0, tipRow = 0;
     QPoint tipMouse;
+    ResizeDrag::Kind edge = ResizeDrag::None;  // the edge under the mouse, whose cursor shows
 
     explicit Impl(SpreadView* view) : q(view), painter(view) {
         tipTimer.setSingleShot(true);
@@ -372,7 +373,8 @@ struct SpreadView::Impl final : ViewSink {
             asked.Add(first, first + count - 1);
             SS_QUERYDATA query{first, count, 0, direction, 0, 0};
             if (!detail::Notify(w, SSM_QUERYDATA, &query)) break;
-            if (query.AtBottom) virtualEnd = first + std::max(query.RowsLoaded, 0) - 1;
+            const std::int32_t loaded = query.RowsLoaded;  // a copy: the record is packed
+            if (query.AtBottom) virtualEnd = first + std::max(loaded, 0) - 1;
             i = j;
         }
         loading = false;
@@ -631,12 +633,19 @@ void SpreadView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     d->Send(WM_MOUSEMOVE, MouseKeys(event->buttons(), event->modifiers()), Point(pos));
     if (!(w = d->Live())) return;
+    // The split cursors over a draggable edge; elsewhere the cursor of the
+    // widgets around (the control's own, such as its panning cursors).
     std::int32_t index = 0;
     ResizeDrag::Kind edge = w->resize.kind;
-    if (edge == ResizeDrag::None) edge = detail::ResizeEdgeAt(w, pos.x(), pos.y(), index);
-    viewport()->setCursor(edge == ResizeDrag::Col   ? Qt::SplitHCursor
-                          : edge == ResizeDrag::Row ? Qt::SplitVCursor
-                                                    : Qt::ArrowCursor);
+    if (edge == ResizeDrag::None && !(event->buttons() & Qt::MiddleButton))
+        edge = detail::ResizeEdgeAt(w, pos.x(), pos.y(), index);
+    if (edge != d->edge) {
+        d->edge = edge;
+        if (edge == ResizeDrag::None)
+            viewport()->unsetCursor();
+        else
+            viewport()->setCursor(edge == ResizeDrag::Col ? Qt::SplitHCursor : Qt::SplitVCursor);
+    }
     if (event->buttons() == Qt::NoButton)
         d->MouseRests(pos);
     else

@@ -837,9 +837,10 @@ bool PasteText(SSWindow* w, const std::string& text) {
     }
     std::int32_t col = s.activeCol, row = s.activeRow, col2 = s.MaxCols(), row2 = s.MaxRows();
     if (s.hasSelection) {
-        col = std::max(s.selUL.Col, 1), row = std::max(s.selUL.Row, 1);
-        if (s.selLR.Col != -1) col2 = s.selLR.Col;
-        if (s.selLR.Row != -1) row2 = s.selLR.Row;
+        const SS_CELLCOORD ul = s.selUL, lr = s.selLR;  // copies: the records are packed
+        col = std::max(ul.Col, 1), row = std::max(ul.Row, 1);
+        if (lr.Col != -1) col2 = lr.Col;
+        if (lr.Row != -1) row2 = lr.Row;
     }
     for (std::size_t r = 0; r < lines.size() && row + static_cast<std::int64_t>(r) <= row2; ++r)
         for (std::size_t c = 0; c < lines[r].size() && col + static_cast<std::int64_t>(c) <= col2; ++c)

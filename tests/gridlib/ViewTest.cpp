@@ -425,16 +425,20 @@ TEST_F(ViewTest, OnlyTheCellsInSightArePaintedAndOnlyTheRowsComingIntoSightAreAs
     SS_CELLTYPE ct;
     SSSetCellType(w, -1, -1, SSSetTypeOwnerDraw(w, &ct, 0));
     std::set<std::pair<std::int32_t, std::int32_t>> drawn;
-    std::vector<SS_QUERYDATA> queries;
+    struct Query {
+        std::int32_t row, needed;
+        std::int16_t direction;
+    };
+    std::vector<Query> queries;
     Recorder rec(w);
     rec.onMessage = [&](HWND h, UINT msg, WPARAM, LPARAM lp, LRESULT&) {
         if (msg == SSM_DRAWITEM) {
-            const auto* item = reinterpret_cast<const SS_DRAWITEM*>(lp);
-            drawn.emplace(item->Col, item->Row);
+            const SS_DRAWITEM item = *reinterpret_cast<const SS_DRAWITEM*>(lp);
+            drawn.emplace(std::int32_t{item.Col}, std::int32_t{item.Row});
         }
         if (msg == SSM_QUERYDATA) {
             auto* q = reinterpret_cast<SS_QUERYDATA*>(lp);
-            queries.push_back(*q);
+            queries.push_back({q->Row, q->RowsNeeded, q->Direction});
             for (std::int32_t r = q->Row; r < q->Row + q->RowsNeeded; ++r) SSSetData(h, 1, r, "ligne");
             q->RowsLoaded = q->RowsNeeded;
         }
@@ -448,9 +452,9 @@ TEST_F(ViewTest, OnlyTheCellsInSightArePaintedAndOnlyTheRowsComingIntoSightAreAs
     EXPECT_EQ(drawn.size(), static_cast<std::size_t>(right * bottom));
     EXPECT_EQ(drawn.rbegin()->first, right);
     ASSERT_EQ(queries.size(), 1u);
-    EXPECT_EQ(queries[0].Row, 1);
-    EXPECT_EQ(queries[0].RowsNeeded, bottom);
-    EXPECT_EQ(queries[0].Direction, SS_VQUERY_FIRST);
+    EXPECT_EQ(queries[0].row, 1);
+    EXPECT_EQ(queries[0].needed, bottom);
+    EXPECT_EQ(queries[0].direction, SS_VQUERY_FIRST);
     // A page down through the scroll bar: the new rows only.
     drawn.clear();
     rec.log.clear();
@@ -462,8 +466,8 @@ TEST_F(ViewTest, OnlyTheCellsInSightArePaintedAndOnlyTheRowsComingIntoSightAreAs
     SSGetTopLeftCell(w, &left, &top);
     EXPECT_GT(top, 1);
     ASSERT_EQ(queries.size(), 2u);
-    EXPECT_EQ(queries[1].Row, bottom + 1);
-    EXPECT_EQ(queries[1].Direction, SS_VQUERY_DOWN);
+    EXPECT_EQ(queries[1].row, bottom + 1);
+    EXPECT_EQ(queries[1].direction, SS_VQUERY_DOWN);
     EXPECT_EQ(Data(1, bottom + 1), "ligne");
     for (const auto& [c, r] : drawn) EXPECT_GE(r, top);
     // The thumb dragged to row 500000 (beyond 16 bits) and released there.
@@ -479,7 +483,7 @@ TEST_F(ViewTest, OnlyTheCellsInSightArePaintedAndOnlyTheRowsComingIntoSightAreAs
     for (const Message& m : rec.log)
         if (m.msg == WM_VSCROLL) codes.push_back(static_cast<std::uint16_t>(m.wParam & 0xFFFF));
     EXPECT_EQ(codes, (std::vector<std::uint16_t>{SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
-    EXPECT_EQ(queries.back().Row, 500000);
+    EXPECT_EQ(queries.back().row, 500000);
 }
 
 TEST_F(ViewTest, DraggingAHeaderEdgeResizesAsTheUserResizeOptionsAllow) {
@@ -489,6 +493,10 @@ TEST_F(ViewTest, DraggingAHeaderEdgeResizesAsTheUserResizeOptionsAllow) {
     SSGetColWidth(w, 2, &before);
     const QRect header = Rect(2, SS_HEADER);
     const QPoint edge(header.right(), header.center().y());
+    QTest::mouseMove(Port(), edge);
+    EXPECT_EQ(Port()->cursor().shape(), Qt::SplitHCursor);
+    QTest::mouseMove(Port(), header.center());
+    EXPECT_FALSE(Port()->testAttribute(Qt::WA_SetCursor));  // the cursor of the widgets around
     QTest::mousePress(Port(), Qt::LeftButton, {}, edge);
     QTest::mouseMove(Port(), edge + QPoint(21, 0));
     QTest::mouseRelease(Port(), Qt::LeftButton, {}, edge + QPoint(21, 0));
