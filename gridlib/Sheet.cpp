@@ -1001,41 +1001,33 @@ void Sheet::BottomRight(std::int32_t& col, std::int32_t& row) const {
     row = spans.empty() || spans.back().index == 0 ? std::min(maxRows_, frozenRows > 0 ? 1 : topRow) : spans.back().index;
 }
 
+namespace {
+
+// The first scrolled column or row from which `target` is in sight whole in
+// `room` pixels, not after the current `first`.
+template <class Pixels>
+std::int32_t FirstShowing(Pixels pixels, std::int32_t frozen, std::int32_t first, std::int32_t target, std::int64_t room) {
+    if (target < first) return target;
+    std::int64_t used = 0;
+    for (std::int32_t i = first; i <= target && used <= room; ++i) used += pixels(i);
+    if (used <= room) return first;
+    std::int32_t top = target;
+    used = pixels(target);
+    while (top - 1 > frozen && used + pixels(top - 1) <= room) used += pixels(--top);
+    return std::max(top, first);
+}
+
+}  // namespace
+
 bool Sheet::ScrollIntoView(std::int32_t col, std::int32_t row) {
     const std::int32_t oldLeft = leftCol, oldTop = topRow;
     if (col > frozenCols && col <= maxCols_) {
-        if (col < leftCol) {
-            leftCol = col;
-        } else {
-            // The leftmost column from which `col` still fits whole.
-            std::int64_t room = metrics.clientWidth - ColPixels(0);
-            for (std::int32_t c = 1; c <= frozenCols; ++c) room -= ColPixels(c);
-            std::int64_t used = 0;
-            for (std::int32_t c = leftCol; c <= col && used <= room; ++c) used += ColPixels(c);
-            if (used > room) {
-                std::int32_t left = col;
-                used = ColPixels(col);
-                while (left - 1 > frozenCols && used + ColPixels(left - 1) <= room) used += ColPixels(--left);
-                leftCol = std::max(left, leftCol);
-            }
-        }
+        std::int64_t room = metrics.clientWidth - ColPixels(0);
+        for (std::int32_t c = 1; c <= frozenCols; ++c) room -= ColPixels(c);
+        leftCol = FirstShowing([this](std::int32_t c) { return ColPixels(c); }, frozenCols, leftCol, col, room);
     }
-    if (row > frozenRows && row <= maxRows_) {
-        if (row < topRow) {
-            topRow = row;
-        } else {
-            // The topmost row from which `row` still fits whole.
-            const std::int64_t room = RowRoom(*this);
-            std::int64_t used = 0;
-            for (std::int32_t r = topRow; r <= row && used <= room; ++r) used += RowPixels(r);
-            if (used > room) {
-                std::int32_t top = row;
-                used = RowPixels(row);
-                while (top - 1 > frozenRows && used + RowPixels(top - 1) <= room) used += RowPixels(--top);
-                topRow = std::max(top, topRow);
-            }
-        }
-    }
+    if (row > frozenRows && row <= maxRows_)
+        topRow = FirstShowing([this](std::int32_t r) { return RowPixels(r); }, frozenRows, topRow, row, RowRoom(*this));
     return leftCol != oldLeft || topRow != oldTop;
 }
 
