@@ -102,6 +102,9 @@ public:
 
     bool Restored() const { return restored_; }
     bool Saved() const { return saved_; }
+    // A form shown again after it was saved is saved again when it next
+    // closes.
+    void SauveraDeNouveau() { saved_ = false; }
 
     // The item of that name; std::out_of_range when there is none.
     TValeurStockee& Valeur(const std::string& nom);

@@ -68,6 +68,15 @@ struct TCouleursPanneau {
     TCouleur DebutLegende;  // caption start colour
 };
 
+// The pager styler: the colours of the data sheets' pagers (their windows
+// take the page colour).
+struct TStyleurPager {
+    TCouleur PageAppearanceColor;  // the pages
+    TCouleur TabColor;             // the tabs of the pages not shown
+    TCouleur TabTextColor;
+    TCouleur BorderColor;
+};
+
 // The seven marker files of a database directory, in the order they are
 // looked for.
 inline const std::array<const char*, 7> kMarqueursBase = {
@@ -196,6 +205,8 @@ public:
 
     // The form styler and the menu styler.
     TStyleur AdvFormStyler1, AdvMenuOfficeStyler1;
+    // The pager styler, which the form styler styles with the window.
+    TStyleurPager AdvOfficePagerOfficeStyler1;
     // The top panel's style colours, set by the form styler.
     TCouleursPanneau AdvSmoothPanel1;
     // The window's background, the side labels and the switch's background.

@@ -302,6 +302,7 @@ void TMainModel::ChangeStyleFormulaire(int n) {
     if (const TPaletteStyle* p = PaletteStyle(n)) {
         AdvSmoothPanel1.Remplissage = p->Remplissage;
         AdvSmoothPanel1.DebutLegende = p->Legende;
+        AdvOfficePagerOfficeStyler1 = {p->Page, p->Bande, p->Legende, p->MenuBordure};
     }
 }
 

@@ -38,6 +38,7 @@ struct TPaletteStyle {
     TCouleur MenuBordure;    // frame of the menu and of the highlighted item
     TCouleur MenuTexte;
     TCouleur MenuTexteSelection;
+    TCouleur Page;           // pages of the pager styler: the data sheets' windows and pages
 };
 
 // The palette of a style; null for the custom style and for an ordinal the

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QToolTip>
+#include <QPointer>
 #include <QWindow>
 #include <algorithm>
 
@@ -28,6 +29,8 @@
 #include "common/UInfos.h"
 #include "common/uVistaFuncs.h"
 #include "platform/Registry.h"
+#include "sheets/UFicheInter.h"
+#include "sheets/UListeProt.h"
 
 namespace trev {
 
@@ -90,7 +93,9 @@ TForm1::TForm1(TParametresDemarrage& params, int dpi, QWidget* parent)
 TForm1::~TForm1() {
     // Ended from the menu without being closed: the settings are saved now.
     SauveReglages();
+    LibereFiches();
     FormDestroy();
+    if (FenetrePrincipale().Fenetre == this) FenetrePrincipale() = TFenetrePrincipale{};
     if (Form1 == this) Form1 = nullptr;
 }
 
@@ -476,6 +481,28 @@ void TForm1::FormCreate() {
     model_.TermineApplication = [] { QCoreApplication::exit(0); };
     model_.FormStorage1.AppliquePlacement = [this](const TPlacement& p) { AppliquePlacement(p); };
     model_.FormStorage1.PlacementFenetre = [this] { return Placement(); };
+
+    // The data sheets: what they read of this window, the sheet buttons and
+    // the freeing of the breaker sheets in the one-sheet mode.
+    TFenetrePrincipale& lien = FenetrePrincipale();
+    lien.Modele = &model_;
+    lien.Fenetre = this;
+    lien.Dpi = dpi_;
+    lien.Police = [dpi = dpi_](const QString& face, int pixelSize) { return PoliceConception(face, pixelSize, dpi); };
+    lien.Stockage = [this](const std::string& sousCle) -> std::unique_ptr<IStockage> {
+        return std::make_unique<TStockageRegistre>(StockageRacine, StockageCle,
+                                                   StockageChemin.empty() ? sousCle : StockageChemin + "\\" + sousCle);
+    };
+    model_.FicheAmontVisible = [] { return FDisjoncteurAmont && FDisjoncteurAmont->isVisible(); };
+    model_.FicheAvalVisible = [] {
+        return (FDisjoncteurAval && FDisjoncteurAval->isVisible()) || (FInterrupteur && FInterrupteur->isVisible());
+    };
+    model_.BtnCaracAmontClick = [this](TControle sender) { BtnCaracAmontClick(sender); };
+    model_.BtnCaracAvalClick = [this](TControle sender) { BtnCaracAvalClick(sender); };
+    model_.LibereFichesDisjoncteur = [] {
+        delete FDisjoncteurAmont;
+        delete FDisjoncteurAval;
+    };
 }
 
 void TForm1::FormDestroy() {
@@ -659,6 +686,14 @@ void TForm1::Connecte() {
             [this] { Execute([&] { model_.Panel1MouseEnter(TControle::Aucun); }); });
     connect(IInst, &QAbstractButton::clicked, this,
             [this](bool on) { Execute([&] { model_.IInst.SetStateOn(on); }); });
+    // The sheet buttons. The top panel's button drops its menu when it is
+    // pressed, so that only its programmatic click reaches the handler.
+    connect(JvSpeedButton2, &QToolButton::clicked, this,
+            [this] { Execute([this] { BtnCaracAmontClick(TControle::JvSpeedButton2); }); });
+    connect(JvSpeedButton3, &QToolButton::clicked, this,
+            [this] { Execute([this] { BtnCaracAmontClick(TControle::JvSpeedButton3); }); });
+    connect(JvSpeedButton1, &QToolButton::clicked, this,
+            [this] { Execute([this] { BtnCaracAvalClick(TControle::JvSpeedButton1); }); });
 
     // The directory edit: entering and leaving it, and its folder button.
     JvDirectoryEdit1->Edit()->installEventFilter(this);
@@ -703,6 +738,95 @@ void TForm1::ClicDossier() {
         model_.JvDirectoryEdit1AfterDialog(TControle::JvDirectoryEdit1, name, action);
         model_.JvDirectoryEdit1.Text = name;
     });
+}
+
+// ---- Data sheets --------------------------------------------------------------
+
+namespace {
+
+// The same internal reference: the same length, the same characters.
+template <int N>
+bool MemeReference(const TextField<N>& a, const TextField<N>& b) {
+    return a.Bytes() == b.Bytes();
+}
+
+// Shows a new sheet: modally, then freed whatever happened while it was
+// shown (its variable is cleared with it); or modeless, and kept.
+void MontreFiche(TFiche* fiche, bool modale) {
+    if (!modale) {
+        fiche->show();
+        return;
+    }
+    const QPointer<TFiche> garde(fiche);
+    struct Libere {
+        const QPointer<TFiche>& f;
+        ~Libere() { delete f.data(); }
+    } libere{garde};
+    fiche->exec();
+}
+
+const TextField<25>& RefInterne(const TDisjoncteurRec& r) { return r.Ref_Interne; }
+const TextField<25>& RefInterne(const TInterrupteurRec& r) { return r.RefInterne; }
+
+// An open sheet of the same device is made visible again (true); one of
+// another device is freed.
+template <class F, class R>
+bool Reprend(F*& fiche, const R& appareil) {
+    if (!fiche) return false;
+    if (MemeReference(RefInterne(fiche->Appareil), RefInterne(appareil))) {
+        fiche->show();
+        fiche->raise();
+        return true;
+    }
+    delete fiche;
+    return false;
+}
+
+}  // namespace
+
+void TForm1::BtnCaracAmontClick(TControle /*sender*/) {
+    TMainModel& m = model_;
+    m.ChoisitCote(true);
+    // No device can be chosen: no sheet.
+    if (m.CmbxCalibreAmont.SelectedText().empty()) {
+        delete FDisjoncteurAmont;
+        return;
+    }
+    if (Reprend(FDisjoncteurAmont, m.DisjAmont)) return;
+    CreeFicheDisjoncteur(static_cast<std::uint8_t>(m.CmbxTypeAmont.ItemIndex()),
+                         static_cast<std::uint8_t>(m.CmbxNormeAmont.ItemIndex()), m.DisjAmont, m.EnteteAmont, true);
+    MontreFiche(FDisjoncteurAmont, m.FicheModale);
+}
+
+void TForm1::BtnCaracAvalClick(TControle /*sender*/) {
+    TMainModel& m = model_;
+    m.ChoisitCote(false);
+    const auto type = static_cast<std::uint8_t>(m.CmbxTypeAval.ItemIndex());
+    const auto norme = static_cast<std::uint8_t>(m.CmbxNormeAval.ItemIndex());
+    if (m.CmbxCalibreAval.SelectedText().empty()) {
+        delete FInterrupteur;
+        delete FDisjoncteurAval;
+        return;
+    }
+    if (m.TypeIndex < 7) {
+        // A breaker.
+        delete FInterrupteur;
+        if (Reprend(FDisjoncteurAval, m.DisjAval)) return;
+        CreeFicheDisjoncteur(type, norme, m.DisjAval, m.EnteteAval, false);
+        MontreFiche(FDisjoncteurAval, m.FicheModale);
+    } else {
+        // "Interrupteur": the switch of a coordination.
+        delete FDisjoncteurAval;
+        if (Reprend(FInterrupteur, m.InterAval)) return;
+        CreeFicheInterrupteur(type, norme, m.InterAval, m.EnteteAval);
+        MontreFiche(FInterrupteur, m.FicheModale);
+    }
+}
+
+void TForm1::LibereFiches() {
+    delete FDisjoncteurAmont;
+    delete FDisjoncteurAval;
+    delete FInterrupteur;
 }
 
 // ---- Focus --------------------------------------------------------------------
@@ -773,6 +897,8 @@ void TForm1::FormShow() {
 
 void TForm1::closeEvent(QCloseEvent* e) {
     SauveReglages();
+    // The program ends with its window: so do the sheets.
+    LibereFiches();
     QWidget::closeEvent(e);
 }
 

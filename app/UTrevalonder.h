@@ -59,6 +59,14 @@ public:
     // store could not be written: an error box then names the hive file.
     bool SauveReglages();
 
+    // The data-sheet buttons: the upstream one (and the top panel's button)
+    // and the downstream one. Each shows the sheet of its side's current
+    // device, reusing an open sheet of the same device; one sheet at a time
+    // shown modally and freed when it closes, or (two sheets) modeless and
+    // kept. The selection cascade runs them again for a visible sheet.
+    void BtnCaracAmontClick(TControle sender);
+    void BtnCaracAvalClick(TControle sender);
+
     // Shows the message of an error that ended a handler.
     std::function<void(const std::string&)> MontreErreur;
     // The folder dialog of the directory edit, opened at `name`: true with
@@ -141,6 +149,8 @@ private:
     // The style colours on the panels, labels, switch and menu.
     void RefleteStyle();
     void AppliquePlacement(const TPlacement& p);
+    // Frees the breaker sheets and the switch sheet that exist.
+    void LibereFiches();
     TPlacement Placement() const;
     void PlaceCadre(const QPoint& p);
     // Runs a handler, then mirrors the model; an error that ends the handler
