@@ -226,7 +226,6 @@ void TAdvOfficePager::SetColors(const QColor& page, const QColor& tab, const QCo
                                 .arg(tab.name(), page.name(), text.name(), border.name()));
     QPalette p = palette();
     p.setColor(QPalette::Window, page);
-    p.setColor(QPalette::Base, page);
     setPalette(p);
 }
 
@@ -586,7 +585,7 @@ void TFiche::TRangees::Place(QLabel* label, QWidget* w, int hauteur) {
     }
     const int gauche = x + largeurLabel + fiche.E(4);
     w->setGeometry(gauche, y, droite - gauche, hauteur);
-    y += std::max(hauteur, fiche.E(19)) + fiche.E(3);
+    y += hauteur > fiche.E(19) ? hauteur + fiche.E(3) : fiche.E(22);
 }
 
 void TFiche::TRangees::Sous(QLabel* label, QWidget* w, int hauteur) {
@@ -606,7 +605,7 @@ QLineEdit* TFiche::TRangees::Edit(const char* nom, int tag, const char* label, b
 QCheckBox* TFiche::TRangees::Case(const char* nom, int tag, const char* texte) {
     QCheckBox* c = fiche.Case(parent, nom, tag, texte);
     c->setGeometry(x, y, droite - x, fiche.E(17));
-    y += fiche.E(20);
+    y += fiche.E(19);
     return c;
 }
 
@@ -626,17 +625,21 @@ int TFiche::HauteurListe(const QListWidget* l) {
 void TFiche::CoupeTexte(QCheckBox* c, int largeur) {
     const QFontMetrics fm(c->font());
     const QStringList mots = c->text().split(QLatin1Char(' '));
-    QString texte, ligne;
-    for (const QString& mot : mots) {
-        const QString essai = ligne.isEmpty() ? mot : ligne + QLatin1Char(' ') + mot;
-        if (!ligne.isEmpty() && fm.horizontalAdvance(essai) > largeur) {
-            texte += ligne + QLatin1Char('\n');
-            ligne = mot;
-        } else {
-            ligne = essai;
+    // The widest lines that keep the whole box within the width.
+    for (int lignes = fm.horizontalAdvance(c->text()); lignes > 0; lignes -= 4) {
+        QString texte, ligne;
+        for (const QString& mot : mots) {
+            const QString essai = ligne.isEmpty() ? mot : ligne + QLatin1Char(' ') + mot;
+            if (!ligne.isEmpty() && fm.horizontalAdvance(essai) > lignes) {
+                texte += ligne + QLatin1Char('\n');
+                ligne = mot;
+            } else {
+                ligne = essai;
+            }
         }
+        c->setText(texte + ligne);
+        if (c->sizeHint().width() <= largeur) return;
     }
-    c->setText(texte + ligne);
 }
 
 // ---- Filling the page -------------------------------------------------------------------

@@ -172,7 +172,8 @@ protected:
     static int LargeurTextes(const QWidget* w, std::initializer_list<const char*> textes);
     // A list's height for all its rows, without scroll bar.
     static int HauteurListe(const QListWidget* l);
-    // A check box's text broken into lines that fit `largeur` pixels.
+    // A check box's text broken into lines, so that the box fits `largeur`
+    // pixels.
     static void CoupeTexte(QCheckBox* c, int largeur);
 
     // ---- Filling the "Fiche" page ----------------------------------------

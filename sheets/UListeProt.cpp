@@ -1,6 +1,5 @@
 #include "sheets/UListeProt.h"
 
-#include <QStyle>
 #include <cstring>
 
 #include "common/FormatSettings.h"
@@ -132,17 +131,17 @@ void TFDisjoncteur::CreeFiche() {
         lkPoles->setGeometry(E(6), E(18), largeur, HauteurListe(lkPoles));
         cksurCC = Case(g, "cksurCC", 110, "Demi déclencheur agit sur Ir Mag");
         cksurCC->setToolTip(QStringLiteral("Agit sur magnétique"));
-        CoupeTexte(cksurCC, largeur - style()->pixelMetric(QStyle::PM_IndicatorWidth) -
-                                style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) - E(4));
+        CoupeTexte(cksurCC, largeur);
         cksurCC->setGeometry(E(6), lkPoles->geometry().bottom() + 1 + E(6), largeur, cksurCC->sizeHint().height());
     }
 
     GroupBox3 = Groupe("GroupBox3", "Icu et Icm", 635, 39, 203, 298);
     {
         QGroupBox* g = GroupBox3;
-        const int largeur = (g->width() - E(12) - E(5)) / 2;
-        TRangees gauche{*this, g, E(6), E(18), 0, E(6) + largeur, nullptr};
-        TRangees droite{*this, g, E(6) + largeur + E(5), E(18), 0, g->width() - E(6), nullptr};
+        // The lines of the voltage lists are long for half the group.
+        const int largeur = (g->width() - E(8) - E(4)) / 2;
+        TRangees gauche{*this, g, E(4), E(18), 0, E(4) + largeur, nullptr};
+        TRangees droite{*this, g, E(4) + largeur + E(4), E(18), 0, g->width() - E(4), nullptr};
         QLabel* l = Label(g, "Icu");
         liIcu = Liste(g, "liIcu", 62, 8);
         gauche.Sous(l, liIcu, HauteurListe(liIcu));
