@@ -1,7 +1,12 @@
 // A whole database directory cut from the input, then what the main window
 // does with it: the first show (scan, both sides' fills, the pair table and
 // the verdict) and a run of user moves over the selection cascade, the
-// function spinner and the "I Inst" switch.
+// function spinner and the "I Inst" switch; then the data sheets of both
+// sides (the two breaker sheets and the switch sheet) for the sides' current
+// devices, and the breaker and switch sheets for the first records of every
+// catalogue in the record cache, each shown with both its pages filled.
+// Every control of a sheet's "Fiche" page that shows a column is filled
+// (perhaps with nothing): no mark left from before the filling.
 //
 // Input:
 //   files, each: a kind byte (0xFF ends the files), a name, a 16-bit length
@@ -18,14 +23,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include <QApplication>
+
 #include "app/MainModel.h"
 #include "common/FormatSettings.h"
+#include "sheets/UFicheInter.h"
+#include "sheets/UListeProt.h"
 #include "fuzz/Noms.h"
 #include "fuzz/Support.h"
 #include "fuzz/VerifieModele.h"
@@ -112,6 +122,112 @@ void VerifieEtat(const TMainModel& m) {
     for (const TEntreeCache& e : m.Cache) Verifie(e.Nombre >= 0 && e.Nom.size() <= 4 * 25, "cache entry in range");
 }
 
+// ---- The data sheets ----------------------------------------------------------
+
+// The system libraries that Qt loads keep caches for the process (fonts,
+// platform plugins): their blocks are not leaks of the program's own code
+// (the same list as scripts/lsan.supp, which the tests' sanitizer build
+// reads).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\nleak:libdbus\nleak:libglib\n";
+}
+
+void Application() {
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nom[] = "fuzz_base";
+        static char* argv[] = {nom, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+const QString kMarque = QStringLiteral("\u0001marque");
+
+// Marks every control that shows a column, then shows the sheet: the
+// filling of "Fiche" must replace every mark. The "Informations" page is
+// shown, then "Fiche" again (a second filling from the same record).
+void MontreEtVerifie(TFiche& f) {
+    f.PageControl1->setCurrentWidget(f.tbInfos);
+    for (QWidget* w : f.Composants()) {
+        if (TFiche::Tag(w) < 1) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(kMarque);
+        if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            c->setTristate(true);
+            c->setCheckState(Qt::PartiallyChecked);
+        }
+        // A list of values gets new items, a check-list its marks.
+        if (auto* l = qobject_cast<QListWidget*>(w))
+            for (int i = 0; i < l->count(); ++i) {
+                if (dynamic_cast<TListeCochee*>(w))
+                    l->item(i)->setCheckState(Qt::PartiallyChecked);
+                else
+                    l->item(i)->setText(kMarque);
+            }
+    }
+    if (f.isVisible()) f.PageControl1->setCurrentWidget(f.tbData);
+    else f.show();
+    Verifie(f.PageControl1->currentWidget() == f.tbData, "the sheet opens on its Fiche page");
+    const int premier = TFiche::Tag(f.stNom) == 2 ? 5 : 1;
+    for (const QWidget* w : f.Composants()) {
+        const int tag = TFiche::Tag(w);
+        if (tag < premier) continue;
+        if (const auto* e = qobject_cast<const QLineEdit*>(w)) Verifie(e->text() != kMarque, "every edit filled");
+        if (const auto* c = qobject_cast<const QCheckBox*>(w))
+            Verifie(c->checkState() != Qt::PartiallyChecked, "every check box filled");
+        if (const auto* l = qobject_cast<const QListWidget*>(w))
+            for (int i = 0; i < l->count(); ++i)
+                Verifie(dynamic_cast<const TListeCochee*>(w) ? l->item(i)->checkState() != Qt::PartiallyChecked
+                                                               : l->item(i)->text() != kMarque,
+                        "every list filled");
+    }
+    Verifie(!f.stNom->text().isEmpty(), "the title shows its blanks at least");
+    f.PageControl1->setCurrentWidget(f.tbInfos);
+    f.PageControl1->setCurrentWidget(f.tbData);
+}
+
+// The sheets the sheet buttons of both sides show for their current
+// devices, then sheets of the first records of every cached catalogue.
+void OuvreFiches(TMainModel& m) {
+    Application();
+    FenetrePrincipale() = TFenetrePrincipale{};
+    FenetrePrincipale().Modele = &m;
+    auto positions = [&](bool amont, std::uint8_t& type, std::uint8_t& norme) {
+        m.ChoisitCote(amont);
+        type = static_cast<std::uint8_t>((amont ? m.CmbxTypeAmont : m.CmbxTypeAval).ItemIndex());
+        norme = static_cast<std::uint8_t>((amont ? m.CmbxNormeAmont : m.CmbxNormeAval).ItemIndex());
+    };
+    std::uint8_t type = 0, norme = 0;
+    positions(true, type, norme);
+    CreeFicheDisjoncteur(type, norme, m.DisjAmont, m.EnteteAmont, true);
+    positions(false, type, norme);
+    CreeFicheDisjoncteur(type, norme, m.DisjAval, m.EnteteAval, false);
+    CreeFicheInterrupteur(type, norme, m.InterAval, m.EnteteAval);
+    for (TFiche* f : std::initializer_list<TFiche*>{FDisjoncteurAmont, FDisjoncteurAval, FInterrupteur}) MontreEtVerifie(*f);
+    // The same sheets for other records: as a new device gives a new sheet,
+    // with its header and record copied in.
+    for (const TEntreeCache& e : m.Cache)
+        for (int k = 1; k <= std::min(e.Nombre, 2); ++k) {
+            if (e.ListeDisj) {
+                TFDisjoncteur& f = *FDisjoncteurAmont;
+                std::memcpy(&f.Appareil, e.ListeDisj->Get(k), sizeof f.Appareil);
+                f.RemplitInformations(e.Entete, e.Nom);
+                MontreEtVerifie(f);
+            }
+            if (e.ListeInter) {
+                TFInterrupteur& f = *FInterrupteur;
+                std::memcpy(&f.Appareil, e.ListeInter->Get(k), sizeof f.Appareil);
+                f.RemplitInformations(e.Entete, e.Nom);
+                MontreEtVerifie(f);
+            }
+        }
+    delete FDisjoncteurAmont;
+    delete FDisjoncteurAval;
+    delete FInterrupteur;
+    FenetrePrincipale() = TFenetrePrincipale{};
+}
+
 const char* const kSeparateurs[] = {",", "."};
 const double kLimites[] = {2147483647, 0, 16, 400, 1e300};
 const int kCodes[] = {0, 1, 2, 3, 11, 12, 13, 14, 101, 102, 103, 104, 105, 4, 15, 106, -1};
@@ -192,5 +308,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
         VerifieEtat(m);
     }
+    Action([&] { OuvreFiches(m); });
     return 0;
 }

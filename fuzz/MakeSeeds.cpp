@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,35 @@ void Base(Ecrivain& w) {
         Octet(moves2, m);
     w("base", "amont-moteur", in2 + Choix(2, "", "MC", 0xFF) + moves2);
     w("base", "empty", std::string(1, static_cast<char>(kFinFichiers)));
+
+    // For the data sheets: codes outside their lists, empty markers, values
+    // outside their columns' bounds, texts longer than their fields, a
+    // header whose format has no name and whose dates are no dates.
+    TEnteteFichier bizarre = writer::Entete("Fab \x80\x9F", "9999", -1, 3);
+    bizarre.Titre.Len = 200;
+    std::memset(bizarre.Titre.Chars, 0xE9, sizeof bizarre.Titre.Chars);
+    bizarre.DateCreation = std::numeric_limits<double>::quiet_NaN();
+    bizarre.DateMaj = 1e300;
+    TDisjoncteurRec d = writer::Disjoncteur("S1", "MC100", 17, 100);
+    d.Declencheur = static_cast<int16_t>(0x8001), d.TypeDecl = 200, d.ReglInIr = 0, d.TypeSelLogic = 255;
+    d.Icm60 = -5, d.InstMax = 1e30f, d.KSurclasCC = std::numeric_limits<float>::quiet_NaN(), d.Cal20 = 1e308;
+    d.TempoMinCR = std::numeric_limits<int32_t>::min(), d.NoCoord = -7, d.TolCrCC = 255;
+    std::memset(&d._1P1D, 7, 8);
+    TDisjoncteurRec d2 = writer::Disjoncteur("S2", "MC160", 0, 160);
+    d2.Declencheur = 333, d2.Ref_DR.Len = 255;
+    std::memset(d2.Ref_DR.Chars, 0x81, sizeof d2.Ref_DR.Chars);
+    TInterrupteurRec i = writer::Interrupteur("S3", "IN63", 9, 100);
+    i.Techno = 0, i.Poles = 200, i.Differenciel = 4, i.Tcw1 = std::numeric_limits<float>::quiet_NaN(), i.Icw1 = 1e38f;
+    i.Tcw2 = -1, i.Icw2 = 0.255f, i.TMax = 255, i.PU = -1, i.RetardMin = -3;
+    std::string in3;
+    Fichier(in3, 0, 0, 0, writer::OctetsCatalogue(bizarre, std::vector<TDisjoncteurRec>{d, d2}));
+    Fichier(in3, 0, 0, 5, writer::OctetsCatalogue(bizarre, std::vector<TInterrupteurRec>{i}));
+    Fichier(in3, 7, 0, 3, writer::OctetsCatalogue(bizarre, std::vector<TDisjoncteurRec>{d2}));
+    Octet(in3, kFinFichiers);
+    std::string moves3;
+    for (int m : std::initializer_list<int>{kSpinner, 2, kTypeAval, 5, kTypeAmont, 0})
+        Octet(moves3, m);
+    w("base", "fiches", in3 + Choix(12, "", "", 0) + moves3);
 }
 
 // ---- Command line ---------------------------------------------------------------------

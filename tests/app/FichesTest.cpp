@@ -9,6 +9,7 @@
 #include <QStyleOptionGroupBox>
 #include <QMenu>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 
 #include "app/Demarrage.h"
+#include "app/Styles.h"
 #include "app/UTrevalonder.h"
 #include "catalog/Catalogue.h"
 #include "common/FormatSettings.h"
@@ -258,6 +260,23 @@ TEST_F(FichesTest, MotorBreakerSheetNamesTheMotorCatalogue) {
     QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
     EXPECT_EQ(FDisjoncteurAmont->dxEConstr->text(), QStringLiteral("DEL125.dug"));
     EXPECT_TRUE(erreurs.empty());
+}
+
+// A new sheet takes the page colour of the style chosen.
+TEST_F(FichesTest, SheetsTakeThePageColourOfTheStyle) {
+    auto f = Ouvre();
+    f->Action("Afficherdeuxfichesmatriel1")->trigger();
+    for (const auto& [item, style] : {std::pair{"WindowsXP1", tsWindowsXP}, {"Office2007Obsidian1", tsOffice2007Obsidian}}) {
+        f->Action(item)->trigger();
+        QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
+        ASSERT_NE(FDisjoncteurAmont, nullptr);
+        const TCouleur& c = PaletteStyle(style)->Page;
+        const QColor page(c.R, c.G, c.B);
+        EXPECT_EQ(FDisjoncteurAmont->palette().color(QPalette::Window), page) << item;
+        EXPECT_EQ(FDisjoncteurAmont->Panel10->palette().color(QPalette::Window), page) << item;
+        EXPECT_TRUE(FDisjoncteurAmont->PageControl1->tabBar()->styleSheet().contains(page.name())) << item;
+        delete FDisjoncteurAmont;
+    }
 }
 
 // Each sheet comes back where it was last put, at the next show of a new
