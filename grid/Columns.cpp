@@ -363,6 +363,7 @@ void TColumn::SetColID(std::string value) {
     FColID = std::move(value);
     TCustomFSpread& grid = FCollection.GetOwner();
     SSSetColID(grid.Handle(), FCol, FColID.c_str());
+    grid.ColumnIdChanged();
 }
 
 // ---- TColumns ----------------------------------------------------------------------------------------------
