@@ -490,6 +490,34 @@ TEST(TransferRow, ThePendingRowsSnapshotFollowsTheRecord) {
     GlobalUnlock(g.RowBuffer);
 }
 
+TEST(TransferRow, ColumnsWithIdentifiersAreFoundByThem) {
+    TestGrid g;
+    TColumn& x = g.Columns().Add(TColumnDef{.Text = "x", .Kind = TColumnKind::Integer(itInteger), .MaxValue = 99, .ColID = "x"});
+    g.Columns().Add(TColumnDef{.Text = "y", .Kind = TColumnKind::Integer(itInteger), .MaxValue = 99, .ColID = "y"});
+    std::int32_t record[2] = {1, 2};
+    g.TransferRow(1, record, 2);
+    EXPECT_EQ(g.GetData(1, 1), "1");
+    EXPECT_EQ(g.GetData(2, 1), "2");
+    // Column 1 bears "y" too: both fields go to the first column bearing it.
+    x.SetColID("y");
+    record[0] = 3, record[1] = 4;
+    g.TransferRow(1, record, 2);
+    EXPECT_EQ(g.GetData(1, 1), "4");
+    EXPECT_EQ(g.GetData(2, 1), "2");
+
+    // An identifier that no column bears stops the transfer there.
+    x.SetColID("x");
+    g.SetMaxCols(1);
+    record[0] = 5;
+    try {
+        g.TransferRow(1, record, 2);
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Champ 'y' non trouvé");
+    }
+    EXPECT_EQ(g.GetData(1, 1), "5");
+}
+
 TEST(TransferAll, AllDataRowsToAndFromOneBuffer) {
     TestGrid source;
     source.SetMaxRows(300);
