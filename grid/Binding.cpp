@@ -120,9 +120,13 @@ std::string ZeroTerminated(const std::uint8_t* f, std::size_t maxChars) {
     return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(f), end ? end - f : maxChars));
 }
 
-std::string Counted(const std::uint8_t* f, std::size_t maxChars) {
-    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(f + 1), std::min<std::size_t>(f[0], maxChars)));
+// A counted text as a cell can hold it: up to a zero byte it may contain.
+std::string_view CountedBytes(const std::uint8_t* f, std::size_t maxChars) {
+    const std::string_view bytes(reinterpret_cast<const char*>(f + 1), std::min<std::size_t>(f[0], maxChars));
+    return bytes.substr(0, bytes.find('\0'));
 }
+
+std::string Counted(const std::uint8_t* f, std::size_t maxChars) { return Cp1252ToUtf8(CountedBytes(f, maxChars)); }
 
 void StoreZeroTerminated(std::uint8_t* f, std::size_t maxChars, std::string_view utf8) {
     const std::string bytes = Utf8ToCp1252(utf8);
@@ -139,11 +143,13 @@ void StoreCounted(std::uint8_t* f, std::size_t maxChars, std::string_view utf8) 
 }
 
 // An edit or picture field, with its empty marker: a first byte 255, or
-// the counted text of the single character 255.
+// the counted text of the single character 255. A counted text that a cell
+// would hold as that single character (the rest of it after a zero byte) is
+// the marker too: it could only be stored back as the marker.
 std::string EditText(TChaines sub, const std::uint8_t* f, std::size_t maxChars) {
     if (sub == etPChar) return f[0] == 255 ? std::string() : ZeroTerminated(f, maxChars);
-    if (f[0] == 1 && maxChars >= 1 && f[1] == 255) return {};
-    return Counted(f, maxChars);
+    const std::string_view bytes = CountedBytes(f, maxChars);
+    return bytes == "\xFF" ? std::string() : Cp1252ToUtf8(bytes);
 }
 
 void StoreText(TChaines sub, std::uint8_t* f, std::size_t maxChars, std::string_view text) {
