@@ -521,6 +521,30 @@ TEST(TransferRow, ColumnsWithIdentifiersAreFoundByThem) {
     EXPECT_EQ(g.GetData(1, 1), "5");
 }
 
+TEST(TransferRow, RecordsBeyondSixteenBitsAreSizedWhole) {
+    TestGrid g;
+    g.SetMaxRows(10);
+    g.Columns().Add(EditDef(etPChar, 70000));
+    g.Columns().Add(IntDef(itInteger, 0, 1000));
+    constexpr std::size_t size = 70005;
+    Bytes all(4 + 2 * size, 0);
+    const std::int32_t count = 2;
+    std::memcpy(all.data(), &count, 4);
+    std::memset(all.data() + 4, 'a', 69999);
+    all[4 + 70001] = 7;
+    std::memset(all.data() + 4 + size, 'b', 10);
+    all[4 + size + 70001] = 8;
+    g.PendingRow = 1;
+    EXPECT_EQ(g.TransferAll(all.data(), 2), static_cast<std::uint16_t>(4 + 2 * size));
+    EXPECT_EQ(GlobalSize(g.RowBuffer), size);
+    EXPECT_EQ(g.RowBufferSize, static_cast<std::uint16_t>(size));
+    EXPECT_EQ(g.GetData(1, 1), std::string(69999, 'a'));
+    EXPECT_EQ(g.GetData(2, 2), "8");
+    Bytes back(all.size(), 0);
+    g.TransferAll(back.data(), 1);
+    EXPECT_EQ(back, all);
+}
+
 TEST(TransferAll, AllDataRowsToAndFromOneBuffer) {
     TestGrid source;
     source.SetMaxRows(300);

@@ -58,7 +58,7 @@ TEST(PendingRow, PostRowHandsTheSnapshotOverAndDropsThePendingRowWhateverTheAnsw
     g.PendingRow = 3;
     g.OnVSaveData = [](TCustomFSpread*, std::int32_t, void*, std::uint16_t) -> bool { throw std::runtime_error("x"); };
     EXPECT_THROW(g.PostRow(), std::runtime_error);
-    EXPECT_EQ(g.PendingRow, 0);
+    EXPECT_EQ(g.PendingRow, 3);  // not stored: still pending
     EXPECT_EQ(WaitCount(), 0);
 
     g.PendingRow = 3;
@@ -347,6 +347,10 @@ TEST(Deletion, SelectedRowsAndTheActiveRow) {
         t.g.SetActiveRow(12);
         EXPECT_FALSE(t.g.DeleteSelectedRows());
         EXPECT_EQ(t.Column1(), "r1 r2 r3 r4 r5 r6 r7 r8 r9 r10  ");
+        t.g.SetActiveRow(4);  // below the data as the application counts it
+        t.g.OnGetMaxEditRows = [](TCustomFSpread*) { return 3; };
+        EXPECT_FALSE(t.g.DeleteSelectedRows());
+        EXPECT_EQ(t.g.GetLastDataRow(), 3);
     }
     {
         TenRows t;  // not every editable column
