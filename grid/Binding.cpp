@@ -240,7 +240,7 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
     auto* field = static_cast<std::uint8_t*>(Buf);
     std::int64_t moved = 0;
     if (Mode == 1 || Mode == 2) {
-        // One text for the whole row, grown as a cell needs.
+        // One text buffer for the cells of the row, grown as a cell needs.
         std::string text;
         text.reserve(256);
         TSS_CellType ct;

@@ -414,7 +414,7 @@ public:
     // ---- Pending row ---------------------------------------------------------------------------
     // Hands the pending row's snapshot to OnVSaveData; the change flag is
     // cleared when it answers true, and the row is no longer pending either
-    // way.
+    // way (unless the handler raised).
     void PostRow();
     virtual bool TestCellsOK(std::int32_t CurrentRow, std::int32_t nbRows);
     virtual bool UnusedHook();
