@@ -414,15 +414,17 @@ void TCustomFSpread::FieldToText(const TColumn& c, std::int32_t Col, std::int32_
             const double min = SSCellTypeGet<double>(CellType, SS_CT_FLOAT_MIN);
             const double max = SSCellTypeGet<double>(CellType, SS_CT_FLOAT_MAX);
             // A value that is no number lies within no bounds: it becomes
-            // the minimum.
+            // the minimum. The bound is shown as the field holds it (a
+            // 32-bit float or a 6-byte real rounds it), so that the record
+            // read back from the cell shows the same text.
             if (v < min || std::isnan(v)) {
-                v = min;
-                WriteFloat(sub, f, v);
+                WriteFloat(sub, f, min);
+                v = ReadFloat(sub, f);
             } else if (v > max) {
-                v = max;
-                WriteFloat(sub, f, v);
+                WriteFloat(sub, f, max);
+                v = ReadFloat(sub, f);
             }
-            AdjustFloatDecimals(c, gridCol, Row, ReadFloat(sub, f), CellType);
+            AdjustFloatDecimals(c, gridCol, Row, v, CellType);
             Text = FormatFixed(v, c.cFloat().Decimals());
             break;
         }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,8 @@ TEST(RecordFieldToCell, EachFormInBothLocales) {
         {"ftDouble has no empty value", FloatDef(ftDouble, 2, 0, 100), kNone, Of(2.987654321E-38), "0.00", {}},
         {"a float that is no number becomes the minimum", FloatDef(ftDouble, 1, 5, 100), kNone, Of(std::nan("")),
          "5.0", Of(5.0)},
+        {"a 32-bit float above its maximum shows the bound as the field holds it", FloatDef(ftSingle, 2, 0, 3.4e38),
+         kNone, Of(std::numeric_limits<float>::infinity()), "339999995214436424907732413799364296704.00", Of(3.4e38f)},
         {"itByte 0", IntDef(itByte, 0, 255), kNone, Of<std::uint8_t>(0), "0", {}},
         {"itShortInt negative", IntDef(itShortInt, -10, 10), kNone, Of<std::int8_t>(-5), "-5", {}},
         {"itSmallInt below its minimum", IntDef(itSmallInt, 0, 100), kNone, Of<std::int16_t>(-3), "0",

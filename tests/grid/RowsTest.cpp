@@ -254,9 +254,10 @@ TEST(VirtualPaging, TheQueryMessageGoesToOnQueryDataElseToVReadData) {
         atBottom = -1;
     };
     SSSendMessage(p.g.Handle(), SSM_QUERYDATA, 0, reinterpret_cast<LPARAM>(&q));
-    EXPECT_EQ(q.RowsLoaded, 13);
-    EXPECT_EQ(q.AtTop, -1);
-    EXPECT_EQ(q.AtBottom, -1);
+    const std::int32_t loaded = q.RowsLoaded, atTop = q.AtTop, atBottom = q.AtBottom;  // (packed fields)
+    EXPECT_EQ(loaded, 13);
+    EXPECT_EQ(atTop, -1);
+    EXPECT_EQ(atBottom, -1);
 }
 
 // ---- Rows below the data ---------------------------------------------------------------------------------------
