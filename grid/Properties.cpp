@@ -1,11 +1,10 @@
 // The grid's published properties and its cell operations, through the
-// library; the hot-track highlight of the header cells, the text tips, the
-// virtual paging that the cell operations ask for, and the column status.
+// library; the hot-track highlight of the header cells, the text tips and
+// the column status.
 #include <QStatusBar>
 #include <array>
 #include <cstring>
 
-#include "common/UInfos.h"
 #include "grid/SpreadStream.h"
 #include "grid/USpread7.h"
 
@@ -431,9 +430,9 @@ void TCustomFSpread::SetDefFloatFormat(const SS_FLOATFORMAT& Format) { SSSetDefF
 
 // ---- Cell types and locks -----------------------------------------------------------------------------------
 
-void TCustomFSpread::GetCellType(std::int32_t Col, std::int32_t Row, TSS_CellType& CellType) {
+BOOL TCustomFSpread::GetCellType(std::int32_t Col, std::int32_t Row, TSS_CellType& CellType) {
     EnsureRowsLoaded(Row, Row, false);
-    SSGetCellType(Handle(), Col, Row, &CellType);
+    return SSGetCellType(Handle(), Col, Row, &CellType);
 }
 
 void TCustomFSpread::GetCellTypeSafe(std::int32_t Col, std::int32_t Row, TSS_CellType& CellType) {
@@ -546,57 +545,6 @@ void TCustomFSpread::ShowColumnStatus(std::int32_t Col) {
     const std::string text =
         FColumns.Count() > 0 && Col <= FColumns.Count() ? FColumns.Items(index).StrMsg() : std::string();
     StatusBar->showMessage(QString::fromStdString(text));
-}
-
-// ---- Virtual paging ------------------------------------------------------------------------------------------
-
-void TCustomFSpread::EnsureRowsLoaded(std::int32_t FirstRow, std::int32_t LastRow, bool Force) {
-    if (FirstRow <= 0 || Busy || InPaging || !VirtualMode() ||
-        static_cast<std::int64_t>(FirstRow) + LastRow <= 0)
-        return;
-    InPaging = true;
-    bool waiting = false;
-    try {
-        const std::uint32_t shift = static_cast<std::uint32_t>(VirtualRows()) & 31;
-        auto first = static_cast<std::uint16_t>((static_cast<std::uint32_t>(FirstRow) - 1) >> shift);
-        auto last = static_cast<std::uint16_t>((static_cast<std::uint32_t>(LastRow) - 1) >> shift);
-        if (first > last) std::swap(first, last);
-        SS_QUERYDATA query{};
-        query.RowsNeeded = static_cast<std::int32_t>(std::uint32_t{1} << shift);
-        for (std::uint32_t b = first; b <= last; ++b) {
-            if (b < LoadedBlocks.size() && LoadedBlocks[b] && !Force) continue;
-            if (!waiting) {
-                BeginWait();
-                waiting = true;
-            }
-            if (b >= LoadedBlocks.size()) LoadedBlocks.resize(b + 1);
-            LoadedBlocks[b] = true;
-            query.RowsLoaded = 0;
-            query.Row = static_cast<std::int32_t>((b << shift) + 1);
-            VReadData(&query);
-            if (query.AtBottom) break;
-        }
-    } catch (...) {
-        if (waiting) EndWait();
-        InPaging = false;
-        throw;
-    }
-    if (waiting) EndWait();
-    InPaging = false;
-}
-
-bool TCustomFSpread::VReadData(SS_QUERYDATA* Query) {
-    bool result = true;
-    const bool wasBusy = Busy;
-    Busy = true;
-    try {
-        if (OnVReadData) result = OnVReadData(this, Query);
-    } catch (...) {
-        Busy = wasBusy;
-        throw;
-    }
-    Busy = wasBusy;
-    return result;
 }
 
 // ---- Hot track -------------------------------------------------------------------------------------------------

@@ -166,6 +166,11 @@ void TCustomFSpread::InitSpread() {
 
 void TCustomFSpread::Dispatch(TMessage& message) {
     switch (message.Msg) {
+        case SSM_QUERYDATA: SSMQueryData(message); break;
+        case WM_CLEARBELOWDATA:
+            message.Result = 0;
+            ClearBelowData();
+            break;
         case WM_REDRAWON: WMRedrawOn(message); break;
         case WM_PENDINGMESSAGE: WMPendingMessage(message); break;
         default: DefaultHandler(message); break;

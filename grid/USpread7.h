@@ -304,7 +304,9 @@ public:
     void SetDefFloatFormat(const gridlib::SS_FLOATFORMAT& Format);
 
     // ---- Cell types and locks ----------------------------------------------------------------
-    void GetCellType(std::int32_t Col, std::int32_t Row, TSS_CellType& CellType);
+    // The library's answer: false (and a zero-filled record) for a cell it
+    // does not know.
+    BOOL GetCellType(std::int32_t Col, std::int32_t Row, TSS_CellType& CellType);
     // Zero-filled without a window.
     void GetCellTypeSafe(std::int32_t Col, std::int32_t Row, TSS_CellType& CellType);
     void SetCellType(std::int32_t Col, std::int32_t Row, const TSS_CellType& CellType);  // needs a window
@@ -366,6 +368,74 @@ public:
     // Hot track: moves the highlight to a column, a row (-1: none).
     void HotTrackCol(std::int32_t Col);
     void HotTrackRow(std::int32_t Row);
+
+    // ---- Record binding ------------------------------------------------------------------------
+    // A row bound to a packed record: the Columns items in order lay its
+    // fields out one after the other, each FieldSize bytes (a column of 0 or
+    // less takes none). Text fields of the record are Windows-1252, cells
+    // hold UTF-8. Numbers are clamped to their cell's bounds on the way into
+    // the cells, and the bound is written back into the record.
+    //
+    // Mode 0 gives the record's size, mode 1 copies the row's cells into the
+    // record, mode 2 the record into the cells; the result is the record's
+    // size in every mode (callers use its low 16 bits). The record must hold
+    // that many bytes; a null record transfers nothing. A mode-2 transfer of
+    // the pending row also copies the record into its snapshot (RowBuffer),
+    // and leaves LastDataRow at least at Row.
+    std::int32_t TransferRow(std::int32_t Row, void* Buf, std::int16_t Mode);
+    // Every data row to or from one buffer: a 32-bit row count (mode 2
+    // reads it, mode 1 writes LastDataRow there), then the records back to
+    // back, or, with library boolean 37, one record address per row. The
+    // result is the low 16 bits of the bytes it spans (in virtual mode, mode
+    // 0 gives one record's size; modes 1 and 2 and a null buffer transfer
+    // nothing and give 0).
+    virtual std::uint16_t TransferAll(void* Buf, std::int16_t Mode);
+    // One cell of grid column Col to (mode 1) or from (mode 2) one field;
+    // the column's FieldSize, or 0 without columns or cell.
+    virtual std::uint16_t CellValue(std::int32_t Col, std::int32_t Row, void* Data, std::int16_t Mode);
+    // A drop-down code to the position of its item in the cell's list (-1:
+    // none), and an item's text back to the code stored.
+    std::int32_t ComboTrueIndexToPos(std::int32_t Col, std::int32_t Row, std::int32_t TrueIndex);
+    std::int32_t ComboTextToTrueIndex(std::int32_t Col, std::int32_t Row, std::string_view Text);
+    // Gives a drop-down column (1 to 255) its items, one a line; its cells
+    // keep their texts.
+    void SetColumnPickList(std::int32_t Col, std::string_view Items);
+    // The items of a cell's list (grid column Col), each followed by a TAB.
+    std::string GetComboItems(std::int32_t Col, std::int32_t Row);
+    // Lets a list-only drop-down cell take any text, or not.
+    void SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable);
+    // Selects item Index of the cell's list (its text into the cell).
+    LRESULT ComboSetCurSel(std::int32_t Col, std::int32_t Row, std::int16_t Index);
+    // The format in which date fields are written: DD, MM, MMM (short month
+    // name) and YYYY or YY with the user's date separator, in the order of
+    // the user's short date format.
+    std::string DateFormatString();
+
+    // ---- Pending row ---------------------------------------------------------------------------
+    // Hands the pending row's snapshot to OnVSaveData; the change flag is
+    // cleared when it answers true, and the row is no longer pending either
+    // way (unless the handler raised).
+    void PostRow();
+    virtual bool TestCellsOK(std::int32_t CurrentRow, std::int32_t nbRows);
+    virtual bool UnusedHook();
+
+    // ---- Selected block, data rows, deletion ------------------------------------------------------
+    // The library's block; a start column or row of 0 or -1 reads as 1.
+    LongBool GetSelBlock(CellPair& UL, CellPair& LR);
+    LongBool IsBlockSelected();
+    virtual void ClearSelection();
+    std::int32_t GetLastDataRow();
+    virtual std::int32_t GetMaxEditCols();
+    virtual bool DeleteBlock();
+    // Deletes the rows of a selected block (or of the active row) that spans
+    // exactly the editable columns; true when rows were deleted.
+    virtual bool DeleteSelectedRows();
+    virtual LongBool DeleteRowAt(std::int32_t Row);
+    // True when the row was deleted (a locked row is not).
+    virtual LongBool DeleteRow(std::int32_t Row);
+    // From ToRow down to FromRow; the result of the last row deleted, false
+    // for an empty range.
+    virtual LongBool DeleteRows(std::int32_t FromRow, std::int32_t ToRow);
 
     // ---- Events, in the order in which they are published --------------------------------------
     TChangeEvent OnClick, OnDblClick, OnComboSelChange, OnComboDropDown, OnUserFormulaEntered;
@@ -447,9 +517,10 @@ protected:
     virtual void DestroyWnd();
     // The one dispatch point of the window's messages: each message number
     // goes to its handler, any other to DefaultHandler (the library's own
-    // procedure). The library's notifications (0x501 to 0x531, WM_COMMAND),
-    // WM_SIZE and WM_CLEARBELOWDATA take their handlers here as the
-    // notifications are handled; until then they go on to the library.
+    // procedure). The query of virtual rows (SSM_QUERYDATA) and
+    // WM_CLEARBELOWDATA have theirs; the library's other notifications
+    // (0x501 to 0x531, WM_COMMAND) and WM_SIZE take their handlers here as
+    // the notifications are handled; until then they go on to the library.
     virtual void Dispatch(TMessage& message);
     void DefaultHandler(TMessage& message);
     void WMRedrawOn(TMessage& message);
@@ -464,6 +535,56 @@ protected:
     // The Columns item (Index) and the grid column (GridCol) a column number
     // stands for.
     void MapColumn(std::int32_t Col, std::int32_t& Index, std::int32_t& GridCol);
+
+    // ---- Record binding: the two converters of one field -------------------------------------------
+    // Col is the item's position + 1, or a grid column while ByGridCol is
+    // set. A field is read and written within its FieldSize bytes only.
+    void RecordFieldToCellText(std::int32_t Col, std::int32_t Row, std::string& Text, void* Field,
+                               const TSS_CellType& CellType);
+    void CellToRecordField(std::int32_t Col, std::int32_t Row, void* Field, const TSS_CellType& CellType);
+    // The two converters once the column is known, the row loaded and the
+    // window made.
+    void FieldToText(const TColumn& Column, std::int32_t Col, std::int32_t GridCol, std::int32_t Row,
+                     std::string& Text, std::uint8_t* Field, const TSS_CellType& CellType);
+    void TextToField(const TColumn& Column, std::int32_t Col, std::int32_t GridCol, std::int32_t Row,
+                     std::uint8_t* Field, const TSS_CellType& CellType);
+    // A cell's text as the library holds it (the row already loaded).
+    std::string CellText(std::int32_t Col, std::int32_t Row);
+    // Gives a float cell the decimals it is shown with: none for a whole
+    // value of a fsNoDecimals column, else the column's.
+    void AdjustFloatDecimals(const TColumn& Column, std::int32_t GridCol, std::int32_t Row, double Value,
+                             const TSS_CellType& CellType);
+    // The bytes of the bound record (the FieldSize of every column above 0).
+    std::int32_t RecordSize() const;
+    // Makes RowBuffer the size of the record as the columns now are (a new
+    // zero-filled block when the size changed); false when the record has
+    // no byte.
+    bool FitRowBuffer();
+
+    // ---- Pending row, defaults, paging ---------------------------------------------------------------
+    virtual bool VSaveData(std::int32_t Row, void* Data, std::uint16_t Len);
+    // The grid columns (up to 255) of the row's empty cells that bind a field.
+    void EmptyCells(std::int32_t Row, TByteSet& Cols);
+    // Gives the required empty cells among Cols their default value.
+    void FillDefaults(std::int32_t Row, const TByteSet& Cols);
+    // Offers the row's record to OnDefaultRow. The handler works in the
+    // block it is given; a pointer it puts in DataPtr instead is not used.
+    void DoDefaultRow(std::int32_t Row, TByteSet& Cols, void*& DataPtr, std::int32_t BufSize);
+    // The defaults of a changed row that is left.
+    void ApplyRowDefaults(std::int32_t Row);
+    // OnEnterCell (Enter) or OnExitCell, unless one of them runs already.
+    void DoEnterExitCell(bool Enter, const CellPair& Cell);
+    void LoadVisibleRows(bool Clear);
+    // The answer to WM_CLEARBELOWDATA: empties the rows below the last data
+    // row.
+    void ClearBelowData();
+    // The query of virtual rows (0x512): OnQueryData, else VReadData, whose
+    // refusal the message result reports as 1.
+    void SSMQueryData(TMessage& message);
+    virtual LongBool DoVDelData(std::int32_t Row);
+    virtual LongBool DoVInsData(std::int32_t Row);
+    // The grid's change flag; clearing it clears library boolean 30 too.
+    void SetChangeMade(bool Value);
     // The library's text tips: status (0 off), delay, font record, colours.
     void SetTextTipParams(std::int16_t Status, std::int32_t Delay, const gridlib::SS_LOGFONT& LogFont,
                           TColor BackColor, TColor ForeColor);
@@ -483,6 +604,9 @@ protected:
     std::int32_t VisibleColCount = 0;
     std::int32_t LastDataRow = 0;
     std::int32_t PendingRow = 0;
+    // The snapshot of the pending row's record: RowBuffer is as large as the
+    // record (GlobalSize); RowBufferSize is that size as the 16 bits that
+    // OnVSaveData is given.
     std::uint16_t RowBufferSize = 0;
     HGLOBAL RowBuffer = 0;
     bool InPaging = false;
@@ -523,8 +647,23 @@ private:
     // cell of a column (row 0).
     void RepaintCell(std::int32_t Col, std::int32_t Row);
 
+    // Where the columns' identifiers lie in the library, for the row
+    // transfers: made again when an identifier, the number of columns, the
+    // window or the grid's size changed.
+    struct TIdColumns {
+        HWND Window = nullptr;
+        std::uint64_t Generation = 0;
+        std::int32_t MaxCols = -1;
+        std::vector<std::int32_t> ItemCol;  // ColFromID of item i's ColID; 0: it has none; -1: no column bears it
+        std::vector<bool> BearsId;          // grid column i + 1 bears an identifier
+    };
+    const TIdColumns& IdColumns();
+    void ColumnIdChanged() { ++FIdGeneration; }
+
     HWND FHandle = nullptr;
     gridlib::WindowProc FDefaultProc;
+    TIdColumns FIdColumns;
+    std::uint64_t FIdGeneration = 1;
     TScrollStyle FScrollBars = ssBoth;
     THeaderDisplay FHeaderDisplay;
     TColumns FColumns;

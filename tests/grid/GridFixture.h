@@ -15,11 +15,27 @@ namespace trev::test {
 
 class TestGrid : public TFSpread7 {
 public:
+    using TCustomFSpread::ApplyRowDefaults;
     using TCustomFSpread::Busy;
+    using TCustomFSpread::ByGridCol;
+    using TCustomFSpread::ChangeMade;
     using TCustomFSpread::Dispatch;
+    using TCustomFSpread::DoEnterExitCell;
+    using TCustomFSpread::EmptyCells;
+    using TCustomFSpread::EnsureRowsLoaded;
+    using TCustomFSpread::FillDefaults;
     using TCustomFSpread::HotCol;
     using TCustomFSpread::HotRow;
+    using TCustomFSpread::InEnterCell;
+    using TCustomFSpread::InLeaveCell;
+    using TCustomFSpread::LastDataRow;
+    using TCustomFSpread::LoadedBlocks;
+    using TCustomFSpread::LoadVisibleRows;
+    using TCustomFSpread::PendingRow;
     using TCustomFSpread::PrivateBoolOptions;
+    using TCustomFSpread::RowBuffer;
+    using TCustomFSpread::RowBufferSize;
+    using TCustomFSpread::SetChangeMade;
     using TCustomFSpread::TMessage;
     using TCustomFSpread::VisibleColCount;
 };

@@ -1,0 +1,404 @@
+// The grid's rows: the pending row and its snapshot, the defaults of a
+// row's required empty cells, the virtual paging in blocks of rows, the
+// selected block as the grid reads it, the last data row, the editable
+// column count and the deletion of rows.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "common/TextCore.h"
+#include "common/UInfos.h"
+#include "grid/FieldForms.h"
+#include "grid/USpread7.h"
+
+namespace trev {
+
+using namespace gridlib;
+
+namespace {
+
+// Gives a flag back its value when the scope ends.
+class TFlagScope {
+public:
+    TFlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag = value; }
+    ~TFlagScope() { flag_ = saved_; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
+// The wait cursor for the length of a scope.
+class TWaitScope {
+public:
+    TWaitScope() { BeginWait(); }
+    ~TWaitScope() { EndWait(); }
+    TWaitScope(const TWaitScope&) = delete;
+    TWaitScope& operator=(const TWaitScope&) = delete;
+};
+
+// A counted text of at most 50 characters (Windows-1252) in a field buffer.
+void PutCounted50(std::vector<std::uint8_t>& buf, const std::string& utf8) {
+    const std::string bytes = Utf8ToCp1252(utf8).substr(0, 50);
+    buf[0] = static_cast<std::uint8_t>(bytes.size());
+    std::memcpy(buf.data() + 1, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+// ---- Change flag ---------------------------------------------------------------------------------------------
+
+void TCustomFSpread::SetChangeMade(bool Value) {
+    if (Value == ChangeMade) return;
+    if (!Value) SSSetBool(Handle(), SSB_CHANGEMADE, LibFalse);
+    ChangeMade = Value;
+}
+
+// ---- Pending row -----------------------------------------------------------------------------------------------
+
+void TCustomFSpread::PostRow() {
+    if (PendingRow == 0) return;
+    TWaitScope wait;
+    void* data = RowBuffer ? GlobalLock(RowBuffer) : nullptr;
+    if (RowBuffer) GlobalUnlock(RowBuffer);  // blocks never move
+    if (VSaveData(PendingRow, data, RowBufferSize)) SetChangeMade(false);
+    // Refused or not, the row is no longer pending (unless the save raised).
+    PendingRow = 0;
+}
+
+bool TCustomFSpread::VSaveData(std::int32_t Row, void* Data, std::uint16_t Len) {
+    return OnVSaveData ? OnVSaveData(this, Row, Data, Len) : false;
+}
+
+bool TCustomFSpread::TestCellsOK(std::int32_t CurrentRow, std::int32_t nbRows) {
+    if (OnTestCellsOK) return OnTestCellsOK(this, CurrentRow, nbRows) != 0;
+    return nbRows >= CurrentRow;
+}
+
+bool TCustomFSpread::UnusedHook() { return true; }
+
+// ---- Defaults of empty cells ---------------------------------------------------------------------------------
+
+void TCustomFSpread::EmptyCells(std::int32_t Row, TByteSet& Cols) {
+    Cols.reset();
+    if (FColumns.Count() > 0) {
+        const std::int32_t n = std::min({MaxCols(), 255, FColumns.Count()});
+        for (std::int32_t i = 0; i < n; ++i) {
+            const TColumn& c = FColumns[i];
+            if (c.FieldSize() > 0 && c.Col() <= 255 && GetDataLen(c.Col(), Row) <= 0)
+                Cols.set(static_cast<std::size_t>(c.Col()));
+        }
+    } else {
+        const std::int32_t n = std::min(GetMaxEditCols(), 255);
+        for (std::int32_t k = 1; k <= n; ++k)
+            if (GetDataLen(k, Row) <= 0) Cols.set(static_cast<std::size_t>(k));
+    }
+}
+
+void TCustomFSpread::FillDefaults(std::int32_t Row, const TByteSet& Cols) {
+    const std::int32_t n = std::min(MaxCols(), 255);
+    TFlagScope byGridCol(ByGridCol, true);
+    if (FColumns.Count() < 1 || n <= 0) return;
+    for (std::int32_t K = 1; K <= n; ++K) {
+        if (!Cols.test(static_cast<std::size_t>(K))) continue;
+        TSS_CellType ct;
+        if (!SSGetCellType(Handle(), K, Row, &ct)) continue;
+        std::int32_t index = 0, gridCol = 0;
+        MapColumn(K, index, gridCol);
+        const TColumn& c = FColumns.Items(index);
+        if (GetLock(gridCol, Row) != 0) continue;
+        const std::uint8_t type = ct.Bytes[SS_CT_TYPE];
+        if (c.ValidEmpty() && type != SS_TYPE_CHECKBOX) continue;
+        // A field's worth of bytes for the value, whatever the column's size.
+        std::vector<std::uint8_t> value(static_cast<std::size_t>(std::max(c.FieldSize(), 64)), 0);
+        switch (type) {
+            case SS_TYPE_DATE:
+                if (c.cDate().aSubType() == dtDate) {
+                    const double d = c.cDate().MinDate();
+                    std::memcpy(value.data(), &d, sizeof d);
+                } else {
+                    PutCounted50(value, fields::FormatDate(DateFormatString(), c.cDate().MinDate()));
+                }
+                CellValue(c.Col(), Row, value.data(), 2);
+                break;
+            case SS_TYPE_EDIT: SetData(gridCol, Row, c.cEdit().CharSet() == ssCHRSET_NUM ? "0" : "A"); break;
+            case SS_TYPE_FLOAT: {
+                const double min = SSCellTypeGet<double>(ct, SS_CT_FLOAT_MIN);
+                switch (c.cFloat().aSubType()) {
+                    case ftReal48: fields::DoubleToReal48(min, value.data()); break;
+                    case ftSingle: {
+                        const auto v = static_cast<float>(min);
+                        std::memcpy(value.data(), &v, sizeof v);
+                        break;
+                    }
+                    case ftDouble: std::memcpy(value.data(), &min, sizeof min); break;
+                }
+                CellValue(c.Col(), Row, value.data(), 2);
+                break;
+            }
+            case SS_TYPE_INTEGER: {
+                const auto min = SSCellTypeGet<std::int32_t>(ct, SS_CT_INT_MIN);
+                std::memcpy(value.data(), &min, sizeof min);
+                CellValue(c.Col(), Row, value.data(), 2);
+                break;
+            }
+            case SS_TYPE_TIME:
+                // Both subtypes take the column's minimum time.
+                if (c.cTime().aSubType() == ttTime) {
+                    const double t = c.cTime().MinTime();
+                    std::memcpy(value.data(), &t, sizeof t);
+                } else {
+                    PutCounted50(value, fields::FormatTime(c.cTime().MinTime()));
+                }
+                CellValue(c.Col(), Row, value.data(), 2);
+                break;
+            case SS_TYPE_COMBOBOX: ComboSetCurSel(gridCol, Row, 0); break;
+            case SS_TYPE_CHECKBOX: SetData(gridCol, Row, "0"); break;
+            default: break;
+        }
+    }
+}
+
+void TCustomFSpread::DoDefaultRow(std::int32_t Row, TByteSet& Cols, void*& DataPtr, std::int32_t BufSize) {
+    if (!OnDefaultRow) return;
+    void* given = DataPtr;
+    OnDefaultRow(this, Row, Cols, given, BufSize);
+}
+
+void TCustomFSpread::ApplyRowDefaults(std::int32_t Row) {
+    TByteSet cols;
+    EmptyCells(Row, cols);
+    FillDefaults(Row, cols);
+    const std::int32_t size = TransferRow(Row, nullptr, 0);
+    if (size <= 0) return;
+    if (cols.any()) {
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(size), 0);
+        void* data = block.data();
+        TransferRow(Row, data, 1);
+        DoDefaultRow(Row, cols, data, size);
+        TransferRow(Row, block.data(), 2);
+    } else if (RowBuffer && FitRowBuffer()) {
+        TransferRow(Row, GlobalLock(RowBuffer), 1);
+        GlobalUnlock(RowBuffer);
+    }
+}
+
+void TCustomFSpread::DoEnterExitCell(bool Enter, const CellPair& Cell) {
+    if (InEnterCell || InLeaveCell) return;
+    if (Enter && OnEnterCell) {
+        TFlagScope in(InEnterCell, true);
+        OnEnterCell(this, Cell.Col, Cell.Row);
+    } else if (!Enter && OnExitCell) {
+        TFlagScope in(InLeaveCell, true);
+        OnExitCell(this, Cell.Col, Cell.Row);
+    }
+    LoadVisibleRows(false);
+}
+
+// ---- Virtual paging --------------------------------------------------------------------------------------------
+
+void TCustomFSpread::EnsureRowsLoaded(std::int32_t FirstRow, std::int32_t LastRow, bool Force) {
+    if (FirstRow <= 0 || Busy || InPaging || !VirtualMode() ||
+        static_cast<std::int64_t>(FirstRow) + LastRow <= 0)
+        return;
+    TFlagScope paging(InPaging, true);
+    bool waiting = false;
+    struct EndWaiting {
+        bool& waiting;
+        ~EndWaiting() {
+            if (waiting) EndWait();
+        }
+    } endWaiting{waiting};
+    const std::uint32_t shift = static_cast<std::uint32_t>(VirtualRows()) & 31;
+    // Block numbers are 16-bit: rows beyond block 65535 cannot be asked for.
+    auto first = static_cast<std::uint16_t>((static_cast<std::uint32_t>(FirstRow) - 1) >> shift);
+    auto last = static_cast<std::uint16_t>((static_cast<std::uint32_t>(LastRow) - 1) >> shift);
+    if (first > last) std::swap(first, last);
+    SS_QUERYDATA query{};
+    query.RowsNeeded = static_cast<std::int32_t>(std::uint32_t{1} << shift);
+    for (std::uint32_t b = first; b <= last; ++b) {
+        if (b < LoadedBlocks.size() && LoadedBlocks[b] && !Force) continue;
+        if (!waiting) {
+            BeginWait();
+            waiting = true;
+        }
+        if (b >= LoadedBlocks.size()) LoadedBlocks.resize(b + 1);
+        LoadedBlocks[b] = true;
+        query.RowsLoaded = 0;
+        query.Row = static_cast<std::int32_t>((b << shift) + 1);
+        VReadData(&query);
+        if (query.AtBottom) break;
+    }
+}
+
+bool TCustomFSpread::VReadData(SS_QUERYDATA* Query) {
+    TFlagScope busy(Busy, true);
+    return OnVReadData ? OnVReadData(this, Query) : true;
+}
+
+void TCustomFSpread::LoadVisibleRows(bool Clear) {
+    CellPair active{};
+    GetActiveCell(active);
+    if (active.Col <= 0 || active.Row <= 0) return;
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    GetTopLeftCell(left, top);
+    GetBottomRightCell(right, bottom);
+    const std::int32_t last = GetLastDataRow();
+    if (last < bottom) {
+        std::int32_t cols = 0, rows = 0;
+        if (Clear && GetDataCnt(cols, rows)) ClearDataRange(1, last + 1, GetMaxEditCols(), rows);
+        bottom = last;
+    }
+    EnsureRowsLoaded(top, bottom, false);
+    if (last > bottom) EnsureRowsLoaded(last - 1, last, false);
+}
+
+void TCustomFSpread::ClearBelowData() {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    GetTopLeftCell(left, top);
+    GetBottomRightCell(right, bottom);
+    EnsureRowsLoaded(top, bottom, false);
+    std::int32_t cols = 0, rows = 0;
+    if (GetDataCnt(cols, rows) && GetLastDataRow() < rows)
+        ClearDataRange(1, GetLastDataRow() + 1, GetMaxEditCols(), rows);
+}
+
+void TCustomFSpread::SSMQueryData(TMessage& message) {
+    auto* q = reinterpret_cast<SS_QUERYDATA*>(message.LParam);
+    if (OnQueryData) {
+        // The record is packed: its fields go by way of variables.
+        std::int32_t rowsLoaded = q->RowsLoaded, atTop = q->AtTop, atBottom = q->AtBottom;
+        OnQueryData(this, q->Row, q->RowsNeeded, rowsLoaded, q->Direction, atTop, atBottom);
+        q->RowsLoaded = rowsLoaded;
+        q->AtTop = atTop;
+        q->AtBottom = atBottom;
+        return;
+    }
+    BeginUpdate();
+    struct End {
+        TCustomFSpread& grid;
+        ~End() { grid.EndUpdate(); }
+    } end{*this};
+    TWaitScope wait;
+    message.Result = VReadData(q) ? 0 : 1;
+}
+
+// ---- Selected block ---------------------------------------------------------------------------------------------
+
+LongBool TCustomFSpread::GetSelBlock(CellPair& UL, CellPair& LR) {
+    SS_CELLCOORD ul{UL.Col, UL.Row}, lr{LR.Col, LR.Row};
+    const BOOL result = SSGetSelectBlock(Handle(), &ul, &lr);
+    if (ul.Col == 0) ul.Col = 1;
+    if (ul.Row == 0) ul.Row = 1;
+    if (ul.Col == -1) ul.Col = 1;
+    if (ul.Row == -1) ul.Row = 1;
+    UL = ul;
+    LR = lr;
+    return result;
+}
+
+LongBool TCustomFSpread::IsBlockSelected() {
+    SS_CELLCOORD ul{}, lr{};
+    return SSGetSelectBlock(Handle(), &ul, &lr);
+}
+
+void TCustomFSpread::ClearSelection() { SSDeSelectBlock(Handle()); }
+
+// ---- Data rows and editable columns ---------------------------------------------------------------------------
+
+std::int32_t TCustomFSpread::GetLastDataRow() {
+    if (OnGetMaxEditRows) return OnGetMaxEditRows(this);
+    if (!VirtualMode() && GetBoolEx(SSB_TRACKLASTROW)) return LastDataRow;
+    LastDataRow = MaxRows();
+    return LastDataRow;
+}
+
+std::int32_t TCustomFSpread::GetMaxEditCols() {
+    if (OnGetMaxEditCols) return OnGetMaxEditCols(this, VisibleColCount);
+    const HGLOBAL h = ClipOut(1, 1, -1, 1);
+    if (!h) return VisibleColCount;
+    const auto* text = static_cast<const char*>(GlobalLock(h));
+    std::int32_t result = VisibleColCount;
+    if (text) {
+        result = std::max(static_cast<std::int32_t>(std::count(text, text + std::strlen(text), '\t')) + 1,
+                          VisibleColCount);
+        GlobalUnlock(h);
+    }
+    GlobalFree(h);
+    return result;
+}
+
+// ---- Deletion ----------------------------------------------------------------------------------------------------
+
+LongBool TCustomFSpread::DoVDelData(std::int32_t Row) { return OnVDelData ? OnVDelData(this, Row) : LibTrue; }
+LongBool TCustomFSpread::DoVInsData(std::int32_t Row) { return OnVInsData ? OnVInsData(this, Row) : LibTrue; }
+
+bool TCustomFSpread::DeleteBlock() { return DeleteSelectedRows(); }
+
+bool TCustomFSpread::DeleteSelectedRows() {
+    const std::int32_t last = GetLastDataRow();
+    CellPair ul{}, lr{};
+    const bool selected = GetSelBlock(ul, lr) != 0;
+    CellPair active{};
+    GetActiveCell(active);
+    if (!(selected && ul.Row <= last) && active.Row > last) return false;
+    if (!selected) {
+        ul = {1, active.Row};
+        lr = {GetMaxEditCols(), active.Row};
+    }
+    if (lr.Col == -1) lr.Col = GetMaxEditCols();
+    if (lr.Row == -1 || lr.Row > last) lr.Row = last;
+    if (GetMaxEditCols() != lr.Col - ul.Col + 1) return false;
+    const bool deleted = DeleteRows(ul.Row, lr.Row) != 0;
+    if (deleted) ClearSelection();
+    return deleted;
+}
+
+LongBool TCustomFSpread::DeleteRowAt(std::int32_t Row) { return DeleteRow(Row); }
+
+LongBool TCustomFSpread::DeleteRows(std::int32_t FromRow, std::int32_t ToRow) {
+    BeginUpdate();
+    struct End {
+        TCustomFSpread& grid;
+        ~End() { grid.EndUpdate(); }
+    } end{*this};
+    LongBool result = LibFalse;
+    for (std::int32_t r = ToRow; r >= FromRow; --r) result = DeleteRow(r);
+    return result;
+}
+
+LongBool TCustomFSpread::DeleteRow(std::int32_t Row) {
+    if (GetLock(-1, Row) != 0) return LibFalse;
+    const std::int32_t hotRow = FHotTrack ? HotRow : -1;
+    if (FHotTrack) HotTrackRow(-1);
+    EnsureRowsLoaded(Row, Row, false);
+    bool ok;
+    if (VirtualMode()) {
+        ok = DoVDelData(Row) != 0;
+    } else if (OnCut) {
+        CellPair ul{}, lr{};
+        if (!GetSelBlock(ul, lr)) {
+            GetActiveCell(ul);
+            lr = ul;
+        }
+        bool handled = false;
+        ok = OnCut(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
+        if (!handled) ok = SSDelRow(Handle(), Row) != 0;
+    } else {
+        ok = SSDelRow(Handle(), Row) != 0;
+    }
+    if (ok) {
+        // Only a row among the data rows takes one from their count (a
+        // deleted empty row below them leaves the last data row where it is).
+        if (Row <= LastDataRow) --LastDataRow;
+        LastDataRow = GetLastDataRow();
+        ClearDataRange(1, LastDataRow + 1, GetMaxEditCols(), LastDataRow + 1);
+        SetChangeMade(true);
+    }
+    if (FHotTrack) HotTrackRow(hotRow);
+    return LibBool(ok);
+}
+
+}  // namespace trev
