@@ -21,19 +21,25 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-// The exact decimal digits of |value| (a finite double is a decimal of at
-// most 767 significant digits), without trailing zeros, and the exponent of
-// the first one: the number texts round once, from the exact value.
-void DecimalDigits(double value, std::string& digits, int& exponent) {
-    char buf[800];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 766);
-    const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
+// The digits of a number text in scientific form ("d.ddde+x") and the
+// exponent of the first one.
+void SplitScientific(std::string_view s, std::string& digits, int& exponent) {
     const auto epos = s.find('e');
     std::from_chars(s.data() + epos + 1 + (s[epos + 1] == '+'), s.data() + s.size(), exponent);
     digits.clear();
     for (std::size_t i = 0; i < epos; ++i)
         if (s[i] >= '0' && s[i] <= '9') digits += s[i];
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+}
+
+// The exponent of the first significant digit of |value| (finite, not 0):
+// rounded to 17 significant digits, no double reaches the next power of ten.
+int DecimalExponent(double value) {
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 16);
+    std::string digits;
+    int exponent = 0;
+    SplitScientific(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)), digits, exponent);
+    return exponent;
 }
 
 // Keeps the first `keep` digits, rounding half away from zero on the
@@ -59,6 +65,40 @@ void RoundDigits(std::string& digits, int& exponent, int keep) {
     if (digits.empty()) digits.assign(1, '0');
 }
 
+// The digits of |value| (finite, not 0) rounded once, half away from zero,
+// from its exact decimal value to `keep` significant digits, and the
+// exponent of the first one. The value is first rounded to one digit more:
+// a carry into the next power of ten settles it; a 5 in the last place
+// leaves the way open (an exact half, or a value just below or above one),
+// and then the exact digits decide (a double is a decimal of at most 767
+// significant digits).
+void RoundedDigits(double value, int keep, std::string& digits, int& exponent) {
+    char buf[800];
+    const double a = std::fabs(value);
+    exponent = DecimalExponent(a);
+    if (keep < 0) {
+        digits.assign(1, '0');
+        return;
+    }
+    if (keep < 766) {
+        const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, keep);
+        int rounded = 0;
+        SplitScientific(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)), digits, rounded);
+        if (rounded != exponent) {
+            digits.assign(1, '1');
+            exponent = rounded;
+            return;
+        }
+        if (digits[static_cast<std::size_t>(keep)] != '5') {
+            RoundDigits(digits, exponent, keep);
+            return;
+        }
+    }
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 766);
+    SplitScientific(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)), digits, exponent);
+    RoundDigits(digits, exponent, keep);
+}
+
 std::string GeneralWith(double value, int precision, std::string_view sep) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
@@ -67,8 +107,7 @@ std::string GeneralWith(double value, int precision, std::string_view sep) {
     if (precision > 17) precision = 17;
     std::string digits;
     int exponent = 0;
-    DecimalDigits(value, digits, exponent);
-    RoundDigits(digits, exponent, precision);
+    RoundedDigits(value, precision, digits, exponent);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string out = value < 0 ? "-" : "";
@@ -120,10 +159,7 @@ std::string FormatFixed(double value, int decimals) {
     if (decimals < 0) decimals = 0;
     std::string digits = "0";
     int exponent = 0;
-    if (value != 0) {
-        DecimalDigits(value, digits, exponent);
-        RoundDigits(digits, exponent, exponent + 1 + decimals);
-    }
+    if (value != 0) RoundedDigits(value, DecimalExponent(value) + 1 + decimals, digits, exponent);
     // Lay the digits out around the decimal point.
     std::string intPart, fracPart;
     for (int pos = std::max(exponent, 0); pos >= -decimals; --pos) {

@@ -15,6 +15,7 @@
 
 #include "fuzz/Noms.h"
 #include "tests/gridlib/DataSheetGrids.h"
+#include "tests/sheets/EnregistrementsComplets.h"
 #include "tools/Writer.h"
 
 namespace {
@@ -375,6 +376,41 @@ void Grille(Ecrivain& w) {
     w("grille", "empty", Bloc(0, 1, 1, 1, 1, ""));
 }
 
+// ---- Record binding: a breaker and a switch record through the sheets' grids ------------
+
+// The choices byte, then the two records.
+template <class B, class S>
+std::string Fiches(int choix, const B& disjoncteur, const S& interrupteur) {
+    std::string in;
+    Octet(in, choix);
+    Ajoute(in, disjoncteur);
+    Ajoute(in, interrupteur);
+    return in;
+}
+
+void Liaison(Ecrivain& w) {
+    const TDisjoncteurRec d = fixture::DisjoncteurComplet();
+    const TInterrupteurRec s = fixture::InterrupteurComplet();
+    w("liaison", "whole-records", Fiches(0, d, s));
+    w("liaison", "whole-records-point", Fiches(1, d, s));
+    // Every value beyond its bounds, every length beyond its field.
+    TDisjoncteurRec dHors = d;
+    TInterrupteurRec sHors = s;
+    std::memset(&dHors, 0xFF, 626);
+    std::memset(&sHors, 0x7F, 392);
+    w("liaison", "beyond", Fiches(0, dHors, sHors));
+    // Numbers that are no number and the largest ones.
+    dHors = d;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    dHors.Icm60 = nan, dHors.Icm133 = inf, dHors.Icm240 = -inf, dHors.Cal20 = std::numeric_limits<double>::max();
+    dHors.I2tA = -std::numeric_limits<double>::max(), dHors.IrDiffMin = std::numeric_limits<double>::denorm_min();
+    sHors = s;
+    sHors.Calibre = std::numeric_limits<double>::quiet_NaN(), sHors.PU = 3.4e38f, sHors.TU = -1e-30f;
+    w("liaison", "extreme-numbers", Fiches(1, dHors, sHors));
+    w("liaison", "zeros", std::string(1 + 769 + 423, '\0'));
+    w("liaison", "short", Fiches(0, d, s).substr(0, 300));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -391,6 +427,7 @@ int main(int argc, char** argv) {
         Texte(w);
         Reglages(w);
         Grille(w);
+        Liaison(w);
         std::printf("%d seeds written under %s/corpus\n", w.ecrits, argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -120,9 +120,13 @@ std::string ZeroTerminated(const std::uint8_t* f, std::size_t maxChars) {
     return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(f), end ? end - f : maxChars));
 }
 
-std::string Counted(const std::uint8_t* f, std::size_t maxChars) {
-    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(f + 1), std::min<std::size_t>(f[0], maxChars)));
+// A counted text as a cell can hold it: up to a zero byte it may contain.
+std::string_view CountedBytes(const std::uint8_t* f, std::size_t maxChars) {
+    const std::string_view bytes(reinterpret_cast<const char*>(f + 1), std::min<std::size_t>(f[0], maxChars));
+    return bytes.substr(0, bytes.find('\0'));
 }
+
+std::string Counted(const std::uint8_t* f, std::size_t maxChars) { return Cp1252ToUtf8(CountedBytes(f, maxChars)); }
 
 void StoreZeroTerminated(std::uint8_t* f, std::size_t maxChars, std::string_view utf8) {
     const std::string bytes = Utf8ToCp1252(utf8);
@@ -139,11 +143,13 @@ void StoreCounted(std::uint8_t* f, std::size_t maxChars, std::string_view utf8) 
 }
 
 // An edit or picture field, with its empty marker: a first byte 255, or
-// the counted text of the single character 255.
+// the counted text of the single character 255. A counted text that a cell
+// would hold as that single character (the rest of it after a zero byte) is
+// the marker too: it could only be stored back as the marker.
 std::string EditText(TChaines sub, const std::uint8_t* f, std::size_t maxChars) {
     if (sub == etPChar) return f[0] == 255 ? std::string() : ZeroTerminated(f, maxChars);
-    if (f[0] == 1 && maxChars >= 1 && f[1] == 255) return {};
-    return Counted(f, maxChars);
+    const std::string_view bytes = CountedBytes(f, maxChars);
+    return bytes == "\xFF" ? std::string() : Cp1252ToUtf8(bytes);
 }
 
 void StoreText(TChaines sub, std::uint8_t* f, std::size_t maxChars, std::string_view text) {
@@ -234,21 +240,34 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
     auto* field = static_cast<std::uint8_t*>(Buf);
     std::int64_t moved = 0;
     if (Mode == 1 || Mode == 2) {
-        // One text for the whole row, grown as a cell needs.
+        // One text buffer for the cells of the row, grown as a cell needs.
         std::string text;
         text.reserve(256);
         TSS_CellType ct;
+        const HWND w = Handle();
+        const TIdColumns& ids = IdColumns();
         for (std::int32_t i = 0; i < FColumns.Count(); ++i) {
             const TColumn& c = FColumns[i];
-            const std::int32_t G = c.ColID().empty() ? i + 1 : ColFromID(c.ColID());
-            SSGetCellType(Handle(), G, Row, &ct);
+            const auto at = static_cast<std::size_t>(i);
+            const bool hasId = ids.ItemCol[at] != 0;
+            // ColFromID raises for an identifier that no column bears.
+            const std::int32_t G = !hasId ? i + 1 : ids.ItemCol[at] > 0 ? ids.ItemCol[at] : ColFromID(c.ColID());
+            SSGetCellType(w, G, Row, &ct);
+            // The converters' grid column, as MapColumn (i + 1) finds it:
+            // the item's own when grid column i + 1 bears an identifier.
+            std::int32_t index = i, gridCol = i + 1;
+            if (ByGridCol)
+                MapColumn(i + 1, index, gridCol);
+            else if (ids.BearsId[at])
+                gridCol = hasId ? G : ColFromID(c.ColID());
             if (Mode == 1) {
-                CellToRecordField(i + 1, Row, field + moved, ct);
-            } else {
-                RecordFieldToCellText(i + 1, Row, text, field + moved, ct);
+                TextToField(FColumns.Items(index), i + 1, gridCol, Row, field + moved, ct);
+            } else if (index >= 0 && gridCol >= 0) {
+                text.clear();
+                FieldToText(FColumns.Items(index), i + 1, gridCol, Row, text, field + moved, ct);
                 // A text the cell does not take leaves it empty rather than
                 // showing what it held before.
-                if (c.FieldSize() > 0 && !SSSetData(FHandle, G, Row, text.c_str())) SSSetData(FHandle, G, Row, "");
+                if (c.FieldSize() > 0 && !SSSetData(w, G, Row, text.c_str())) SSSetData(w, G, Row, "");
             }
             moved += std::max(c.FieldSize(), 0);
         }
@@ -266,6 +285,26 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
         }
     }
     return size;
+}
+
+const TCustomFSpread::TIdColumns& TCustomFSpread::IdColumns() {
+    TIdColumns& m = FIdColumns;
+    const HWND w = Handle();
+    const std::int32_t maxCols = SSGetMaxCols(w);
+    const auto count = static_cast<std::size_t>(FColumns.Count());
+    if (m.Window == w && m.Generation == FIdGeneration && m.MaxCols == maxCols && m.ItemCol.size() == count) return m;
+    m.Window = w;
+    m.Generation = FIdGeneration;
+    m.MaxCols = maxCols;
+    m.ItemCol.assign(count, 0);
+    m.BearsId.assign(count, false);
+    char id[256];
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& own = FColumns[static_cast<std::int32_t>(i)].ColID();
+        if (!own.empty()) m.ItemCol[i] = std::max(SSGetColFromID(w, own.c_str()), -1);
+        m.BearsId[i] = static_cast<std::int16_t>(SSGetColID(w, static_cast<std::int32_t>(i) + 1, id)) > 0;
+    }
+    return m;
 }
 
 std::uint16_t TCustomFSpread::TransferAll(void* Buf, std::int16_t Mode) {
@@ -333,8 +372,11 @@ void TCustomFSpread::AdjustFloatDecimals(const TColumn& Column, std::int32_t Gri
                                          const TSS_CellType& CellType) {
     const TSpreadFloat& f = Column.cFloat();
     const bool whole = f.Style().Contains(fsNoDecimals) && Value == std::trunc(Value);
+    const auto decimals = static_cast<std::int16_t>(whole ? 0 : f.Decimals());
+    // A cell that has these decimals already keeps the type it has.
+    if (SSCellTypeGet<std::int16_t>(CellType, SS_CT_FLOAT_DECIMALS) == decimals) return;
     TSS_CellType ct = CellType;
-    SSCellTypeSet<std::int16_t>(ct, SS_CT_FLOAT_DECIMALS, static_cast<std::int16_t>(whole ? 0 : f.Decimals()));
+    SSCellTypeSet<std::int16_t>(ct, SS_CT_FLOAT_DECIMALS, decimals);
     SSSetCellType(Handle(), GridCol, Row, &ct);
 }
 
@@ -345,10 +387,13 @@ void TCustomFSpread::RecordFieldToCellText(std::int32_t Col, std::int32_t Row, s
     if (index < 0 || gridCol < 0) return;
     Text.clear();
     if (FColumns.Count() < 1) return;
-    const TColumn& c = FColumns.Items(index);
+    FieldToText(FColumns.Items(index), Col, gridCol, Row, Text, static_cast<std::uint8_t*>(Field), CellType);
+}
+
+void TCustomFSpread::FieldToText(const TColumn& c, std::int32_t Col, std::int32_t gridCol, std::int32_t Row,
+                                 std::string& Text, std::uint8_t* f, const TSS_CellType& CellType) {
     const std::int32_t size = c.FieldSize();
     if (size <= 0) return;
-    auto* f = static_cast<std::uint8_t*>(Field);
     const auto maxChars = static_cast<std::size_t>(size - 1);
 
     switch (CellType.Bytes[SS_CT_TYPE]) {
@@ -369,15 +414,17 @@ void TCustomFSpread::RecordFieldToCellText(std::int32_t Col, std::int32_t Row, s
             const double min = SSCellTypeGet<double>(CellType, SS_CT_FLOAT_MIN);
             const double max = SSCellTypeGet<double>(CellType, SS_CT_FLOAT_MAX);
             // A value that is no number lies within no bounds: it becomes
-            // the minimum.
+            // the minimum. The bound is shown as the field holds it (a
+            // 32-bit float or a 6-byte real rounds it), so that the record
+            // read back from the cell shows the same text.
             if (v < min || std::isnan(v)) {
-                v = min;
-                WriteFloat(sub, f, v);
+                WriteFloat(sub, f, min);
+                v = ReadFloat(sub, f);
             } else if (v > max) {
-                v = max;
-                WriteFloat(sub, f, v);
+                WriteFloat(sub, f, max);
+                v = ReadFloat(sub, f);
             }
-            AdjustFloatDecimals(c, gridCol, Row, ReadFloat(sub, f), CellType);
+            AdjustFloatDecimals(c, gridCol, Row, v, CellType);
             Text = FormatFixed(v, c.cFloat().Decimals());
             break;
         }
@@ -425,7 +472,7 @@ void TCustomFSpread::RecordFieldToCellText(std::int32_t Col, std::int32_t Row, s
             }
             break;
         }
-        case SS_TYPE_CHECKBOX: Text = f[0] != 0 ? "1" : "0"; break;
+        case SS_TYPE_CHECKBOX: Text.assign(1, f[0] != 0 ? '1' : '0'); break;
         case SS_TYPE_OWNERDRAW: Text = ZeroTerminated(f, maxChars); break;
         default: break;
     }
@@ -437,17 +484,33 @@ void TCustomFSpread::CellToRecordField(std::int32_t Col, std::int32_t Row, void*
     std::int32_t index = 0, gridCol = 0;
     MapColumn(Col, index, gridCol);
     if (FColumns.Count() < 1) return;
-    const TColumn& c = FColumns.Items(index);
+    EnsureRowsLoaded(Row, Row, false);
+    TextToField(FColumns.Items(index), Col, gridCol, Row, static_cast<std::uint8_t*>(Field), CellType);
+}
+
+std::string TCustomFSpread::CellText(std::int32_t Col, std::int32_t Row) {
+    std::string text;
+    const std::int32_t n = SSGetDataLen(FHandle, Col, Row);
+    if (n > 0) {
+        text.assign(static_cast<std::size_t>(n) + 1, '\0');
+        text.resize(static_cast<std::size_t>(SSGetData(FHandle, Col, Row, text.data())));
+    }
+    return text;
+}
+
+void TCustomFSpread::TextToField(const TColumn& c, std::int32_t Col, std::int32_t gridCol, std::int32_t Row,
+                                 std::uint8_t* f, const TSS_CellType& CellType) {
     const std::int32_t size = c.FieldSize();
     const std::uint8_t type = CellType.Bytes[SS_CT_TYPE];
     if (size <= 0 || type > SS_TYPE_OWNERDRAW) return;
-    auto* f = static_cast<std::uint8_t*>(Field);
     const auto maxChars = static_cast<std::size_t>(size - 1);
-    auto empty = [&] { return GetDataLen(gridCol, Row) <= 0; };
+    // The number cells of these types are empty exactly when the library
+    // holds no text for them.
+    auto empty = [&] { return SSGetDataLen(FHandle, gridCol, Row) <= 0; };
 
     switch (type) {
         case SS_TYPE_DATE: {
-            const std::string text = GetData(gridCol, Row);
+            const std::string text = CellText(gridCol, Row);
             if (c.cDate().aSubType() == dtStr) {
                 StoreCounted(f, maxChars, text);
             } else if (size >= 8) {
@@ -459,7 +522,7 @@ void TCustomFSpread::CellToRecordField(std::int32_t Col, std::int32_t Row, void*
             break;
         }
         case SS_TYPE_TIME: {
-            const std::string text = GetData(gridCol, Row);
+            const std::string text = CellText(gridCol, Row);
             if (c.cTime().aSubType() == ttStr) {
                 StoreCounted(f, maxChars, text);
             } else if (size >= 8) {
@@ -470,34 +533,37 @@ void TCustomFSpread::CellToRecordField(std::int32_t Col, std::int32_t Row, void*
             }
             break;
         }
-        case SS_TYPE_EDIT: StoreText(c.cEdit().aSubType(), f, maxChars, GetData(gridCol, Row)); break;
-        case SS_TYPE_PIC: StoreText(c.cPic().aSubType(), f, maxChars, GetData(gridCol, Row)); break;
+        case SS_TYPE_EDIT: StoreText(c.cEdit().aSubType(), f, maxChars, CellText(gridCol, Row)); break;
+        case SS_TYPE_PIC: StoreText(c.cPic().aSubType(), f, maxChars, CellText(gridCol, Row)); break;
         case SS_TYPE_FLOAT: {
             const TReals sub = c.cFloat().aSubType();
             if (size < FloatSize(sub)) break;
-            if (sub != ftDouble && empty()) {
+            // A number read is a cell that is not empty.
+            double v = 0;
+            if (!SSGetFloat(FHandle, gridCol, Row, &v) && sub != ftDouble && empty()) {
                 if (sub == ftReal48)
                     std::memcpy(f, kEmptyReal48, 6);
                 else
                     Put(f, kEmptySingle);
             } else {
-                WriteFloat(sub, f, GetFloat(gridCol, Row));
+                WriteFloat(sub, f, v);
             }
             break;
         }
         case SS_TYPE_INTEGER: {
             const TInts sub = c.cInt().aSubType();
             if (size < IntSize(sub)) break;
-            if (sub != itByte && sub != itShortInt && empty())
+            std::int32_t v = 0;
+            if (!SSGetInteger(FHandle, gridCol, Row, &v) && sub != itByte && sub != itShortInt && empty())
                 WriteEmptyInt(sub, f);
             else
-                WriteInt(sub, f, GetInteger(gridCol, Row));
+                WriteInt(sub, f, v);
             break;
         }
         case SS_TYPE_COMBOBOX: {
             const TSpreadCombo& k = c.cCombo();
             const TTransfert sub = k.aSubType();
-            const std::string text = GetData(gridCol, Row);
+            const std::string text = CellText(gridCol, Row);
             if (sub == trsPChar || sub == trsString) {
                 StoreText(sub == trsPChar ? etPChar : etString, f, maxChars, text);
             } else if (sub == trsSingle) {
@@ -535,8 +601,12 @@ void TCustomFSpread::CellToRecordField(std::int32_t Col, std::int32_t Row, void*
             }
             break;
         }
-        case SS_TYPE_CHECKBOX: f[0] = GetData(gridCol, Row) == "1" ? 1 : 0; break;
-        case SS_TYPE_OWNERDRAW: StoreZeroTerminated(f, maxChars, GetData(gridCol, Row)); break;
+        case SS_TYPE_CHECKBOX: {
+            char one[2] = {};  // the text is exactly "1"
+            f[0] = SSGetDataLen(FHandle, gridCol, Row) == 1 && SSGetData(FHandle, gridCol, Row, one) == 1 && one[0] == '1';
+            break;
+        }
+        case SS_TYPE_OWNERDRAW: StoreZeroTerminated(f, maxChars, CellText(gridCol, Row)); break;
         default: break;
     }
 }

@@ -363,6 +363,7 @@ void TColumn::SetColID(std::string value) {
     FColID = std::move(value);
     TCustomFSpread& grid = FCollection.GetOwner();
     SSSetColID(grid.Handle(), FCol, FColID.c_str());
+    grid.ColumnIdChanged();
 }
 
 // ---- TColumns ----------------------------------------------------------------------------------------------
@@ -499,9 +500,13 @@ void TCustomFSpread::ApplyAllColumns() {
         const SS_FLOATFORMAT format = BuildFloatFormat();
         SSSetDefFloatFormat(FHandle, &format);
         SetMaxCols(FColumns.Count());
+        ColumnIdChanged();
         for (std::int32_t i = 0; i < FColumns.Count(); ++i) {
             ApplyColumn(i);
             const TColumn& c = FColumns[i];
+            // An identifier given while the grid had fewer columns did not
+            // reach the library then.
+            if (!c.ColID().empty()) SSSetColID(FHandle, c.Col(), c.ColID().c_str());
             ShowCol(c.Col(), c.Visible());
             if (!c.Visible()) --VisibleColCount;
         }

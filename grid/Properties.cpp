@@ -5,7 +5,6 @@
 #include <array>
 #include <cstring>
 
-#include "common/UInfos.h"
 #include "grid/SpreadStream.h"
 #include "grid/USpread7.h"
 

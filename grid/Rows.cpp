@@ -61,14 +61,11 @@ void TCustomFSpread::SetChangeMade(bool Value) {
 void TCustomFSpread::PostRow() {
     if (PendingRow == 0) return;
     TWaitScope wait;
-    struct Done {
-        std::int32_t& row;
-        ~Done() { row = 0; }
-    } done{PendingRow};
     void* data = RowBuffer ? GlobalLock(RowBuffer) : nullptr;
-    const bool saved = VSaveData(PendingRow, data, RowBufferSize);
-    if (RowBuffer) GlobalUnlock(RowBuffer);
-    if (saved) SetChangeMade(false);
+    if (RowBuffer) GlobalUnlock(RowBuffer);  // blocks never move
+    if (VSaveData(PendingRow, data, RowBufferSize)) SetChangeMade(false);
+    // Refused or not, the row is no longer pending (unless the save raised).
+    PendingRow = 0;
 }
 
 bool TCustomFSpread::VSaveData(std::int32_t Row, void* Data, std::uint16_t Len) {

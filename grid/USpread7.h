@@ -414,7 +414,7 @@ public:
     // ---- Pending row ---------------------------------------------------------------------------
     // Hands the pending row's snapshot to OnVSaveData; the change flag is
     // cleared when it answers true, and the row is no longer pending either
-    // way.
+    // way (unless the handler raised).
     void PostRow();
     virtual bool TestCellsOK(std::int32_t CurrentRow, std::int32_t nbRows);
     virtual bool UnusedHook();
@@ -542,6 +542,14 @@ protected:
     void RecordFieldToCellText(std::int32_t Col, std::int32_t Row, std::string& Text, void* Field,
                                const TSS_CellType& CellType);
     void CellToRecordField(std::int32_t Col, std::int32_t Row, void* Field, const TSS_CellType& CellType);
+    // The two converters once the column is known, the row loaded and the
+    // window made.
+    void FieldToText(const TColumn& Column, std::int32_t Col, std::int32_t GridCol, std::int32_t Row,
+                     std::string& Text, std::uint8_t* Field, const TSS_CellType& CellType);
+    void TextToField(const TColumn& Column, std::int32_t Col, std::int32_t GridCol, std::int32_t Row,
+                     std::uint8_t* Field, const TSS_CellType& CellType);
+    // A cell's text as the library holds it (the row already loaded).
+    std::string CellText(std::int32_t Col, std::int32_t Row);
     // Gives a float cell the decimals it is shown with: none for a whole
     // value of a fsNoDecimals column, else the column's.
     void AdjustFloatDecimals(const TColumn& Column, std::int32_t GridCol, std::int32_t Row, double Value,
@@ -639,8 +647,23 @@ private:
     // cell of a column (row 0).
     void RepaintCell(std::int32_t Col, std::int32_t Row);
 
+    // Where the columns' identifiers lie in the library, for the row
+    // transfers: made again when an identifier, the number of columns, the
+    // window or the grid's size changed.
+    struct TIdColumns {
+        HWND Window = nullptr;
+        std::uint64_t Generation = 0;
+        std::int32_t MaxCols = -1;
+        std::vector<std::int32_t> ItemCol;  // ColFromID of item i's ColID; 0: it has none; -1: no column bears it
+        std::vector<bool> BearsId;          // grid column i + 1 bears an identifier
+    };
+    const TIdColumns& IdColumns();
+    void ColumnIdChanged() { ++FIdGeneration; }
+
     HWND FHandle = nullptr;
     gridlib::WindowProc FDefaultProc;
+    TIdColumns FIdColumns;
+    std::uint64_t FIdGeneration = 1;
     TScrollStyle FScrollBars = ssBoth;
     THeaderDisplay FHeaderDisplay;
     TColumns FColumns;

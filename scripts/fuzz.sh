@@ -4,7 +4,7 @@
 # job each, for the given number of seconds.
 # Usage: scripts/fuzz.sh [seconds] [target...]
 #   seconds defaults to 60; targets default to all of them (catalogue tables
-#   base demarrage texte reglages grille). The corpus of each target is fuzz/corpus/<target>/
+#   base demarrage texte reglages grille liaison). The corpus of each target is fuzz/corpus/<target>/
 #   (its committed seeds are rewritten first); any crash, hang, leak or
 #   sanitizer report goes to fuzz/crashes/<target>/. Logs: <build>/logs/.
 #   The build folder is TREV_FUZZ_BUILD (default build-fuzz), the number of
@@ -17,7 +17,7 @@ if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base demarrage texte reglages grille)
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base demarrage texte reglages grille liaison)
 build=${TREV_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${TREV_JOBS:-$(nproc)}
 
@@ -39,6 +39,7 @@ max_len() {
         catalogue) echo 32768 ;;
         tables) echo 8192 ;;
         grille) echo 16384 ;;
+        liaison) echo 1193 ;;
         *) echo 4096 ;;
     esac
 }

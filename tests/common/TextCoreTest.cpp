@@ -139,6 +139,15 @@ TEST_F(NumberTexts, RoundsOnceFromTheExactValue) {
     EXPECT_EQ(FormatGeneral(-0.125, 2), "-0,13");
     EXPECT_EQ(FormatFixed(1e22, 1), "10000000000000000000000,0");
     EXPECT_EQ(FormatFixed(2.0 / 89, 17), "0,02247191011235955");
+    // Looking like a half one digit further on: the exact value decides.
+    EXPECT_EQ(FormatFixed(2.675, 2), "2,67");                  // exact 2.67499999...
+    EXPECT_EQ(FormatFixed(0.49999999999999994, 0), "0");
+    EXPECT_EQ(FormatFixed(0.5000000000000001, 0), "1");
+    // A carry into the next power of ten, down to no digit kept.
+    EXPECT_EQ(FormatFixed(0.0095949999999999994, 2), "0,01");
+    EXPECT_EQ(FormatFixed(0.965, 0), "1");
+    EXPECT_EQ(FormatGeneral(9.96, 2), "10");
+    EXPECT_EQ(FormatGeneral(9.96, 1), "1E1");
 }
 
 }  // namespace

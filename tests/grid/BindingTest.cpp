@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,8 @@ TEST(RecordFieldToCell, EachFormInBothLocales) {
         {"ftDouble has no empty value", FloatDef(ftDouble, 2, 0, 100), kNone, Of(2.987654321E-38), "0.00", {}},
         {"a float that is no number becomes the minimum", FloatDef(ftDouble, 1, 5, 100), kNone, Of(std::nan("")),
          "5.0", Of(5.0)},
+        {"a 32-bit float above its maximum shows the bound as the field holds it", FloatDef(ftSingle, 2, 0, 3.4e38),
+         kNone, Of(std::numeric_limits<float>::infinity()), "339999995214436424907732413799364296704.00", Of(3.4e38f)},
         {"itByte 0", IntDef(itByte, 0, 255), kNone, Of<std::uint8_t>(0), "0", {}},
         {"itShortInt negative", IntDef(itShortInt, -10, 10), kNone, Of<std::int8_t>(-5), "-5", {}},
         {"itSmallInt below its minimum", IntDef(itSmallInt, 0, 100), kNone, Of<std::int16_t>(-3), "0",
@@ -133,6 +136,9 @@ TEST(RecordFieldToCell, EachFormInBothLocales) {
          Counted(std::string(25, 'x'), 26, 30), "xxxxxxxxxxxxxxxxxxxxxxxxx", {}},
         {"etString of the single character 255 is empty", EditDef(etString, 10), kNone, Counted("\xFF", 11), "", {}},
         {"etString of length 0 is empty", EditDef(etString, 10), kNone, Counted("", 11), "", {}},
+        {"etString whose text is the character 255 before a zero is empty", EditDef(etString, 10), kNone,
+         Counted(std::string("\xFF\0x", 3), 11), "", {}},
+        {"etString cut at a zero", EditDef(etString, 10), kNone, Counted(std::string("ab\0c", 4), 11), "ab", {}},
         {"etPChar whose first byte is 255 is empty", EditDef(etPChar, 10), kNone, Text0("\xFF" "abc", 11), "", {}},
         {"etPChar without its zero stops at the field's end", EditDef(etPChar, 4), kNone, Bytes{'a', 'b', 'c', 'd', 'e'},
          "abcd", {}},
@@ -488,6 +494,58 @@ TEST(TransferRow, ThePendingRowsSnapshotFollowsTheRecord) {
     EXPECT_EQ(g.RowBufferSize, 12);
     EXPECT_EQ(std::memcmp(GlobalLock(g.RowBuffer), record.data(), 12), 0);
     GlobalUnlock(g.RowBuffer);
+}
+
+TEST(TransferRow, ColumnsWithIdentifiersAreFoundByThem) {
+    TestGrid g;
+    TColumn& x = g.Columns().Add(TColumnDef{.Text = "x", .Kind = TColumnKind::Integer(itInteger), .MaxValue = 99, .ColID = "x"});
+    g.Columns().Add(TColumnDef{.Text = "y", .Kind = TColumnKind::Integer(itInteger), .MaxValue = 99, .ColID = "y"});
+    std::int32_t record[2] = {1, 2};
+    g.TransferRow(1, record, 2);
+    EXPECT_EQ(g.GetData(1, 1), "1");
+    EXPECT_EQ(g.GetData(2, 1), "2");
+    // Column 1 bears "y" too: both fields go to the first column bearing it.
+    x.SetColID("y");
+    record[0] = 3, record[1] = 4;
+    g.TransferRow(1, record, 2);
+    EXPECT_EQ(g.GetData(1, 1), "4");
+    EXPECT_EQ(g.GetData(2, 1), "2");
+
+    // An identifier that no column bears stops the transfer there.
+    x.SetColID("x");
+    g.SetMaxCols(1);
+    record[0] = 5;
+    try {
+        g.TransferRow(1, record, 2);
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Champ 'y' non trouvé");
+    }
+    EXPECT_EQ(g.GetData(1, 1), "5");
+}
+
+TEST(TransferRow, RecordsBeyondSixteenBitsAreSizedWhole) {
+    TestGrid g;
+    g.SetMaxRows(10);
+    g.Columns().Add(EditDef(etPChar, 70000));
+    g.Columns().Add(IntDef(itInteger, 0, 1000));
+    constexpr std::size_t size = 70005;
+    Bytes all(4 + 2 * size, 0);
+    const std::int32_t count = 2;
+    std::memcpy(all.data(), &count, 4);
+    std::memset(all.data() + 4, 'a', 69999);
+    all[4 + 70001] = 7;
+    std::memset(all.data() + 4 + size, 'b', 10);
+    all[4 + size + 70001] = 8;
+    g.PendingRow = 1;
+    EXPECT_EQ(g.TransferAll(all.data(), 2), static_cast<std::uint16_t>(4 + 2 * size));
+    EXPECT_EQ(GlobalSize(g.RowBuffer), size);
+    EXPECT_EQ(g.RowBufferSize, static_cast<std::uint16_t>(size));
+    EXPECT_EQ(g.GetData(1, 1), std::string(69999, 'a'));
+    EXPECT_EQ(g.GetData(2, 2), "8");
+    Bytes back(all.size(), 0);
+    g.TransferAll(back.data(), 1);
+    EXPECT_EQ(back, all);
 }
 
 TEST(TransferAll, AllDataRowsToAndFromOneBuffer) {

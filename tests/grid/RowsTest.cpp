@@ -58,7 +58,7 @@ TEST(PendingRow, PostRowHandsTheSnapshotOverAndDropsThePendingRowWhateverTheAnsw
     g.PendingRow = 3;
     g.OnVSaveData = [](TCustomFSpread*, std::int32_t, void*, std::uint16_t) -> bool { throw std::runtime_error("x"); };
     EXPECT_THROW(g.PostRow(), std::runtime_error);
-    EXPECT_EQ(g.PendingRow, 0);
+    EXPECT_EQ(g.PendingRow, 3);  // not stored: still pending
     EXPECT_EQ(WaitCount(), 0);
 
     g.PendingRow = 3;
@@ -254,9 +254,10 @@ TEST(VirtualPaging, TheQueryMessageGoesToOnQueryDataElseToVReadData) {
         atBottom = -1;
     };
     SSSendMessage(p.g.Handle(), SSM_QUERYDATA, 0, reinterpret_cast<LPARAM>(&q));
-    EXPECT_EQ(q.RowsLoaded, 13);
-    EXPECT_EQ(q.AtTop, -1);
-    EXPECT_EQ(q.AtBottom, -1);
+    const std::int32_t loaded = q.RowsLoaded, atTop = q.AtTop, atBottom = q.AtBottom;  // (packed fields)
+    EXPECT_EQ(loaded, 13);
+    EXPECT_EQ(atTop, -1);
+    EXPECT_EQ(atBottom, -1);
 }
 
 // ---- Rows below the data ---------------------------------------------------------------------------------------
@@ -347,6 +348,10 @@ TEST(Deletion, SelectedRowsAndTheActiveRow) {
         t.g.SetActiveRow(12);
         EXPECT_FALSE(t.g.DeleteSelectedRows());
         EXPECT_EQ(t.Column1(), "r1 r2 r3 r4 r5 r6 r7 r8 r9 r10  ");
+        t.g.SetActiveRow(4);  // below the data as the application counts it
+        t.g.OnGetMaxEditRows = [](TCustomFSpread*) { return 3; };
+        EXPECT_FALSE(t.g.DeleteSelectedRows());
+        EXPECT_EQ(t.g.GetLastDataRow(), 3);
     }
     {
         TenRows t;  // not every editable column

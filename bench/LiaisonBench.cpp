@@ -1,0 +1,277 @@
+// The record binding on the breaker sheet's grid (137 columns, 626 bytes):
+// TransferRow mode 2 (the record into row 1) and mode 1 (row 1 back into a
+// record), each beside a plain loop that formats or parses the same fields
+// without a grid (the ratio asked is at most 3: the grid path goes through
+// the cells' texts by design); and TransferAll of 10000 switch records into
+// the switch sheet's grid and back.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/Rapport.h"
+#include "common/FormatSettings.h"
+#include "common/TextCore.h"
+#include "grid/FieldForms.h"
+#include "tests/sheets/FichesCompletes.h"
+
+namespace {
+
+using namespace trev;
+
+// What the plain loops need of a column: where its field lies and how it
+// reads.
+struct Champ {
+    TColType type;
+    int sub;
+    std::size_t offset, size;
+    int decimals;
+    double min, max;
+    std::vector<std::string> items;
+};
+
+std::vector<Champ> Champs(TCustomFSpread& g) {
+    std::vector<Champ> champs;
+    std::size_t offset = 0;
+    for (std::int32_t i = 0; i < g.Columns().Count(); ++i) {
+        const TColumn& c = g.Columns()[i];
+        Champ f{c.aColumnType(), 0, offset, static_cast<std::size_t>(c.FieldSize()), 0, 0, 0, {}};
+        switch (c.aColumnType()) {
+            case coFloat:
+                f.sub = c.cFloat().aSubType(), f.decimals = c.cFloat().Decimals();
+                f.min = c.cFloat().MinValue(), f.max = c.cFloat().MaxValue();
+                break;
+            case coInteger: f.sub = c.cInt().aSubType(), f.min = c.cInt().MinValue(), f.max = c.cInt().MaxValue(); break;
+            case coCombobox:
+                f.sub = c.cCombo().aSubType() | (c.cCombo().Style() == scDownList ? 0x100 : 0);
+                f.items = c.cCombo().PickList();
+                break;
+            default: break;
+        }
+        champs.push_back(f);
+        offset += f.size;
+    }
+    return champs;
+}
+
+template <class T>
+T Lit(const std::uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T>
+void Ecrit(std::uint8_t* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The fields' texts, as the cells show them.
+void Formate(const std::vector<Champ>& champs, const std::uint8_t* rec, std::vector<std::string>& out) {
+    for (std::size_t i = 0; i < champs.size(); ++i) {
+        const Champ& f = champs[i];
+        const std::uint8_t* p = rec + f.offset;
+        std::string& t = out[i];
+        t.clear();
+        switch (f.type) {
+            case coEdit:
+                if (!(p[0] == 1 && p[1] == 255))
+                    t = Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p + 1), std::min<std::size_t>(p[0], f.size - 1)));
+                break;
+            case coFloat: {
+                if (f.sub == ftSingle && Lit<std::uint32_t>(p) == 0x0122A9D3) break;
+                double v = f.sub == ftSingle ? Lit<float>(p) : f.sub == ftDouble ? Lit<double>(p) : fields::Real48ToDouble(p);
+                v = v < f.min ? f.min : v > f.max ? f.max : v;
+                t = FormatFixed(v, f.decimals);
+                break;
+            }
+            case coInteger: {
+                std::int32_t v = f.size == 1 ? p[0] : f.size == 2 ? Lit<std::int16_t>(p) : Lit<std::int32_t>(p);
+                if ((f.size == 2 && v == -32767) || (f.size == 4 && v == INT32_MIN)) break;
+                v = v < f.min ? static_cast<std::int32_t>(f.min) : v > f.max ? static_cast<std::int32_t>(f.max) : v;
+                t = std::to_string(v);
+                break;
+            }
+            case coCombobox: {
+                const int v = (f.sub & 0xFF) == trsShort ? Lit<std::int16_t>(p) : p[0];
+                if (f.sub & 0x100) {
+                    if (v >= 1 && v <= static_cast<int>(f.items.size())) t = f.items[static_cast<std::size_t>(v - 1)];
+                } else if (!((f.sub & 0xFF) == trsShort && v == -32767)) {
+                    t = std::to_string(v);
+                }
+                break;
+            }
+            case coCHECKBOX: t.assign(1, p[0] ? '1' : '0'); break;
+            default: break;
+        }
+    }
+}
+
+// The texts back into the fields.
+void Relit(const std::vector<Champ>& champs, const std::vector<std::string>& texts, std::uint8_t* rec) {
+    for (std::size_t i = 0; i < champs.size(); ++i) {
+        const Champ& f = champs[i];
+        std::uint8_t* p = rec + f.offset;
+        const std::string& t = texts[i];
+        switch (f.type) {
+            case coEdit: {
+                const std::string b = Utf8ToCp1252(t);
+                const std::size_t n = std::min(b.size(), f.size - 1);
+                p[0] = static_cast<std::uint8_t>(n);
+                std::memcpy(p + 1, b.data(), n);
+                break;
+            }
+            case coFloat: {
+                double v = 0;
+                const bool empty = !TryStrToFloat(t, v);
+                if (f.sub == ftSingle)
+                    empty ? Ecrit<std::uint32_t>(p, 0x0122A9D3) : Ecrit(p, static_cast<float>(v));
+                else if (f.sub == ftDouble)
+                    Ecrit(p, v);
+                else
+                    fields::DoubleToReal48(v, p);
+                break;
+            }
+            case coInteger: {
+                int v = 0;
+                const bool empty = !TryStrToInt(t, v);
+                if (f.size == 1)
+                    p[0] = static_cast<std::uint8_t>(v);
+                else if (f.size == 2)
+                    Ecrit<std::int16_t>(p, empty ? -32767 : static_cast<std::int16_t>(v));
+                else
+                    Ecrit<std::int32_t>(p, empty ? INT32_MIN : v);
+                break;
+            }
+            case coCombobox: {
+                int v = 0;
+                if (f.sub & 0x100) {
+                    for (std::size_t k = 0; k < f.items.size(); ++k)
+                        if (SameTextLocale(f.items[k], t)) v = static_cast<int>(k) + 1;
+                } else if (!TryStrToInt(t, v)) {
+                    v = -32767;
+                }
+                if ((f.sub & 0xFF) == trsShort)
+                    Ecrit(p, static_cast<std::int16_t>(v));
+                else
+                    p[0] = static_cast<std::uint8_t>(v);
+                break;
+            }
+            case coCHECKBOX: p[0] = t == "1"; break;
+            default: break;
+        }
+    }
+}
+
+struct Disjoncteur {
+    TFSpread7 g;
+    TDisjoncteurRec rec = fixture::DisjoncteurComplet();
+    std::vector<Champ> champs;
+    std::vector<std::string> texts;
+    Disjoncteur() {
+        fixture::GrilleDisjoncteur(g);
+        champs = Champs(g);
+        texts.resize(champs.size());
+        g.TransferRow(1, &rec, 2);
+        for (std::size_t i = 0; i < champs.size(); ++i) texts[i] = g.GetData(static_cast<std::int32_t>(i) + 1, 1);
+    }
+};
+
+Disjoncteur& Fixture() {
+    static Disjoncteur d;
+    return d;
+}
+
+void BM_TransferRowMode2(benchmark::State& state) {
+    Disjoncteur& d = Fixture();
+    for (auto _ : state) {
+        TDisjoncteurRec r = d.rec;
+        benchmark::DoNotOptimize(d.g.TransferRow(1, &r, 2));
+    }
+}
+BENCHMARK(BM_TransferRowMode2)->Unit(benchmark::kMillisecond);
+
+void BM_TransferRowMode2_Brut(benchmark::State& state) {
+    Disjoncteur& d = Fixture();
+    std::vector<std::string> out(d.champs.size());
+    for (auto _ : state) {
+        TDisjoncteurRec r = d.rec;
+        Formate(d.champs, reinterpret_cast<const std::uint8_t*>(&r), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_TransferRowMode2_Brut)->Unit(benchmark::kMillisecond);
+
+void BM_TransferRowMode1(benchmark::State& state) {
+    Disjoncteur& d = Fixture();
+    TDisjoncteurRec r{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(d.g.TransferRow(1, &r, 1));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TransferRowMode1)->Unit(benchmark::kMillisecond);
+
+void BM_TransferRowMode1_Brut(benchmark::State& state) {
+    Disjoncteur& d = Fixture();
+    TDisjoncteurRec r{};
+    for (auto _ : state) {
+        Relit(d.champs, d.texts, reinterpret_cast<std::uint8_t*>(&r));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TransferRowMode1_Brut)->Unit(benchmark::kMillisecond);
+
+// 10000 switch records, the count in front.
+std::vector<std::uint8_t> Interrupteurs() {
+    constexpr std::int32_t n = 10000;
+    std::vector<std::uint8_t> all(4 + 392 * static_cast<std::size_t>(n));
+    std::memcpy(all.data(), &n, 4);
+    TInterrupteurRec r = fixture::InterrupteurComplet();
+    for (std::int32_t k = 0; k < n; ++k) {
+        r.Calibre = 1 + k % 1000;
+        r.NoAsIcmDisj = k;
+        std::memcpy(all.data() + 4 + 392 * static_cast<std::size_t>(k), &r, 392);
+    }
+    return all;
+}
+
+void BM_TransferAllSwitchesIn(benchmark::State& state) {
+    const std::vector<std::uint8_t> all = Interrupteurs();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TFSpread7 g;
+        g.SetMaxRows(10000);
+        fixture::GrilleInterrupteur(g);
+        std::vector<std::uint8_t> in = all;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(g.TransferAll(in.data(), 2));
+    }
+}
+BENCHMARK(BM_TransferAllSwitchesIn)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TransferAllSwitchesOut(benchmark::State& state) {
+    std::vector<std::uint8_t> all = Interrupteurs();
+    TFSpread7 g;
+    g.SetMaxRows(10000);
+    fixture::GrilleInterrupteur(g);
+    g.TransferAll(all.data(), 2);
+    std::vector<std::uint8_t> out(all.size());
+    for (auto _ : state) benchmark::DoNotOptimize(g.TransferAll(out.data(), 1));
+    if (std::memcmp(out.data(), all.data(), out.size()) != 0) state.SkipWithError("the records did not come back");
+}
+BENCHMARK(BM_TransferAllSwitchesOut)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    trev::bench::Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return 0;
+}
