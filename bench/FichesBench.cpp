@@ -16,13 +16,13 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <filesystem>
-#include <random>
+#include <memory>
 #include <string>
 
 #include "app/Demarrage.h"
 #include "app/UTrevalonder.h"
 #include "bench/Rapport.h"
+#include "bench/support/Dossier.h"
 #include "platform/Application.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeDir.h"
@@ -33,23 +33,7 @@
 namespace {
 
 using namespace trev;
-
-class Dossier {
-public:
-    explicit Dossier(const std::string& prefixe) {
-        std::random_device rd;
-        do path_ = std::filesystem::temp_directory_path() / (prefixe + std::to_string(rd()));
-        while (!std::filesystem::create_directory(path_));
-    }
-    ~Dossier() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string Dir() const { return path_.string() + "/"; }
-
-private:
-    std::filesystem::path path_;
-};
+using bench::Dossier;
 
 // Waits until the window has been painted.
 void AttendPeinture(QWidget& fenetre) {

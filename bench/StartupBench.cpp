@@ -25,13 +25,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "app/Demarrage.h"
 #include "app/Programme.h"
 #include "app/UTrevalonder.h"
 #include "bench/Rapport.h"
+#include "bench/support/Dossier.h"
 #include "platform/Application.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeDir.h"
@@ -42,23 +42,7 @@ extern char** environ;
 namespace {
 
 using namespace trev;
-
-class Dossier {
-public:
-    explicit Dossier(const std::string& prefixe) {
-        std::random_device rd;
-        do path_ = std::filesystem::temp_directory_path() / (prefixe + std::to_string(rd()));
-        while (!std::filesystem::create_directory(path_));
-    }
-    ~Dossier() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string Dir() const { return path_.string() + "/"; }
-
-private:
-    std::filesystem::path path_;
-};
+using bench::Dossier;
 
 // The largest database and the settings of a user who left the program on
 // selectivity 400 V with the first catalogue and its first references
