@@ -247,7 +247,8 @@ bool TCustomFSpread::PasteDefault() {
                 TFlagScope notBusy(Busy, false);
                 stored = PostRow();
             }
-            if (!stored) {
+            // (A grid without OnVSaveData stores no row: none is refused.)
+            if (!stored && OnVSaveData) {
                 // The refused record stays pending.
                 PendingRow = pending;
                 if (LastError.empty()) LastError = Remplit(ResStr("SLigneNonEnregistree"), {std::to_string(r)});
