@@ -204,12 +204,15 @@ bool TCustomFSpread::PasteDefault() {
         return false;
     }
 
+    // The grid's part of the block: a text larger than the grid is cut.
+    const std::int32_t maxRows = MaxRows(), maxCols = MaxCols();
+    const std::int32_t lastRow = std::min(Row2, maxRows), lastCol = std::min(Col2, maxCols);
+
     // List-only drop-down cells take any pasted text meanwhile.
-    for (std::int32_t r = Row; r <= Row2; ++r)
-        for (std::int32_t c = Col; c <= Col2; ++c) SetComboEditable(c, r, true);
+    for (std::int32_t r = Row; r <= lastRow; ++r)
+        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, true);
 
     const auto lines = SplitClipText(text);
-    const std::int32_t maxRows = MaxRows(), maxCols = MaxCols();
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
         for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
             for (std::size_t r = 0; r < lines.size(); ++r)
@@ -224,17 +227,17 @@ bool TCustomFSpread::PasteDefault() {
                     RowChanged = true;
                 }
 
-    for (std::int32_t r = Row; r <= Row2; ++r)
-        for (std::int32_t c = Col; c <= Col2; ++c) SetComboEditable(c, r, false);
+    for (std::int32_t r = Row; r <= lastRow; ++r)
+        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false);
 
-    // Every pasted row is stored; the rows beyond the last data row before
-    // the paste are the paste's own.
+    // Every pasted row of the grid is stored; the rows beyond the last data
+    // row before the paste are the paste's own.
     const std::int32_t before = GetLastDataRow();
-    LastDataRow = std::max(before, Row2);
+    LastDataRow = std::max(before, lastRow);
     const std::int32_t mark = LastDataRow;
     {
         TFlagScope busy(Busy, true);
-        for (std::int32_t r = Row; r <= Row2; ++r) {
+        for (std::int32_t r = Row; r <= lastRow; ++r) {
             SS_CELLCOORD cell{-1, r};
             SSSendMessage(Handle(), SSM_DATACHANGE, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&cell));
             if (RowBuffer) {
