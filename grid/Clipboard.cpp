@@ -126,36 +126,35 @@ void BlockOrActiveCell(TCustomFSpread& grid, CellPair& ul, CellPair& lr) {
     }
 }
 
+// The block offered to the event: its result when it took the action over
+// (Handled), else the default action's.
+template <class Action>
+bool Offer(TCustomFSpread& grid, const TClipBoardEvent& event, const CellPair& ul, const CellPair& lr, Action action) {
+    if (!event) return action();
+    bool handled = false;
+    const bool result = event(&grid, ul.Col, ul.Row, lr.Col, lr.Row, handled);
+    return handled ? result : action();
+}
+
+template <class Action>
+bool OfferBlock(TCustomFSpread& grid, const TClipBoardEvent& event, Action action) {
+    if (!event) return action();
+    CellPair ul{}, lr{};
+    BlockOrActiveCell(grid, ul, lr);
+    return Offer(grid, event, ul, lr, action);
+}
+
 }  // namespace
 
 bool TCustomFSpread::Paste() {
     TFlagScope controlData(FControlDataOnChange, true);
     TFlagScope inPaste(InPaste, true);
-    if (!OnPaste) return PasteDefault();
-    CellPair ul{}, lr{};
-    BlockOrActiveCell(*this, ul, lr);
-    bool handled = false;
-    const bool result = OnPaste(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
-    return handled ? result : PasteDefault();
+    return OfferBlock(*this, OnPaste, [this] { return PasteDefault(); });
 }
 
-bool TCustomFSpread::Copy() {
-    if (!OnCopy) return CopyDefault();
-    CellPair ul{}, lr{};
-    BlockOrActiveCell(*this, ul, lr);
-    bool handled = false;
-    const bool result = OnCopy(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
-    return handled ? result : CopyDefault();
-}
+bool TCustomFSpread::Copy() { return OfferBlock(*this, OnCopy, [this] { return CopyDefault(); }); }
 
-bool TCustomFSpread::Cut() {
-    if (!OnCut) return CutDefault();
-    CellPair ul{}, lr{};
-    BlockOrActiveCell(*this, ul, lr);
-    bool handled = false;
-    const bool result = OnCut(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
-    return handled ? result : CutDefault();
-}
+bool TCustomFSpread::Cut() { return OfferBlock(*this, OnCut, [this] { return CutDefault(); }); }
 
 bool TCustomFSpread::DeleteBlockData() {
     CellPair ul{}, lr{};
@@ -163,10 +162,7 @@ bool TCustomFSpread::DeleteBlockData() {
         SSSendMessage(Handle(), WM_CHAR, 8, 0);  // as the backspace key
         return false;
     }
-    if (!OnDel) return DeleteSelectedRows();
-    bool handled = false;
-    const bool result = OnDel(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
-    return handled ? result : DeleteSelectedRows();
+    return Offer(*this, OnDel, ul, lr, [this] { return DeleteSelectedRows(); });
 }
 
 // ---- Paste ------------------------------------------------------------------------------------------------------
