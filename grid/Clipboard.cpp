@@ -60,22 +60,34 @@ std::string ClipboardText() {
 }
 
 // The lines of a clip text (ended by CR LF, CR or LF), each split at its
-// TABs.
-std::vector<std::vector<std::string_view>> SplitClipText(std::string_view text) {
-    std::vector<std::vector<std::string_view>> lines;
+// TABs: the fields of line r are fields[starts[r]] to fields[starts[r + 1]].
+struct TClipLines {
+    std::vector<std::string_view> fields;
+    std::vector<std::size_t> starts{0};
+    std::size_t Count() const { return starts.size() - 1; }
+    std::string_view Field(std::size_t line, std::size_t c) const {
+        const std::size_t at = starts[line] + c;
+        return at < starts[line + 1] ? fields[at] : std::string_view();
+    }
+};
+
+TClipLines SplitClipText(std::string_view text) {
+    TClipLines lines;
+    lines.fields.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t')) + 1 +
+                         static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) end = text.size();
-        std::vector<std::string_view>& fields = lines.emplace_back();
         for (std::size_t from = pos;;) {
             const std::size_t tab = text.find('\t', from);
             if (tab == std::string_view::npos || tab >= end) {
-                fields.push_back(text.substr(from, end - from));
+                lines.fields.push_back(text.substr(from, end - from));
                 break;
             }
-            fields.push_back(text.substr(from, tab - from));
+            lines.fields.push_back(text.substr(from, tab - from));
             from = tab + 1;
         }
+        lines.starts.push_back(lines.fields.size());
         pos = end;
         if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
     }
@@ -211,14 +223,13 @@ bool TCustomFSpread::PasteDefault() {
     const auto lines = SplitClipText(text);
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
         for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
-            for (std::size_t r = 0; r < lines.size(); ++r)
+            for (std::size_t r = 0; r < lines.Count(); ++r)
                 for (std::int32_t c = 0; c < clipCols; ++c) {
                     const auto col = static_cast<std::int32_t>(c0 + c);
                     const auto row = static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r));
                     if (GetLock(col, row)) continue;
                     if (row > maxRows || col > maxCols) break;
-                    const std::vector<std::string_view>& fields = lines[r];
-                    std::string value = Unquote(static_cast<std::size_t>(c) < fields.size() ? fields[c] : "");
+                    std::string value = Unquote(lines.Field(r, static_cast<std::size_t>(c)));
                     if (!OnPasteValue || !OnPasteValue(this, col, row, value)) SetData(col, row, value);
                     RowChanged = true;
                 }
