@@ -5,9 +5,11 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTranslator>
 #include <QWidget>
+#include <utility>
 
 namespace trev {
 namespace {
@@ -18,11 +20,27 @@ QPointer<QWidget>& MainForm() {
 
 // Where Debian's Wine fonts lie.
 constexpr const char* kDossierPolicesWine = "/usr/share/wine/fonts/";
+
+// What HandleException calls in place of the box.
+std::function<void(const std::string&)>& ExceptionHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
 }  // namespace
 
 QWidget* MainFormWindow() { return MainForm().data(); }
 
 void SetMainFormWindow(QWidget* form) { MainForm() = form; }
+
+void HandleException(const std::string& message) {
+    if (ExceptionHandler()) {
+        ExceptionHandler()(message);
+        return;
+    }
+    QMessageBox::critical(MainFormWindow(), QString::fromStdString(ApplicationTitle()), QString::fromStdString(message));
+}
+
+void SetExceptionHandler(std::function<void(const std::string&)> handler) { ExceptionHandler() = std::move(handler); }
 
 std::string ApplicationTitle() { return QGuiApplication::applicationDisplayName().toStdString(); }
 
