@@ -35,6 +35,8 @@ public:
     using TCustomFSpread::PrivateBoolOptions;
     using TCustomFSpread::RowBuffer;
     using TCustomFSpread::RowBufferSize;
+    using TCustomFSpread::ScrollTipWindow;
+    using TCustomFSpread::SkipPaintHook;
     using TCustomFSpread::SetChangeMade;
     using TCustomFSpread::TMessage;
     using TCustomFSpread::VisibleColCount;

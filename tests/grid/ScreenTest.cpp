@@ -1,0 +1,308 @@
+// The grid control on screen, driven by real Qt events (offscreen): the view
+// that it shows, the paint hooks, scroll tips, hot track and panning.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "GridFixture.h"
+#include "grid/Cursors.h"
+#include "gridlib/SpreadView.h"
+#include "gridlib/UserActions.h"
+
+namespace trev::test {
+namespace {
+
+using namespace gridlib;
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void Show(QSize size = {420, 320}) {
+        g.resize(size);
+        g.SetMaxCols(30);
+        g.SetMaxRows(100);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        ASSERT_NE(g.View(), nullptr);
+        g.activateWindow();
+        g.setFocus();
+        QApplication::processEvents();
+    }
+    QWidget* Port() const { return g.View()->viewport(); }
+
+    // Drags a bar's thumb a pixel at a time until the bar stands at
+    // `target`, calling `moved` with the mouse's screen position after each
+    // step; the button stays down.
+    void DragThumb(QScrollBar* bar, int target, const std::function<void(QPoint)>& moved = {}) {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.orientation = bar->orientation();
+        opt.minimum = bar->minimum(), opt.maximum = bar->maximum();
+        opt.sliderPosition = opt.sliderValue = bar->sliderPosition();
+        opt.pageStep = bar->pageStep(), opt.singleStep = bar->singleStep();
+        opt.subControls = QStyle::SC_All;
+        QPoint at = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, at);
+        const QPoint step = bar->orientation() == Qt::Vertical ? QPoint(0, 1) : QPoint(1, 0);
+        for (int i = 0; i < 2000 && bar->sliderPosition() < target; ++i) {
+            at += step;
+            QTest::mouseMove(bar, at);
+            if (moved) moved(bar->mapToGlobal(at));
+        }
+        ASSERT_EQ(bar->sliderPosition(), target);
+        releaseAt = at;
+    }
+
+    TestGrid g;
+    QPoint releaseAt;
+};
+
+TEST_F(ScreenTest, TheControlShowsTheLibraryWindowInAViewThatTakesItsFocus) {
+    TestGrid hidden;
+    EXPECT_EQ(hidden.View(), nullptr);  // a grid that stays hidden has no view
+    Show();
+    EXPECT_EQ(g.View()->Window(), g.Handle());
+    EXPECT_EQ(g.View()->geometry(), g.rect());
+    EXPECT_TRUE(g.View()->hasFocus());
+    // The view's viewport is the library's client area.
+    RECT rc{};
+    ASSERT_TRUE(SSGetCellRect(g.Handle(), 1, 1, &rc));
+    std::int32_t col = 0, row = 0;
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, QPoint(rc.left + 3, rc.top + 3) + QPoint(0, 3 * (rc.bottom - rc.top)));
+    SSGetActiveCell(g.Handle(), &col, &row);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 4);
+    // A new window (a change of border) is shown by the same view.
+    g.SetBorderStyle(bsNone);
+    EXPECT_EQ(g.View()->Window(), g.Handle());
+}
+
+TEST_F(ScreenTest, OnPaintGetsTheUpdateRectangleGrownBy2AndPaintsOverTheGrid) {
+    Show();
+    std::vector<QRect> rects;
+    g.OnPaint = [&](TCustomFSpread*, QPainter* canvas, const QRect& r) {
+        rects.push_back(r);
+        canvas->fillRect(QRect(r.topLeft() + QPoint(2, 2), QSize(4, 4)), Qt::red);
+    };
+    Port()->repaint(QRect(40, 30, 50, 20));
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], QRect(38, 28, 54, 24));
+    const QImage shot = Port()->grab(QRect(40, 30, 50, 20)).toImage();
+    EXPECT_EQ(shot.pixelColor(1, 1), QColor(Qt::red));
+    // Not while Busy.
+    const std::size_t before = rects.size();
+    g.Busy = true;
+    Port()->repaint();
+    g.Busy = false;
+    EXPECT_EQ(rects.size(), before);
+}
+
+TEST_F(ScreenTest, TheBackgroundIsNeverErased) {
+    Show();
+    std::vector<LRESULT> answers;
+    WindowProc control = SSSubclassWindow(g.Handle(), [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        const LRESULT r = control(h, msg, wp, lp);
+        if (msg == WM_ERASEBKGND) answers.push_back(r);
+        return r;
+    });
+    Port()->repaint();
+    EXPECT_EQ(answers, std::vector<LRESULT>{255});
+    EXPECT_EQ(SSSendMessage(g.Handle(), TCustomFSpread::CN_VSCROLL, SB_LINEDOWN, 0), 0);
+}
+
+TEST_F(ScreenTest, HotTrackSkipsOnePaintHookAtEachChange) {
+    Show();
+    int painted = 0;
+    g.OnPaint = [&](TCustomFSpread*, QPainter*, const QRect&) { ++painted; };
+    auto pressed = [&](std::int32_t col, std::int32_t row) {
+        return (Style(LibraryCellType(g, col, row)) & SS_HEADER_PRESSED) != 0;
+    };
+    auto paint = [&] {
+        const int before = painted;
+        Port()->repaint();
+        return painted - before;
+    };
+    EXPECT_EQ(paint(), 1);
+    g.SetActiveCellAt({3, 4});
+    g.SetHotTrack(true);
+    EXPECT_EQ(g.HotCol, 3);
+    EXPECT_EQ(g.HotRow, 4);
+    EXPECT_TRUE(pressed(3, SS_HEADER));
+    EXPECT_TRUE(pressed(SS_HEADER, 4));
+    EXPECT_EQ(paint(), 0);
+    EXPECT_FALSE(g.SkipPaintHook);
+    EXPECT_EQ(paint(), 1);
+    // The highlighted header is drawn in its pressed look.
+    RECT hot{}, plain{};
+    SSGetCellRect(g.Handle(), 3, SS_HEADER, &hot);
+    SSGetCellRect(g.Handle(), 5, SS_HEADER, &plain);
+    const QImage shot = Port()->grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    EXPECT_NE(shot.pixelColor(qRound((hot.left + 4) * dpr), qRound((hot.top + 3) * dpr)),
+              shot.pixelColor(qRound((plain.left + 4) * dpr), qRound((plain.top + 3) * dpr)));
+    g.SetActiveCellAt({5, 6});
+    EXPECT_FALSE(pressed(3, SS_HEADER));
+    EXPECT_TRUE(pressed(5, SS_HEADER));
+    EXPECT_TRUE(pressed(SS_HEADER, 6));
+    EXPECT_EQ(paint(), 0);
+    g.SetHotTrack(false);
+    EXPECT_EQ(g.HotCol, -1);
+    EXPECT_EQ(g.HotRow, -1);
+    EXPECT_FALSE(pressed(5, SS_HEADER));
+    EXPECT_EQ(paint(), 0);
+    EXPECT_EQ(paint(), 1);
+}
+
+TEST_F(ScreenTest, DraggingTheVerticalThumbShowsItsPositionBesideTheBarUntilReleased) {
+    g.SetHasVTips(true);
+    Show({420, 600});
+    QScrollBar* bar = g.View()->verticalScrollBar();
+    std::optional<QPoint> firstMouse;
+    QRect firstTip;
+    DragThumb(bar, 25, [&](QPoint mouse) {
+        if (!firstMouse && g.ScrollTipWindow && g.ScrollTipWindow->isVisible())
+            firstMouse = mouse, firstTip = g.ScrollTipWindow->geometry();
+    });
+    ASSERT_TRUE(firstMouse);
+    QLabel* tip = g.ScrollTipWindow;
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->text(), QStringLiteral("25"));
+    const int barLeft = bar->mapToGlobal(QPoint(0, 0)).x();
+    EXPECT_EQ(tip->geometry().right() + 1, barLeft - 2);
+    // It stays where it first appeared, beside the mouse.
+    EXPECT_EQ(firstTip.top(), firstMouse->y() - firstTip.height() / 2);
+    EXPECT_EQ(tip->geometry().top(), firstTip.top());
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, releaseAt);
+    EXPECT_FALSE(tip->isVisible());
+    std::int32_t col = 0, row = 0;
+    SSGetTopLeftCell(g.Handle(), &col, &row);
+    EXPECT_EQ(row, 25);
+}
+
+TEST_F(ScreenTest, TheHorizontalTipIsCentredAboveTheBar) {
+    g.SetHasHTips(true);
+    std::vector<std::int32_t> asked;
+    g.OnHScrollTip = [&](TCustomFSpread*, std::int32_t locate, std::string& caption) {
+        asked.push_back(locate);
+        caption = "Colonne " + std::to_string(locate);
+        return true;
+    };
+    Show();
+    QScrollBar* bar = g.View()->horizontalScrollBar();
+    QPoint first;
+    DragThumb(bar, 6, [&](QPoint mouse) {
+        if (first.isNull() && g.ScrollTipWindow && g.ScrollTipWindow->isVisible()) first = mouse;
+    });
+    QLabel* tip = g.ScrollTipWindow;
+    ASSERT_TRUE(tip && tip->isVisible());
+    EXPECT_EQ(tip->text(), QStringLiteral("Colonne 6"));
+    EXPECT_GT(tip->height(), tip->fontMetrics().height() + 4);  // a line a word
+    EXPECT_EQ(tip->geometry().bottom() + 1, bar->mapToGlobal(QPoint(0, 0)).y() - 5);
+    EXPECT_LE(tip->geometry().left(), first.x());
+    EXPECT_EQ(asked.back(), 6);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, releaseAt);
+    EXPECT_FALSE(tip->isVisible());
+}
+
+TEST_F(ScreenTest, TheTipTextComesFromTheEventOnlyWhenItAnswersTrue) {
+    struct Case {
+        bool handler;
+        std::int16_t position;
+        const char* shown;  // nullptr: no tip
+    } cases[] = {
+        {false, 25, "25"}, {false, 0, nullptr}, {true, 0, "Début"}, {true, 7, "7"},
+    };
+    g.SetHasVTips(true);
+    Show();
+    for (const Case& c : cases) {
+        g.OnVScrollTip = nullptr;
+        if (c.handler)
+            g.OnVScrollTip = [](TCustomFSpread*, std::int32_t locate, std::string& caption) {
+                caption = "Début";
+                return locate == 0;  // otherwise the number
+            };
+        SSUserScroll(g.Handle(), SS_TRUE, SB_THUMBTRACK, c.position);
+        const bool shown = g.ScrollTipWindow && g.ScrollTipWindow->isVisible();
+        EXPECT_EQ(shown, c.shown != nullptr) << c.position;
+        if (shown && c.shown) {
+            EXPECT_EQ(g.ScrollTipWindow->text(), QString::fromUtf8(c.shown)) << c.position;
+        }
+        SSUserScroll(g.Handle(), SS_TRUE, SB_ENDSCROLL);
+        EXPECT_FALSE(g.ScrollTipWindow && g.ScrollTipWindow->isVisible());
+    }
+}
+
+TEST(Panning, SpeedGrowsWithTheDistance) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 0},  {17, 0}, {18, 1}, {35, 1}, {36, 2},
+                                                           {53, 2}, {54, 6}, {72, 8}, {-54, -6}, {-18, -1}};
+    for (const auto& [distance, speed] : cases) EXPECT_EQ(TCustomFSpread::PanningSpeed(distance), speed) << distance;
+}
+
+TEST_F(ScreenTest, PanningScrollsTowardTheMouseEveryTickUntilTheButtonIsReleased) {
+    g.SetPanning(true);
+    Show();
+    SSUserScroll(g.Handle(), SS_TRUE, SB_THUMBPOSITION, 10);
+    struct Scroll {
+        UINT msg;
+        std::uint16_t code;
+        LPARAM lParam;
+        bool operator==(const Scroll&) const = default;
+    };
+    std::vector<Scroll> scrolls;
+    WindowProc control = SSSubclassWindow(g.Handle(), [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == WM_HSCROLL || msg == WM_VSCROLL) scrolls.push_back({msg, static_cast<std::uint16_t>(wp), lp});
+        return control(h, msg, wp, lp);
+    });
+    std::vector<std::pair<TMouseButton, QPoint>> downs;
+    g.OnMouseDown = [&](TCustomFSpread*, TMouseButton b, TShiftState, std::int32_t x, std::int32_t y) {
+        downs.emplace_back(b, QPoint(x, y));
+    };
+    const QPoint origin(150, 150);
+    QTest::mousePress(Port(), Qt::MiddleButton, {}, origin);
+    EXPECT_EQ(g.Cursor(), crPanning);
+    EXPECT_TRUE(downs.empty());  // it comes when the panning ends
+    // The mark lies at the origin.
+    const QImage marked = Port()->grab().toImage();
+    EXPECT_LT(marked.pixelColor(QPoint(origin.x() + 1, origin.y() + 1) * marked.devicePixelRatio()).lightness(), 60);
+
+    QTest::mouseMove(Port(), origin + QPoint(40, -20));
+    const Scroll right{WM_HSCROLL, SB_LINEDOWN, 0}, up{WM_VSCROLL, SB_LINEUP, 1};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scrolls.size() >= 6; }, 2000));
+    EXPECT_EQ(std::vector<Scroll>(scrolls.begin(), scrolls.begin() + 6), (std::vector<Scroll>{right, right, up, right, right, up}));
+    EXPECT_EQ(g.Cursor(), crPanning_NE);
+    EXPECT_EQ(g.cursor().pixmap().toImage(), ScreenCursor(crPanning_NE)->pixmap().toImage());
+    std::int32_t col = 0, row = 0;
+    SSGetTopLeftCell(g.Handle(), &col, &row);
+    EXPECT_GE(col, 5);
+    EXPECT_LE(row, 8);
+
+    QTest::mouseRelease(Port(), Qt::MiddleButton, {}, origin + QPoint(40, -20));
+    EXPECT_EQ(g.Cursor(), crDefault);
+    EXPECT_EQ(g.cursor().shape(), Qt::ArrowCursor);
+    const std::size_t ended = scrolls.size();
+    QTest::qWait(150);
+    EXPECT_EQ(scrolls.size(), ended);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].first, mbMiddle);
+    EXPECT_EQ(downs[0].second, origin);
+    const QImage after = Port()->grab().toImage();
+    EXPECT_GT(after.pixelColor(QPoint(origin.x() + 1, origin.y() + 1) * after.devicePixelRatio()).lightness(), 60);
+
+    // Without Panning the middle button is a plain mouse-down.
+    g.SetPanning(false);
+    QTest::mousePress(Port(), Qt::MiddleButton, {}, origin);
+    EXPECT_EQ(downs.size(), 2u);
+    EXPECT_EQ(g.Cursor(), crDefault);
+    QTest::mouseRelease(Port(), Qt::MiddleButton, {}, origin);
+}
+
+}  // namespace
+}  // namespace trev::test
