@@ -165,6 +165,7 @@ struct SpreadView::Impl final : ViewSink {
     HWND hwnd = nullptr;
     ViewPainter painter;
     bool painting = false, loading = false, dirty = false, syncQueued = false;
+    bool missed = false;  // a change or a paint while the redraw switch was off
     RowRuns asked;
     std::int32_t virtualEnd = -1;  // the last row the application has (AtBottom), -1 unknown
     std::int32_t lastTop = 0;
@@ -201,6 +202,10 @@ struct SpreadView::Impl final : ViewSink {
     // ---- ViewSink
     void Changed() override {
         if (painting || loading) return;
+        if (SSWindow* w = Live(); w && !w->sheet.opt.bools[SSB_REDRAW]) {
+            missed = true;
+            return;
+        }
         if (!dirty) {
             dirty = true;
             q->viewport()->update();
@@ -209,6 +214,9 @@ struct SpreadView::Impl final : ViewSink {
             syncQueued = true;
             QMetaObject::invokeMethod(q, [this] { syncQueued = false; Sync(); }, Qt::QueuedConnection);
         }
+    }
+    void RedrawOn() override {
+        if (std::exchange(missed, false)) Changed();
     }
     bool Paint(WPARAM dc, const SS_PAINT& paint) override {
         QPainter* p = SSViewPainter(static_cast<std::uint32_t>(dc));
@@ -515,7 +523,10 @@ void SpreadView::paintEvent(QPaintEvent* event) {
         p.fillRect(event->rect(), palette().color(QPalette::Window));
         return;
     }
-    if (!w->sheet.opt.bools[SSB_REDRAW]) return;  // what was shown stays
+    if (!w->sheet.opt.bools[SSB_REDRAW]) {  // what was shown stays
+        d->missed = true;
+        return;
+    }
     d->LoadVisibleRows();
     if (!(w = d->Live())) return;
     QPainter p(viewport());

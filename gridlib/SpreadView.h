@@ -24,7 +24,9 @@
 //
 // While the window's redraw switch (SSB_REDRAW) is off the view does not
 // paint (nor send WM_PAINT) and keeps what it showed; it paints once when the
-// switch comes back on. Any change of the grid paints again. Only the cells in
+// switch comes back on, if the grid changed or a paint was due meanwhile.
+// Any change of the grid paints again (but the rows that the application
+// loads for the paint in progress are painted by it). Only the cells in
 // sight are painted; in virtual mode (SSB_VIRTUALMODE) the rows coming into
 // sight are first asked for with SSM_QUERYDATA. The view sends the
 // notifications that only a visible grid raises: SSM_QUERYDATA,

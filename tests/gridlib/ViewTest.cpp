@@ -364,6 +364,33 @@ TEST_F(ViewTest, NothingIsPaintedWhileRedrawIsOffAndOnePaintFollowsWhenItComesBa
     SSSetBool(w, SSB_REDRAW, SS_TRUE);
     QTest::qWait(30);
     EXPECT_EQ(Count(rec, WM_PAINT), 1u);
+    // Off and on again with nothing changed meanwhile: nothing to paint.
+    SSSetBool(w, SSB_REDRAW, SS_FALSE);
+    SSSetBool(w, SSB_REDRAW, SS_TRUE);
+    QTest::qWait(30);
+    EXPECT_EQ(Count(rec, WM_PAINT), 1u);
+}
+
+// The rows that the application loads for a paint, inside a batch that
+// turns redraw off until its posted end (as the grid control does), are
+// painted by that paint: the switch coming back on paints nothing more.
+TEST_F(ViewTest, RowsLoadedForAPaintInARedrawBatchAreNotPaintedTwice) {
+    SSSetBool(w, SSB_VIRTUALMODE, SS_TRUE);
+    Recorder rec(w);
+    rec.onMessage = [&](HWND h, UINT msg, WPARAM, LPARAM lp, LRESULT&) {
+        if (msg != SSM_QUERYDATA) return false;
+        auto* q = reinterpret_cast<SS_QUERYDATA*>(lp);
+        SSSetBool(h, SSB_REDRAW, SS_FALSE);
+        for (std::int32_t r = q->Row; r < q->Row + q->RowsNeeded; ++r) SSSetData(h, 1, r, "chargé");
+        q->RowsLoaded = q->RowsNeeded;
+        QMetaObject::invokeMethod(view.get(), [h] { SSSetBool(h, SSB_REDRAW, SS_TRUE); }, Qt::QueuedConnection);
+        return true;
+    };
+    Show();
+    QTest::qWait(30);
+    EXPECT_GE(Count(rec, SSM_QUERYDATA), 1u);
+    EXPECT_EQ(Count(rec, WM_PAINT), 1u);
+    EXPECT_EQ(Data(1, 2), "chargé");
 }
 
 // A procedure that handles WM_PAINT: the update rectangle comes with the
