@@ -53,12 +53,14 @@ void TCustomFSpread::MouseMessage(TMessage& message) {
             break;
         case WM_MBUTTONUP: EndPanning(); break;
         case WM_LBUTTONDOWN: MouseDown(mbLeft, shift, at.x(), at.y()); break;
+        case WM_LBUTTONDBLCLK: MouseDown(mbLeft, TShiftState(shift).Include(ssDouble), at.x(), at.y()); break;
         case WM_RBUTTONDOWN: MouseDown(mbRight, shift, at.x(), at.y()); break;
         case WM_MBUTTONDOWN: MouseDown(mbMiddle, shift, at.x(), at.y()); break;
         default: break;
     }
 }
 
+// Every mouse is taken to have a wheel (the platform does not tell).
 void TCustomFSpread::MouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y) {
     if (FPanning && Button == mbMiddle && !FPanningRun) {
         PanningLoop();

@@ -184,6 +184,7 @@ void TCustomFSpread::Dispatch(TMessage& message) {
         case CN_VSCROLL: CNVScroll(message); break;
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case WM_MBUTTONUP: MouseMessage(message); break;

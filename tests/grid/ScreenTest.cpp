@@ -240,6 +240,36 @@ TEST_F(ScreenTest, TheTipTextComesFromTheEventOnlyWhenItAnswersTrue) {
     }
 }
 
+TEST_F(ScreenTest, ButtonsDownRaiseOnMouseDownAfterTheLibraryTookTheClick) {
+    Show();
+    struct Down {
+        TMouseButton button;
+        TShiftState shift;
+        CellPair active;
+    };
+    std::vector<Down> downs;
+    g.OnMouseDown = [&](TCustomFSpread* sender, TMouseButton b, TShiftState shift, std::int32_t, std::int32_t) {
+        CellPair active;
+        sender->GetActiveCell(active);
+        downs.push_back({b, shift, active});
+    };
+    RECT rc{};
+    ASSERT_TRUE(g.GetCellRect(2, 3, rc));
+    const QPoint cell(rc.left + 3, rc.top + 3);
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(Port(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(Port(), Qt::LeftButton, {}, cell);
+    QTest::mouseClick(Port(), Qt::RightButton, Qt::ControlModifier, cell);
+    ASSERT_EQ(downs.size(), 3u);
+    EXPECT_EQ(downs[0].button, mbLeft);
+    EXPECT_EQ(downs[0].shift, TShiftState{ssLeft});
+    EXPECT_EQ(downs[0].active.Col, 2);
+    EXPECT_EQ(downs[0].active.Row, 3);
+    EXPECT_EQ(downs[1].shift, (TShiftState{ssLeft, ssDouble}));
+    EXPECT_EQ(downs[2].button, mbRight);
+    EXPECT_EQ(downs[2].shift, (TShiftState{ssCtrl, ssRight}));
+}
+
 TEST(Panning, SpeedGrowsWithTheDistance) {
     const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 0},  {17, 0}, {18, 1}, {35, 1}, {36, 2},
                                                            {53, 2}, {54, 6}, {72, 8}, {-54, -6}, {-18, -1}};
@@ -302,6 +332,70 @@ TEST_F(ScreenTest, PanningScrollsTowardTheMouseEveryTickUntilTheButtonIsReleased
     EXPECT_EQ(downs.size(), 2u);
     EXPECT_EQ(g.Cursor(), crDefault);
     QTest::mouseRelease(Port(), Qt::MiddleButton, {}, origin);
+}
+
+// A grid of every cell type the columns make, two frozen columns, a
+// selected block and hot track, as a user sees it. With TREV_GRID_SHOTS set
+// to a folder, the picture is saved there (grid-control-<dpi>.png).
+TEST_F(ScreenTest, EveryCellTypeFrozenColumnsASelectionAndHotTrackAreDrawn) {
+    static const TColumnDef columns[] = {
+        {"Référence", TColumnKind::Edit(etString, 20)},
+        {"Calibre", TColumnKind::Integer(itSmallInt), 0, 0, 0, 1000},
+        {"Pdc (kA)", TColumnKind::Float(ftDouble), 2, 6, 0, 1e6},
+        {"Date", TColumnKind::Date(dtStr)},
+        {"Heure", TColumnKind::Time(ttStr)},
+        {"Code", TColumnKind::Pic(etString, "99-AA")},
+        {"Courbe", TColumnKind::Combo(trsString, 10)},
+        {"Tension", TColumnKind::Combo(trsString, 10), 0, 0, 0, 0, "", false, ecNoCase, scDown},
+        {"Sélectif", TColumnKind::CheckBox(trcByte)},
+        {"Remarque", TColumnKind::StaticText()},
+        {"Fabricant", TColumnKind::Edit(etString, 30)},
+    };
+    g.resize(900, 300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    g.SetMaxRows(12);
+    g.Columns().AddAll(columns);
+    g.SetColumnPickList(7, "Courbe B\nCourbe C\nCourbe D");
+    g.SetColumnPickList(8, "230 V\n400 V\n690 V");
+    const std::vector<const char*> texts = {"Disjoncteur ", "", "", "14/07/2024", "08:30:00", "12-AB", "Courbe C",
+                                            "400 V",       "", "fixe", "Vorn Électrique"};
+    for (std::int32_t r = 1; r <= 12; ++r)
+        for (std::int32_t c = 1; c <= 11; ++c) {
+            std::string text = texts[static_cast<std::size_t>(c - 1)];
+            if (c == 1) text += std::to_string(r);
+            if (c == 2) text = std::to_string(r * 10);
+            if (c == 3) text = std::to_string(1250 * r) + FormatSettings().DecimalSeparator + "5";
+            if (c == 9) text = r % 2 ? "1" : "0";
+            g.SetData(c, r, text);
+        }
+    const double widths[] = {14, 7, 10, 11, 9, 7, 11, 9, 8, 10, 16};
+    for (std::int32_t c = 1; c <= 11; ++c) g.SetColWidth(c, widths[c - 1]);
+    g.SetColsFrozen(2);
+    g.SetActiveCellAt({7, 3});
+    g.SetHotTrack(true);
+    const SS_CELLCOORD ul{4, 5}, lr{6, 7};
+    SSSetSelectBlock(g.Handle(), &ul, &lr);
+    QApplication::processEvents();
+
+    const QImage shot = g.grab().toImage();
+    if (const QByteArray dir = qgetenv("TREV_GRID_SHOTS"); !dir.isEmpty())
+        shot.save(QString::fromLocal8Bit(dir) +
+                  QStringLiteral("/grid-control-%1.png").arg(qRound(shot.devicePixelRatio() * 96)));
+    const qreal dpr = shot.devicePixelRatio();
+    const QPoint offset = g.View()->viewport()->mapTo(&g, QPoint(0, 0));
+    auto pixel = [&](std::int32_t col, std::int32_t row, QPoint in) {
+        RECT rc{};
+        EXPECT_TRUE(g.GetCellRect(col, row, rc)) << col << ", " << row;
+        const QPoint p = offset + QPoint(rc.left, rc.top) + in;
+        return shot.pixelColor(qRound(p.x() * dpr), qRound(p.y() * dpr));
+    };
+    // The hot-tracked headers stand out; the selected block is tinted.
+    EXPECT_NE(pixel(7, SS_HEADER, {3, 3}), pixel(6, SS_HEADER, {3, 3}));
+    EXPECT_NE(pixel(SS_HEADER, 3, {3, 3}), pixel(SS_HEADER, 4, {3, 3}));
+    EXPECT_NE(pixel(4, 6, {3, 3}), pixel(4, 9, {3, 3}));
+    // The float cell shows its number with its decimals.
+    EXPECT_EQ(g.GetData(3, 2), "2500" + FormatSettings().DecimalSeparator + "50");
 }
 
 }  // namespace
