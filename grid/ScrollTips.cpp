@@ -55,8 +55,13 @@ void TCustomFSpread::ScrollTip(bool vertical, const TMessage& message) {
         return;
     }
     if (code != SB_THUMBTRACK) return;
+    // The message holds the thumb's position in 16 bits: beyond them (rows
+    // past 32767) it is the bar's own position that ends with those bits.
+    std::int32_t position = static_cast<std::int16_t>((message.WParam >> 16) & 0xFFFF);
+    const QScrollBar* bar = FView ? (vertical ? FView->verticalScrollBar() : FView->horizontalScrollBar()) : nullptr;
+    if (bar && static_cast<std::uint16_t>(bar->sliderPosition()) == static_cast<std::uint16_t>(position))
+        position = bar->sliderPosition();
     std::string caption;
-    const auto position = static_cast<std::int16_t>((message.WParam >> 16) & 0xFFFF);
     if (vertical)
         GetVScrollTip(position, caption);
     else
@@ -64,9 +69,8 @@ void TCustomFSpread::ScrollTip(bool vertical, const TMessage& message) {
     if (caption.empty()) return;
 
     // The bar on screen, and the mouse on it.
-    const QWidget* bar = this;
-    if (FView) bar = vertical ? static_cast<QWidget*>(FView->verticalScrollBar()) : FView->horizontalScrollBar();
-    const QRect r(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    const QWidget* onScreen = bar ? static_cast<const QWidget*>(bar) : this;
+    const QRect r(onScreen->mapToGlobal(QPoint(0, 0)), onScreen->size());
     QPoint p = FBarMouse.value_or(QCursor::pos());
     if (vertical)
         p.setX(r.left());

@@ -7,7 +7,9 @@
 //
 // The control's message handler replaces its library window's procedure, so
 // it sees every message of the window (the library's notifications among
-// them) before the library does.
+// them) before the library does. On screen the control shows its window
+// through the library's view (gridlib/SpreadView.h), which turns the user's
+// input and the paints into the window's messages.
 //
 // Booleans go to the library as -1 and 0. Texts go to and come from the
 // library as the program's UTF-8 texts, unchanged.
@@ -758,8 +760,9 @@ private:
     bool FPanning = false;
     TCursor FCursor = crDefault;
     gridlib::SpreadView* FView = nullptr;
-    // Where the mouse last was over a scroll bar (screen pixels): the
-    // platform reports no cursor position while a button holds the mouse.
+    // Where the mouse last was over a scroll bar (screen pixels), from the
+    // bar's own mouse events: the platform's cursor position is not known on
+    // every platform.
     std::optional<QPoint> FBarMouse;
     // A panning in progress: where it began, where the mouse is, whether the
     // middle button is down (as the last mouse message said), the cursor to

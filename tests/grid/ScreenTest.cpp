@@ -187,6 +187,22 @@ TEST_F(ScreenTest, DraggingTheVerticalThumbShowsItsPositionBesideTheBarUntilRele
     EXPECT_EQ(row, 25);
 }
 
+// The message carries 16 bits of the thumb's position; the tip tells the
+// whole position of the thumb beyond them.
+TEST_F(ScreenTest, TheTipOfARowBeyond32767IsItsWholeNumber) {
+    g.SetHasVTips(true);
+    Show();
+    g.SetMaxRows(100000);
+    QApplication::processEvents();
+    QScrollBar* bar = g.View()->verticalScrollBar();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(70000);
+    ASSERT_TRUE(g.ScrollTipWindow && g.ScrollTipWindow->isVisible());
+    EXPECT_EQ(g.ScrollTipWindow->text(), QStringLiteral("70000"));
+    bar->setSliderDown(false);
+    EXPECT_FALSE(g.ScrollTipWindow->isVisible());
+}
+
 TEST_F(ScreenTest, TheHorizontalTipIsCentredAboveTheBar) {
     g.SetHasHTips(true);
     std::vector<std::int32_t> asked;
