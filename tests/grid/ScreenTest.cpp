@@ -256,6 +256,36 @@ TEST_F(ScreenTest, TheTipTextComesFromTheEventOnlyWhenItAnswersTrue) {
     }
 }
 
+// TextTip: the library's tip of a cell whose text does not fit shows after
+// the mouse rests there, in the cells' font; 0 shows none.
+TEST_F(ScreenTest, TextTipShowsACellsTextThatDoesNotFitInTheCellsFont) {
+    Show();
+    QFont cells(QStringLiteral("Tahoma"), 9);
+    g.SetFontCells(cells);
+    g.SetData(2, 2, "Disjoncteur différentiel tétrapolaire");
+    auto shownTip = [&]() -> QLabel* {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* label = qobject_cast<QLabel*>(top); label && label->isVisible() && label != g.ScrollTipWindow)
+                return label;
+        return nullptr;
+    };
+    RECT rc{}, other{};
+    ASSERT_TRUE(g.GetCellRect(2, 2, rc));
+    ASSERT_TRUE(g.GetCellRect(4, 4, other));
+    g.SetTextTip(0);
+    QTest::mouseMove(Port(), QPoint(rc.left + 4, rc.top + 4));
+    QTest::qWait(60);
+    EXPECT_EQ(shownTip(), nullptr);
+    QTest::mouseMove(Port(), QPoint(other.left + 4, other.top + 4));
+    g.SetTextTip(20);
+    QTest::mouseMove(Port(), QPoint(rc.left + 4, rc.top + 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTip() != nullptr; }, 1000));
+    EXPECT_EQ(shownTip()->text(), QStringLiteral("Disjoncteur différentiel tétrapolaire"));
+    EXPECT_EQ(shownTip()->font().family(), cells.family());
+    QTest::mouseMove(Port(), QPoint(other.left + 4, other.top + 4));
+    EXPECT_EQ(shownTip(), nullptr);
+}
+
 TEST_F(ScreenTest, ButtonsDownRaiseOnMouseDownAfterTheLibraryTookTheClick) {
     Show();
     struct Down {
