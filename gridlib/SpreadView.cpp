@@ -282,10 +282,14 @@ struct SpreadView::Impl final : ViewSink {
         SSWindow* w = Live();
         if (!w) return;
         Sheet& s = w->sheet;
-        // The metrics of the cells' font.
+        // The width unit of the cells' font; rows as high as the tallest of
+        // the fonts of all cells, of the data cells and of the headers (as
+        // the first of each has it).
         const FontEntry& f = painter.Font(s.Font(SS_ALLCOLS, SS_ALLROWS));
         const std::int32_t unit = std::max(f.metrics.horizontalAdvance(QLatin1Char('0')), 1);
-        const std::int32_t rowHeight = f.metrics.height() + 4;
+        std::int32_t rowHeight = f.metrics.height() + 4;
+        for (const HFONT band : {s.Font(1, 1), s.Font(0, 1), s.Font(1, 0)})
+            if (band) rowHeight = std::max(rowHeight, painter.Font(band).metrics.height() + 4);
         if (unit != s.metrics.unitWidth || rowHeight != s.metrics.rowHeight) {
             // The row-header column keeps its width in width units.
             s.metrics.rowHeaderWidth = static_cast<std::int32_t>(

@@ -44,7 +44,9 @@
 // SSB_HORZSCROLLBAR / SSB_VERTSCROLLBAR, SSB_SCROLLBARSHOWMAX and
 // SSB_SCROLLBARMAXALIGN say (and, with the window style
 // SS_OPT_SCROLLBAREXTMODE, only when the grid does not fit). Texts are shown
-// as UTF-8.
+// as UTF-8. Column widths count in the width of a digit of the font of all
+// cells; rows are as high as the tallest of the fonts of all cells, of the
+// data cells and of the headers (as the first cell of each has it).
 #pragma once
 
 #include <QAbstractScrollArea>

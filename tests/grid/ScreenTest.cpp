@@ -85,6 +85,25 @@ TEST_F(ScreenTest, TheControlShowsTheLibraryWindowInAViewThatTakesItsFocus) {
     EXPECT_EQ(g.View()->Window(), g.Handle());
 }
 
+// The fonts that the control gives the library by handle reach the view:
+// its rows grow to fit a larger cells' or headers' font.
+TEST_F(ScreenTest, RowsFitTheControlsCellAndHeaderFonts) {
+    Show();
+    auto height = [&] {
+        QApplication::processEvents();
+        RECT rc{};
+        EXPECT_TRUE(g.GetCellRect(1, 1, rc));
+        return rc.bottom - rc.top;
+    };
+    const std::int32_t plain = height();
+    const QFont big(QStringLiteral("Tahoma"), 20), bigger(QStringLiteral("Tahoma"), 26);
+    g.SetFontCells(big);
+    EXPECT_EQ(height(), QFontMetrics(big).height() + 4);
+    EXPECT_GT(height(), plain);
+    g.SetFontHeaders(bigger);
+    EXPECT_EQ(height(), QFontMetrics(bigger).height() + 4);
+}
+
 TEST_F(ScreenTest, OnPaintGetsTheUpdateRectangleGrownBy2AndPaintsOverTheGrid) {
     Show();
     std::vector<QRect> rects;
