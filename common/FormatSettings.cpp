@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "common/TextCore.h"
 
@@ -153,10 +154,53 @@ std::string FloatToStrSep(double value, std::string_view decimalSep) {
     return GeneralWith(value, 15, decimalSep);
 }
 
+namespace {
+
+// FormatFixed's common case: the value's exact digits rounded to one more
+// decimal (by the standard library) and then half up to `decimals`, which
+// gives the rounding of the exact value unless that extra digit is a 5.
+// False for a 5 there, and for values too long for the buffer.
+bool FixedFromOneMore(double value, int decimals, std::string& out) {
+    const double a = std::fabs(value);
+    char buf[360];
+    if (decimals > 40 || !(a < 1e300)) return false;
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, decimals + 1);
+    if (res.ec != std::errc{} || res.ptr[-1] == '5') return false;
+    std::string text(buf, static_cast<std::size_t>(res.ptr - buf - 1));  // without the extra digit
+    if (res.ptr[-1] > '5') {
+        std::size_t i = text.size();
+        for (; i > 0; --i) {
+            char& d = text[i - 1];
+            if (d == '.') continue;
+            if (d != '9') {
+                ++d;
+                break;
+            }
+            d = '0';
+        }
+        if (i == 0) text.insert(text.begin(), '1');
+    }
+    if (decimals == 0) text.pop_back();  // the point
+    const bool zero = text.find_first_not_of("0.") == std::string::npos;
+    out = value < 0 && !zero ? "-" : "";
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) {
+        out += text;
+    } else {
+        out.append(text, 0, point);
+        out += FormatSettings().DecimalSeparator;
+        out.append(text, point + 1);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string FormatFixed(double value, int decimals) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (decimals < 0) decimals = 0;
+    if (std::string fast; FixedFromOneMore(value, decimals, fast)) return fast;
     std::string digits = "0";
     int exponent = 0;
     if (value != 0) RoundedDigits(value, DecimalExponent(value) + 1 + decimals, digits, exponent);

@@ -382,6 +382,14 @@ void Liaison(Ecrivain& w) {
     w("liaison", "short", Fiches(0, d, s).substr(0, 300));
 }
 
+// The paste: a choices byte (bit 0 plain text, bit 1 two bands), then the text.
+void Coller(Ecrivain& w) {
+    w("coller", "block", std::string(1, '\0') + "Modulaire\t63\t2,5\r\nOuvert\t\t\"1\"\"0\"\r\n");
+    w("coller", "plain-bands", std::string(1, '\3') + "1\t2\n3");
+    w("coller", "quotes", std::string(1, '\2') + "\"x\"\"y\"\t\"\"\tz\"\r\n");
+    w("coller", "empty", std::string(1, '\0'));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -399,6 +407,7 @@ int main(int argc, char** argv) {
         Reglages(w);
         Grille(w);
         Liaison(w);
+        Coller(w);
         std::printf("%d seeds written under %s/corpus\n", w.ecrits, argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -2,7 +2,7 @@
 # Included by fuzz/CMakeLists.txt (the libFuzzer programs of the fuzz build)
 # and by tests/fuzz/CMakeLists.txt (the replay programs of every build).
 set(TREV_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(TREV_FUZZ_TARGETS catalogue tables base demarrage texte reglages grille liaison)
+set(TREV_FUZZ_TARGETS catalogue tables base demarrage texte reglages grille liaison coller)
 set(TREV_FUZZ_catalogue_SOURCE CatalogueFuzz.cpp)
 set(TREV_FUZZ_catalogue_LIBS catalog)
 set(TREV_FUZZ_tables_SOURCE TablesFuzz.cpp)
@@ -19,6 +19,8 @@ set(TREV_FUZZ_grille_SOURCE GrilleFuzz.cpp)
 set(TREV_FUZZ_grille_LIBS gridlib_core)
 set(TREV_FUZZ_liaison_SOURCE LiaisonFuzz.cpp)
 set(TREV_FUZZ_liaison_LIBS sheets trevwriter)
+set(TREV_FUZZ_coller_SOURCE CollerFuzz.cpp)
+set(TREV_FUZZ_coller_LIBS sheets trevwriter)
 
 # Shared by the targets and the replay programs: the input reader and the
 # temporary directory.

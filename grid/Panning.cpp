@@ -112,18 +112,14 @@ void TCustomFSpread::PanningStep() {
         cursor += 1;
     else if (dy < 0)
         cursor += 2;
-    try {
-        SetCursor(cursor);
-        // The grid paints itself again as it scrolls, and the mark with it.
-        const HWND w = Handle();
-        for (std::int32_t i = 0; i < std::abs(dx) && FPanningRun; ++i)
-            SSSendMessage(w, WM_HSCROLL, dx > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-        for (std::int32_t i = 0; i < std::abs(dy) && FPanningRun; ++i)
-            SSSendMessage(w, WM_VSCROLL, dy > 0 ? SB_LINEUP : SB_LINEDOWN, 1);
-    } catch (...) {
-        EndPanning();
-        throw;
-    }
+    SetCursor(cursor);
+    // The grid paints itself again as it scrolls, and the mark with it. (An
+    // error in a handler of these messages is shown by the dispatch.)
+    const HWND w = Handle();
+    for (std::int32_t i = 0; i < std::abs(dx) && FPanningRun; ++i)
+        SSSendMessage(w, WM_HSCROLL, dx > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+    for (std::int32_t i = 0; i < std::abs(dy) && FPanningRun; ++i)
+        SSSendMessage(w, WM_VSCROLL, dy > 0 ? SB_LINEUP : SB_LINEDOWN, 1);
     if (!down) EndPanning();
 }
 

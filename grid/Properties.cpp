@@ -533,9 +533,19 @@ void TCustomFSpread::SetFontRange(std::int32_t Col, std::int32_t Row, std::int32
 }
 
 void TCustomFSpread::MapColumn(std::int32_t Col, std::int32_t& Index, std::int32_t& GridCol) {
-    const std::string id = GetColID(Col);
-    Index = ByGridCol && !id.empty() ? FColumns.IndexOfColID(id) : Col - 1;
-    GridCol = id.empty() ? Col : ColFromID(FColumns.GetColID(Index));
+    // Which of the items' grid columns bear an identifier, and where each
+    // item's identifier lies, are known already (IdColumns).
+    const TIdColumns& ids = IdColumns();
+    const bool known = Col >= 1 && static_cast<std::size_t>(Col) <= ids.BearsId.size();
+    if (known ? !ids.BearsId[static_cast<std::size_t>(Col - 1)] : GetColID(Col).empty()) {
+        Index = Col - 1;
+        GridCol = Col;
+        return;
+    }
+    Index = ByGridCol ? FColumns.IndexOfColID(GetColID(Col)) : Col - 1;
+    const bool found = Index >= 0 && static_cast<std::size_t>(Index) < ids.ItemCol.size() &&
+                       ids.ItemCol[static_cast<std::size_t>(Index)] > 0;
+    GridCol = found ? ids.ItemCol[static_cast<std::size_t>(Index)] : ColFromID(FColumns.GetColID(Index));
 }
 
 void TCustomFSpread::ShowColumnStatus(std::int32_t Col) {

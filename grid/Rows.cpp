@@ -9,6 +9,7 @@
 #include "common/TextCore.h"
 #include "common/UInfos.h"
 #include "grid/FieldForms.h"
+#include "grid/Scopes.h"
 #include "grid/USpread7.h"
 
 namespace trev {
@@ -16,28 +17,6 @@ namespace trev {
 using namespace gridlib;
 
 namespace {
-
-// Gives a flag back its value when the scope ends.
-class TFlagScope {
-public:
-    TFlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag = value; }
-    ~TFlagScope() { flag_ = saved_; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool saved_;
-};
-
-// The wait cursor for the length of a scope.
-class TWaitScope {
-public:
-    TWaitScope() { BeginWait(); }
-    ~TWaitScope() { EndWait(); }
-    TWaitScope(const TWaitScope&) = delete;
-    TWaitScope& operator=(const TWaitScope&) = delete;
-};
 
 // A counted text of at most 50 characters (Windows-1252) in a field buffer.
 void PutCounted50(std::vector<std::uint8_t>& buf, const std::string& utf8) {
@@ -58,14 +37,16 @@ void TCustomFSpread::SetChangeMade(bool Value) {
 
 // ---- Pending row -----------------------------------------------------------------------------------------------
 
-void TCustomFSpread::PostRow() {
-    if (PendingRow == 0) return;
+bool TCustomFSpread::PostRow() {
+    if (PendingRow == 0) return true;
     TWaitScope wait;
     void* data = RowBuffer ? GlobalLock(RowBuffer) : nullptr;
     if (RowBuffer) GlobalUnlock(RowBuffer);  // blocks never move
-    if (VSaveData(PendingRow, data, RowBufferSize)) SetChangeMade(false);
+    const bool stored = VSaveData(PendingRow, data, RowBufferSize);
+    if (stored) SetChangeMade(false);
     // Refused or not, the row is no longer pending (unless the save raised).
     PendingRow = 0;
+    return stored;
 }
 
 bool TCustomFSpread::VSaveData(std::int32_t Row, void* Data, std::uint16_t Len) {
@@ -276,11 +257,7 @@ void TCustomFSpread::SSMQueryData(TMessage& message) {
         q->AtBottom = atBottom;
         return;
     }
-    BeginUpdate();
-    struct End {
-        TCustomFSpread& grid;
-        ~End() { grid.EndUpdate(); }
-    } end{*this};
+    TUpdateScope batch(*this);
     TWaitScope wait;
     message.Result = VReadData(q) ? 0 : 1;
 }
@@ -359,11 +336,7 @@ bool TCustomFSpread::DeleteSelectedRows() {
 LongBool TCustomFSpread::DeleteRowAt(std::int32_t Row) { return DeleteRow(Row); }
 
 LongBool TCustomFSpread::DeleteRows(std::int32_t FromRow, std::int32_t ToRow) {
-    BeginUpdate();
-    struct End {
-        TCustomFSpread& grid;
-        ~End() { grid.EndUpdate(); }
-    } end{*this};
+    TUpdateScope batch(*this);
     LongBool result = LibFalse;
     for (std::int32_t r = ToRow; r >= FromRow; --r) result = DeleteRow(r);
     return result;

@@ -187,7 +187,8 @@ using TComboCloseUpEvent =
 using TTextTipFetchEvent =
     std::function<void(TCustomFSpread* Sender, std::int32_t Col, std::int32_t Row, std::uint16_t& MultiLine,
                        std::int16_t& TipWidth, std::string& TipText, LongBool& ShowTip)>;
-using TKeyPressEvent = std::function<void(TCustomFSpread* Sender, char& Key)>;
+// Key: the typed character (a Unicode code point); 0 drops it.
+using TKeyPressEvent = std::function<void(TCustomFSpread* Sender, char32_t& Key)>;
 using TDefaultRowEvent = std::function<void(TCustomFSpread* Sender, std::int32_t Row, TByteSet& SetB, void*& DataPtr,
                                             std::int32_t BufSize)>;
 using TVReadDataEvent = std::function<bool(TCustomFSpread* Sender, gridlib::SS_QUERYDATA* PVQuery)>;

@@ -16,6 +16,7 @@
 #include "common/Tools32.h"
 #include "grid/SpreadStream.h"
 #include "gridlib/SpreadView.h"
+#include "platform/Application.h"
 #include "platform/Locale.h"
 
 namespace trev {
@@ -105,9 +106,15 @@ void TCustomFSpread::CreateWnd() {
     CreateParams(params);
     FHandle = SSCreateWindow(params.Style);
     if (!FHandle) return;
+    // An error that a handler lets through ends the handling of that
+    // message only: the application shows it.
     FDefaultProc = SSSubclassWindow(FHandle, [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
         TMessage m{msg, wParam, lParam, 0};
-        Dispatch(m);
+        try {
+            Dispatch(m);
+        } catch (const std::exception& e) {
+            HandleException(e.what());
+        }
         return m.Result;
     });
     SSSetClientSize(FHandle, width(), height());
@@ -188,7 +195,12 @@ void TCustomFSpread::Dispatch(TMessage& message) {
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case WM_MBUTTONUP: MouseMessage(message); break;
-        default: DefaultHandler(message); break;
+        case WM_COMMAND: WMCommand(message); break;
+        case WM_SIZE: WMSize(message); break;
+        case WM_CHAR: WMChar(message); break;
+        default:
+            if (!SSMNotification(message)) DefaultHandler(message);
+            break;
     }
 }
 

@@ -441,8 +441,8 @@ public:
     // ---- Pending row ---------------------------------------------------------------------------
     // Hands the pending row's snapshot to OnVSaveData; the change flag is
     // cleared when it answers true, and the row is no longer pending either
-    // way (unless the handler raised).
-    void PostRow();
+    // way (unless the handler raised). False when a pending row was refused.
+    bool PostRow();
     virtual bool TestCellsOK(std::int32_t CurrentRow, std::int32_t nbRows);
     virtual bool UnusedHook();
 
@@ -463,6 +463,39 @@ public:
     // From ToRow down to FromRow; the result of the last row deleted, false
     // for an empty range.
     virtual LongBool DeleteRows(std::int32_t FromRow, std::int32_t ToRow);
+
+    // ---- Clipboard and block deletion -----------------------------------------------------------
+    // Each offers the selected block (else the active cell) to its event,
+    // which may take the action over (Handled); otherwise the default action
+    // runs. Paste forces ControlDataOnChange on while it runs and sets
+    // InPaste. DeleteBlockData without a selected block types a backspace
+    // into the grid and answers false.
+    virtual bool Paste();
+    virtual bool Copy();
+    virtual bool Cut();
+    virtual bool DeleteBlockData();
+    // Pastes the clipboard's clip text over the selected block (tiled: the
+    // block must be a whole multiple of the text's size, else the refusal
+    // message shows) or at the active cell, lets OnPasteValue vet each
+    // value, then stores every pasted row. A row whose storing failed raises
+    // EDataChangeError after the rows the paste added were removed. False
+    // when nothing was pasted.
+    virtual bool PasteDefault();
+    // Puts the block's clip text on the clipboard (the private block format,
+    // and the header line with the block as plain text); false for a block
+    // below the last data row.
+    virtual bool CopyDefault();
+    // Copy, then the deletion of the block's rows.
+    virtual bool CutDefault();
+    // Rows: the CR LF pairs of the text (at least 1); columns: the TABs of
+    // its first line plus 1. False without a text.
+    static bool ClipTextSize(const char* Text, std::int32_t& Rows, std::int32_t& Cols);
+    // The clip text of the column-header cells of columns Col to Col2 (Col
+    // 0: the selected block's columns, else the active column; Col2 -1: to
+    // MaxCols).
+    std::string BlockToText(std::int32_t Col, std::int32_t Col2);
+    // A shareable block holding the text and its terminator.
+    static HGLOBAL StringToGlobal(std::u16string_view Text);
 
     // ---- Events, in the order in which they are published --------------------------------------
     TChangeEvent OnClick, OnDblClick, OnComboSelChange, OnComboDropDown, OnUserFormulaEntered;
@@ -547,10 +580,7 @@ protected:
     virtual void DestroyWnd();
     // The one dispatch point of the window's messages: each message number
     // goes to its handler, any other to DefaultHandler (the library's own
-    // procedure). The query of virtual rows (SSM_QUERYDATA) and
-    // WM_CLEARBELOWDATA have theirs; the library's other notifications
-    // (0x501 to 0x531, WM_COMMAND) and WM_SIZE take their handlers here as
-    // the notifications are handled; until then they go on to the library.
+    // procedure).
     virtual void Dispatch(TMessage& message);
     void DefaultHandler(TMessage& message);
     void WMRedrawOn(TMessage& message);
@@ -626,6 +656,55 @@ protected:
     // zero-filled block when the size changed); false when the record has
     // no byte.
     bool FitRowBuffer();
+
+    // ---- Notifications ---------------------------------------------------------------------------------
+    // The library's notifications 0x501 to 0x531 (false for a number that
+    // has no handler); each raises its event, those below also keep the
+    // grid's state.
+    bool SSMNotification(TMessage& message);
+    // Edit start and end: AutoClipboard is on for the length of the edit; a
+    // fsNoDecimals float cell is edited with its column's decimals and shows
+    // a whole number without decimals afterwards.
+    void SSMEditModeOn(TMessage& message);
+    void SSMEditModeOff(TMessage& message);
+    // A cell changed: its row becomes the pending row (an earlier pending
+    // row is stored first) and its record is snapshot; then OnChange. Any
+    // failure lands in LastError.
+    void SSMDataChange(TMessage& message);
+    // The active cell is about to move: OnLeaveCell may cancel; towards
+    // another row the leave-row record is sent to the grid itself, then
+    // OnEnterCell for an unlocked new cell.
+    void SSMLeaveCell(TMessage& message);
+    // The row is left: its defaults when it changed, OnLeaveRow (which may
+    // cancel), the pending row stored in any case, then the row entry.
+    void SSMLeaveRow(TMessage& message);
+    void SSMEnterRow(TMessage& message);
+    // The clipboard keys while AutoClipboard is off: Shift+Insert pastes,
+    // Ctrl+Insert copies, Shift+Delete cuts.
+    void SSMKeyDown(TMessage& message);
+    void SSMKeyPress(TMessage& message);
+    void SSMTextTipFetch(TMessage& message);
+    void SSMDrawItem(TMessage& message);
+    void WMCommand(TMessage& message);
+    void WMSize(TMessage& message);
+    // A typed character: KeyPress first (a character it makes 0 goes no
+    // further), then the library.
+    void WMChar(TMessage& message);
+    // The grid's own key handling: while AutoClipboard is off, Ctrl+C,
+    // Ctrl+V and Ctrl+X (characters 3, 22, 24) copy, paste and cut; then
+    // OnKeyPress.
+    virtual void KeyPress(char32_t& Key);
+    // The grid got the focus or its active cell moved without a leave-cell
+    // notification: OnEnterRow and OnEnterCell for a row not entered yet.
+    void RowEntry();
+    void InvalidCellContent();
+    // OnTopLeftChange from the top-left cell last reported to the new one.
+    void DoTopLeftChange();
+    // A data change came since the last edit-mode notification; its fall
+    // marks the row changed.
+    void SetEditChanged(bool Value);
+    // The grid window's view, or the grid itself, has the keyboard focus.
+    bool HasKeyboardFocus() const;
 
     // ---- Pending row, defaults, paging ---------------------------------------------------------------
     virtual bool VSaveData(std::int32_t Row, void* Data, std::uint16_t Len);

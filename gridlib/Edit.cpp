@@ -46,7 +46,14 @@ bool StartEdit(SSWindow* w, std::uint16_t action, bool keepText) {
     e.search.clear();
     e.calendar = false;
     SS_CELLCOORD cell{col, row};
-    return Notify(w, SSM_EDITMODEON, &cell) && s.edit.active;
+    if (!Notify(w, SSM_EDITMODEON, &cell) || !s.edit.active) return false;
+    // The handler may have given the cell another form of its value (a
+    // number cell other decimals): the edit starts from the cell as it is.
+    if (s.Text(col, row) != e.original) {
+        e.original = std::string(s.Text(col, row));
+        if (keepText) e.text = e.original, e.caret = e.text.size();
+    }
+    return true;
 }
 
 bool CloseList(SSWindow* w, bool picked) {

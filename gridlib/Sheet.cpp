@@ -626,6 +626,11 @@ bool Sheet::SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& g
         if (!r.extra) r.extra = std::make_unique<RowExtra>();
         SetAt(r.extra->types, col, Stamped<std::uint32_t>{t, s});
         if (combo) SetAt(r.extra->lists, col, Stamped<std::shared_ptr<ItemList>>{list, s});
+        // A number cell shows its number with the decimals of its new type.
+        if (ct.Bytes[0] == SS_TYPE_FLOAT) {
+            const std::string text(Text(col, row));
+            if (!text.empty()) SetData(col, row, text);
+        }
     } else if (row == -1 && col >= 1) {
         Column& c = ColumnFor(col);
         c.type = {t, s};

@@ -210,7 +210,8 @@ SS_CELLTYPE* SSSetTypeOwnerDraw(HWND hwnd, SS_CELLTYPE* ct, std::int32_t style);
 // column with -1). The newest setting that covers a cell applies: a column
 // type overrides the cells' own earlier types. A drop-down record also gives
 // its items to the cell's (column's) list. The cells' texts are not looked
-// at again.
+// at again, except that a float record given to one cell writes the
+// cell's number again with the record's decimals (and bounds).
 BOOL SSSetCellType(HWND hwnd, std::int32_t col, std::int32_t row, const SS_CELLTYPE* ct);
 // The record that applies to a cell (every cell has one: the default is an
 // edit cell without limits; header cells are static text with style

@@ -14,7 +14,8 @@
 //   cell, and SSN_BLOCKDESELECTED when a selected block went away.
 // - Typing: SSM_KEYPRESS with the character (the handler may change it, 0
 //   drops it); on a cell not in edit: SSM_BEFOREEDITMODE (the handler may
-//   cancel) and SSM_EDITMODEON, the cell's text replaced by what is typed;
+//   cancel) and SSM_EDITMODEON (the edit starts from the cell's text as it
+//   is once that was handled), the cell's text replaced by what is typed;
 //   each change of the edited text: SSM_EDITCHANGE. Characters are Unicode
 //   code points and go into the text as UTF-8; the caret, Backspace and
 //   Delete step over whole characters, and lengths count characters. What

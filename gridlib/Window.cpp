@@ -18,6 +18,7 @@ struct Posted {
 
 struct Registry {
     std::unordered_map<SSWindow*, std::uint64_t> all;  // every allocated window
+    SSWindow* found = nullptr;                          // the window Find gave last (allocated)
     std::unordered_map<std::uint64_t, SSWindow*> live;  // by id, not dying
     std::uint64_t nextId = 1;
     std::deque<Posted> queue;
@@ -32,7 +33,9 @@ Registry& Reg() {
 }
 
 void Free(SSWindow* w) {
-    Reg().all.erase(w);
+    Registry& r = Reg();
+    if (r.found == w) r.found = nullptr;
+    r.all.erase(w);
     delete w;
 }
 
@@ -42,8 +45,12 @@ namespace detail {
 
 SSWindow* Find(HWND hwnd) {
     if (!hwnd) return nullptr;
-    const Registry& r = Reg();
-    return r.all.count(hwnd) ? hwnd : nullptr;
+    // Calls come in runs on one window.
+    Registry& r = Reg();
+    if (hwnd == r.found) return hwnd;
+    if (!r.all.count(hwnd)) return nullptr;
+    r.found = hwnd;
+    return hwnd;
 }
 
 Hold::Hold(SSWindow* w) : w_(w) { ++w_->holds; }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTranslator>
 #include <QWidget>
@@ -18,11 +19,25 @@ QPointer<QWidget>& MainForm() {
 
 // Where Debian's Wine fonts lie.
 constexpr const char* kDossierPolicesWine = "/usr/share/wine/fonts/";
+std::function<void(const std::string&)>& ExceptionHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
 }  // namespace
 
 QWidget* MainFormWindow() { return MainForm().data(); }
 
 void SetMainFormWindow(QWidget* form) { MainForm() = form; }
+
+void HandleException(const std::string& message) {
+    if (ExceptionHandler()) {
+        ExceptionHandler()(message);
+        return;
+    }
+    QMessageBox::critical(MainFormWindow(), QString::fromStdString(ApplicationTitle()), QString::fromStdString(message));
+}
+
+void SetExceptionHandler(std::function<void(const std::string&)> handler) { ExceptionHandler() = std::move(handler); }
 
 std::string ApplicationTitle() { return QGuiApplication::applicationDisplayName().toStdString(); }
 

@@ -3,6 +3,7 @@
 // the faces the windows were designed with and Qt's own texts in French.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -14,6 +15,13 @@ QWidget* MainFormWindow();
 void SetMainFormWindow(QWidget* form);
 // The application's title: the program's display name.
 std::string ApplicationTitle();
+
+// What the application does with an error that escaped the handling of a
+// window's message: shows its message in an error box titled with the
+// application's title. SetExceptionHandler puts a handler of its own in the
+// box's place (tests); nullptr gives the box back.
+void HandleException(const std::string& message);
+void SetExceptionHandler(std::function<void(const std::string& message)> handler);
 
 // Makes the designed faces "Tahoma" and "MS Sans Serif" available: Debian
 // ships metric-compatible copies with Wine, in a folder that fontconfig

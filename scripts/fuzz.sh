@@ -17,7 +17,7 @@ if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base demarrage texte reglages grille liaison)
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base demarrage texte reglages grille liaison coller)
 build=${TREV_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${TREV_JOBS:-$(nproc)}
 
@@ -40,6 +40,7 @@ max_len() {
         tables) echo 8192 ;;
         grille) echo 16384 ;;
         liaison) echo 1193 ;;
+        coller) echo 8192 ;;
         *) echo 4096 ;;
     esac
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,40 @@ TEST_F(NumberTexts, RoundsHalvesAwayFromZeroOnDecimalDigits) {
     EXPECT_EQ(FormatFixed(1234.5, 2), "1234,50");
     EXPECT_EQ(FormatGeneral(0.99995, 4), "1");
     EXPECT_EQ(FormatGeneral(1e-5, 4), "0,00001");
+}
+
+// Fixed texts against the exact decimal value of each double, rounded half
+// away from zero by hand.
+TEST_F(NumberTexts, FixedTextsAreTheExactValueRounded) {
+    FormatSettings().DecimalSeparator = ".";
+    const auto exact = [](double v, int decimals) {
+        static char buf[1500];
+        const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, 1100);
+        std::string t(buf, res.ptr);
+        const std::size_t point = t.find('.');
+        const bool up = t[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
+        t.resize(point + 1 + static_cast<std::size_t>(decimals));
+        for (std::size_t i = t.size(); up && i > 0; --i) {
+            if (t[i - 1] == '.') continue;
+            if (t[i - 1] != '9') {
+                ++t[i - 1];
+                break;
+            }
+            t[i - 1] = '0';
+            if (i == 1) t.insert(t.begin(), '1');
+        }
+        if (decimals == 0) t.pop_back();
+        return (v < 0 && t.find_first_not_of("0.") != std::string::npos ? "-" : "") + t;
+    };
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = static_cast<int>(random() % 8);
+        // Numbers as the grid's cells hold them, and halves a digit on.
+        const double scale = std::pow(10.0, static_cast<int>(random() % 12) - 4);
+        double v = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) * scale;
+        if (i % 3 == 0) v = std::round(v * std::pow(10.0, decimals + 1)) / std::pow(10.0, decimals + 1);
+        ASSERT_EQ(FormatFixed(v, decimals), exact(v, decimals)) << v << " " << decimals;
+    }
 }
 
 // The texts round once, from the exact value of the double: rounding first

@@ -118,6 +118,28 @@ TEST_F(ActionTest, MovingSendsLeaveCellBeforeTheCellMovesAndAHandlerCanKeepItThe
     EXPECT_EQ(Data(3, 3), "x");
 }
 
+TEST_F(ActionTest, AnEditStartsFromTheCellAsTheEditModeHandlerLeftIt) {
+    SS_CELLTYPE none, two;
+    SSSetTypeFloatExt(w, &none, 0, 5, 0, 0, 100, nullptr);
+    SSSetTypeFloatExt(w, &two, 0, 5, 2, 0, 100, nullptr);
+    SSSetCellType(w, 1, 1, &none);
+    SSSetData(w, 1, 1, "12");
+    // A float record given to one cell writes its number with its decimals.
+    rec->onMessage = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == SSM_EDITMODEON) SSSetCellType(h, 1, 1, &two);
+        if (msg == SSM_EDITMODEOFF) SSSetCellType(h, 1, 1, &none);
+        return false;
+    };
+    SSSetActiveCell(w, 1, 1);
+    SSUserKey(w, VK_F2);
+    std::string text;
+    SSGetEditText(w, &text, nullptr);
+    EXPECT_EQ(text, "12.00");
+    SSUserKey(w, VK_RETURN);
+    EXPECT_EQ(Data(1, 1), "12");
+    EXPECT_EQ(Take(), (V{SSM_KEYDOWN, SSM_BEFOREEDITMODE, SSM_EDITMODEON, SSM_KEYDOWN, SSM_EDITMODEOFF}));
+}
+
 TEST_F(ActionTest, TheCellTypeDecidesWhatTheUserMayTypeAndKeep) {
     SS_CELLTYPE integer, edit, date;
     SSSetTypeIntegerExt(w, &integer, 0, 0, 100, 0, 0);

@@ -1,0 +1,343 @@
+// The grid's block operations: paste the clipboard's clip text over the
+// selected block, copy the block, cut it and delete it, each first offered
+// to its event.
+//
+// The clipboard holds a copied block twice: in the grid's private format
+// (the block's clip text) and as plain text (the header line of the block's
+// columns, then the block) for other programs. A paste reads the private
+// format first, else the plain text, whose line ends it takes as CR LF.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/ResStrings.h"
+#include "common/Tools32.h"
+#include "grid/Scopes.h"
+#include "grid/USpread7.h"
+#include "gridlib/SpreadView.h"
+
+namespace trev {
+
+using namespace gridlib;
+
+namespace {
+
+// A text up to its first zero, with every line ended by CR LF (a lone CR or
+// LF, and a last line without an end, get one).
+std::string ClipText(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() != '\n') out += "\r\n";
+    return out;
+}
+
+// The clipboard's clip text: the private block, else the plain text.
+std::string ClipboardText() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+    if (!mime) return {};
+    if (mime->hasFormat(QLatin1String(SS_MIME_BLOCK))) {
+        const QByteArray bytes = mime->data(QLatin1String(SS_MIME_BLOCK));
+        return ClipText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+    return mime->hasText() ? ClipText(mime->text().toStdString()) : std::string();
+}
+
+// The lines of a clip text (ended by CR LF, CR or LF), each split at its
+// TABs.
+std::vector<std::vector<std::string_view>> SplitClipText(std::string_view text) {
+    std::vector<std::vector<std::string_view>> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::vector<std::string_view>& fields = lines.emplace_back();
+        for (std::size_t from = pos;;) {
+            const std::size_t tab = text.find('\t', from);
+            if (tab == std::string_view::npos || tab >= end) {
+                fields.push_back(text.substr(from, end - from));
+                break;
+            }
+            fields.push_back(text.substr(from, tab - from));
+            from = tab + 1;
+        }
+        pos = end;
+        if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
+    }
+    return lines;
+}
+
+// A value that begins with a double quote: the text up to the next lone
+// double quote (or to its end), a doubled quote inside made single; the
+// rest is dropped. Any other value as it is.
+std::string Unquote(std::string_view value) {
+    if (value.empty() || value.front() != '"') return std::string(value);
+    std::string out;
+    for (std::size_t i = 1; i < value.size(); ++i) {
+        if (value[i] != '"') {
+            out += value[i];
+        } else if (i + 1 < value.size() && value[i + 1] == '"') {
+            out += '"';
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return out;
+}
+
+// The text of a block of gridlib/GlobalMemory.h, which is then freed.
+std::string TakeText(HGLOBAL block) {
+    std::string text;
+    if (const auto* p = static_cast<const char*>(GlobalLock(block))) {
+        text = p;
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
+    return text;
+}
+
+}  // namespace
+
+// ---- The operations offered to their events -----------------------------------------------------------------
+
+namespace {
+
+// The selected block, or the active cell as a one-cell block.
+void BlockOrActiveCell(TCustomFSpread& grid, CellPair& ul, CellPair& lr) {
+    if (!grid.GetSelBlock(ul, lr)) {
+        grid.GetActiveCell(ul);
+        lr = ul;
+    }
+}
+
+}  // namespace
+
+bool TCustomFSpread::Paste() {
+    TFlagScope controlData(FControlDataOnChange, true);
+    TFlagScope inPaste(InPaste, true);
+    if (!OnPaste) return PasteDefault();
+    CellPair ul{}, lr{};
+    BlockOrActiveCell(*this, ul, lr);
+    bool handled = false;
+    const bool result = OnPaste(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
+    return handled ? result : PasteDefault();
+}
+
+bool TCustomFSpread::Copy() {
+    if (!OnCopy) return CopyDefault();
+    CellPair ul{}, lr{};
+    BlockOrActiveCell(*this, ul, lr);
+    bool handled = false;
+    const bool result = OnCopy(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
+    return handled ? result : CopyDefault();
+}
+
+bool TCustomFSpread::Cut() {
+    if (!OnCut) return CutDefault();
+    CellPair ul{}, lr{};
+    BlockOrActiveCell(*this, ul, lr);
+    bool handled = false;
+    const bool result = OnCut(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
+    return handled ? result : CutDefault();
+}
+
+bool TCustomFSpread::DeleteBlockData() {
+    CellPair ul{}, lr{};
+    if (!GetSelBlock(ul, lr)) {
+        SSSendMessage(Handle(), WM_CHAR, 8, 0);  // as the backspace key
+        return false;
+    }
+    if (!OnDel) return DeleteSelectedRows();
+    bool handled = false;
+    const bool result = OnDel(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
+    return handled ? result : DeleteSelectedRows();
+}
+
+// ---- Paste ------------------------------------------------------------------------------------------------------
+
+bool TCustomFSpread::PasteDefault() {
+    TWaitScope wait;
+    TUpdateScope batch(*this);
+    // What an earlier edit left there is not this paste's failure.
+    LastError.clear();
+    const std::string text = ClipboardText();
+    std::int32_t clipRows = 0, clipCols = 0;
+    ClipTextSize(text.c_str(), clipRows, clipCols);
+
+    CellPair active{};
+    GetActiveCell(active);
+    PasteBlock[0] = active.Col;
+    PasteBlock[1] = active.Row;
+    if (active.Row <= 0 || active.Row > GetLastDataRow() + std::int64_t{1}) return false;
+    CellPair ul{}, lr{};
+    if (GetSelBlock(ul, lr)) {
+        PasteBlock[0] = ul.Col;
+        PasteBlock[1] = ul.Row;
+        PasteBlock[2] = lr.Col == -1 ? MaxCols() : lr.Col;
+        PasteBlock[3] = lr.Row == -1 ? MaxRows() / clipRows * clipRows : lr.Row;
+    } else {
+        PasteBlock[2] = active.Col + clipCols - 1;
+        PasteBlock[3] = active.Row + clipRows - 1;
+    }
+    const std::int32_t Col = PasteBlock[0], Row = PasteBlock[1], Col2 = PasteBlock[2], Row2 = PasteBlock[3];
+
+    const std::int64_t W = std::int64_t{Col2} - Col + 1, H = std::int64_t{Row2} - Row + 1;
+    if (W < clipCols || H < clipRows || W % clipCols != 0 || H % clipRows != 0) {
+        QMessageBox::warning(this, QString::fromStdString(ResStr("SMsgDlgWarning")),
+                             QString::fromStdString(ResStr("SCollerImpossible")));
+        return false;
+    }
+
+    // The grid's part of the block: a text larger than the grid is cut.
+    const std::int32_t maxRows = MaxRows(), maxCols = MaxCols();
+    const std::int32_t lastRow = std::min(Row2, maxRows), lastCol = std::min(Col2, maxCols);
+
+    // List-only drop-down cells take any pasted text meanwhile.
+    for (std::int32_t r = Row; r <= lastRow; ++r)
+        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, true);
+
+    const auto lines = SplitClipText(text);
+    for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
+        for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
+            for (std::size_t r = 0; r < lines.size(); ++r)
+                for (std::int32_t c = 0; c < clipCols; ++c) {
+                    const auto col = static_cast<std::int32_t>(c0 + c);
+                    const auto row = static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r));
+                    if (GetLock(col, row)) continue;
+                    if (row > maxRows || col > maxCols) break;
+                    const std::vector<std::string_view>& fields = lines[r];
+                    std::string value = Unquote(static_cast<std::size_t>(c) < fields.size() ? fields[c] : "");
+                    if (!OnPasteValue || !OnPasteValue(this, col, row, value)) SetData(col, row, value);
+                    RowChanged = true;
+                }
+
+    for (std::int32_t r = Row; r <= lastRow; ++r)
+        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false);
+
+    // Every pasted row of the grid is stored; the rows beyond the last data
+    // row before the paste are the paste's own.
+    const std::int32_t before = GetLastDataRow();
+    LastDataRow = std::max(before, lastRow);
+    const std::int32_t mark = LastDataRow;
+    {
+        TFlagScope busy(Busy, true);
+        for (std::int32_t r = Row; r <= lastRow; ++r) {
+            SS_CELLCOORD cell{-1, r};
+            SSSendMessage(Handle(), SSM_DATACHANGE, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&cell));
+            if (RowBuffer) {
+                TransferRow(r, GlobalLock(RowBuffer), 1);
+                GlobalUnlock(RowBuffer);
+            }
+            const std::int32_t pending = PendingRow;
+            bool stored;
+            {
+                TFlagScope notBusy(Busy, false);
+                stored = PostRow();
+            }
+            // (A grid without OnVSaveData stores no row: none is refused.)
+            if (!stored && OnVSaveData) {
+                // The refused record stays pending.
+                PendingRow = pending;
+                if (LastError.empty()) LastError = Remplit(ResStr("SLigneNonEnregistree"), {std::to_string(r)});
+            }
+            if (!LastError.empty()) {
+                if (before < mark) {
+                    SSDelRowRange(Handle(), before + 1, mark);
+                    LastDataRow = before;
+                    if (PendingRow > before) PendingRow = 0;
+                }
+                const std::string message = std::move(LastError);
+                LastError.clear();
+                throw EDataChangeError(message);
+            }
+        }
+    }
+    if (ColsFrozen() >= 1) SetBorderRange(ColsFrozen(), 1, ColsFrozen(), MaxRows(), 2, 1, 0);
+    return true;
+}
+
+// ---- Copy, cut ----------------------------------------------------------------------------------------------------
+
+bool TCustomFSpread::CopyDefault() {
+    CellPair ul{}, lr{};
+    BlockOrActiveCell(*this, ul, lr);
+    const std::int32_t last = GetLastDataRow();
+    if (last < ul.Row) return false;
+    if (lr.Row == -1) lr.Row = last;
+    if (lr.Col == -1) lr.Col = MaxCols();
+    EnsureRowsLoaded(ul.Row, lr.Row, true);
+    const HGLOBAL block = ClipOut(ul.Col, ul.Row, lr.Col, lr.Row);
+    if (!block) return true;
+    const std::string text = TakeText(block);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return true;
+    auto* mime = new QMimeData;
+    mime->setData(QLatin1String(SS_MIME_BLOCK), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    const QString plain = QString::fromStdString(BlockToText(0, 0) + text);
+    const HGLOBAL wide =
+        StringToGlobal(std::u16string_view(reinterpret_cast<const char16_t*>(plain.utf16()), static_cast<std::size_t>(plain.size())));
+    if (const auto* p = static_cast<const char16_t*>(GlobalLock(wide))) {
+        mime->setText(QString::fromUtf16(p));
+        GlobalUnlock(wide);
+    }
+    GlobalFree(wide);
+    clipboard->setMimeData(mime);
+    return true;
+}
+
+bool TCustomFSpread::CutDefault() {
+    if (!Copy()) return false;
+    DeleteSelectedRows();
+    return true;
+}
+
+// ---- Clip texts ----------------------------------------------------------------------------------------------------
+
+bool TCustomFSpread::ClipTextSize(const char* Text, std::int32_t& Rows, std::int32_t& Cols) {
+    if (!Text) return false;
+    const std::string_view text(Text);
+    Rows = std::max(StrSubCount("\r\n", text), 1);
+    const std::string_view first = text.substr(0, text.find("\r\n"));
+    Cols = static_cast<std::int32_t>(std::count(first.begin(), first.end(), '\t')) + 1;
+    return true;
+}
+
+std::string TCustomFSpread::BlockToText(std::int32_t Col, std::int32_t Col2) {
+    if (Col == 0) {
+        CellPair ul{}, lr{};
+        BlockOrActiveCell(*this, ul, lr);
+        Col = ul.Col;
+        Col2 = lr.Col;
+    }
+    if (Col2 == -1) Col2 = MaxCols();
+    const HGLOBAL block = ClipOut(Col, SS_HEADER + HeaderRowOffset, Col2, SS_HEADER + HeaderRowOffset);
+    return block ? TakeText(block) : std::string();
+}
+
+HGLOBAL TCustomFSpread::StringToGlobal(std::u16string_view Text) {
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, (Text.size() + 1) * sizeof(char16_t));
+    if (auto* p = static_cast<char16_t*>(GlobalLock(block))) {
+        std::memcpy(p, Text.data(), Text.size() * sizeof(char16_t));
+        p[Text.size()] = u'\0';
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+}  // namespace trev

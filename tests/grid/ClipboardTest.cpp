@@ -1,0 +1,368 @@
+// The grid's block operations on the clipboard (offscreen): the paste with
+// its tiling, fit test, unquoting, locked cells, OnPasteValue and the
+// storing of the pasted rows; the copy in both formats; the cut; the
+// deletion of a block.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "GridFixture.h"
+#include "gridlib/SpreadView.h"
+#include "gridlib/UserActions.h"
+#include "platform/Application.h"
+
+namespace trev::test {
+namespace {
+
+using namespace gridlib;
+
+const TColumnDef kColumns[] = {
+    {.Text = "A", .Kind = TColumnKind::Edit(etString, 10), .ValidEmpty = true},
+    {.Text = "B", .Kind = TColumnKind::Edit(etString, 10), .ValidEmpty = true},
+    {.Text = "C", .Kind = TColumnKind::Edit(etString, 10), .ValidEmpty = true},
+    {.Text = "D", .Kind = TColumnKind::Edit(etString, 10), .ValidEmpty = true},
+};
+
+// The clipboard holding a copied block (the grid's private format) or the
+// plain text of another program.
+void PutBlock(const std::string& text) {
+    auto* mime = new QMimeData;
+    mime->setData(QLatin1String(SS_MIME_BLOCK), QByteArray::fromStdString(text));
+    mime->setText(QStringLiteral("not this"));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+void PutText(const char* text) { QGuiApplication::clipboard()->setText(QString::fromUtf8(text)); }
+
+// Answers the next message box and keeps its text.
+class BoxCloser {
+public:
+    BoxCloser() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text().toStdString();
+                icon = box->icon();
+                box->accept();
+            }
+        });
+        timer_.start();
+    }
+    std::string text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+
+private:
+    QTimer timer_;
+};
+
+// Four edit columns; rows 1 to 5 hold "r<row>c<col>"; the active cell
+// (1, 3). The rows handed to OnVSaveData are kept in `saved`, those in
+// `refuse` refused.
+struct Pasting {
+    Pasting() {
+        SetExceptionHandler([](const std::string& m) { ADD_FAILURE() << "escaped: " << m; });
+        g.Columns().AddAll(kColumns);
+        g.SetMaxRows(20);
+        w = g.Handle();
+        for (std::int32_t r = 1; r <= 5; ++r)
+            for (std::int32_t c = 1; c <= 4; ++c) g.SetData(c, r, Cell(c, r));
+        g.LastDataRow = 5;
+        SSSetActiveCell(w, 1, 3);
+        g.OnVSaveData = [this](TCustomFSpread*, std::int32_t row, void*, std::uint16_t) {
+            saved.push_back(row);
+            return !refuse.count(row);
+        };
+    }
+    ~Pasting() { SetExceptionHandler(nullptr); }
+    Pasting(const Pasting&) = delete;
+    Pasting& operator=(const Pasting&) = delete;
+
+    static std::string Cell(std::int32_t c, std::int32_t r) { return "r" + std::to_string(r) + "c" + std::to_string(c); }
+    void Select(std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2) {
+        const SS_CELLCOORD ul{c, r}, lr{c2, r2};
+        SSSetSelectBlock(w, &ul, &lr);
+    }
+    // The cells of a block, row by row, cells joined by '|'.
+    std::vector<std::string> Rows(std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2) {
+        std::vector<std::string> out;
+        for (std::int32_t row = r; row <= r2; ++row) {
+            std::string line;
+            for (std::int32_t col = c; col <= c2; ++col) line += (col > c ? "|" : "") + g.GetData(col, row);
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    TestGrid g;
+    HWND w = nullptr;
+    std::vector<std::int32_t> saved;
+    std::set<std::int32_t> refuse;
+};
+
+using Lines = std::vector<std::string>;
+
+// ---- Paste ----------------------------------------------------------------------------------------------------
+
+TEST(Paste, ATextTilesTheSelectedBlockThatIsAMultipleOfItsSize) {
+    Pasting p;
+    PutBlock("x\ty\r\n");
+    p.Select(1, 2, 4, 4);  // 3 rows of 4 columns: 6 tiles of 1 x 2
+    EXPECT_TRUE(p.g.Paste());
+    EXPECT_EQ(p.Rows(1, 1, 4, 5), (Lines{"r1c1|r1c2|r1c3|r1c4", "x|y|x|y", "x|y|x|y", "x|y|x|y", "r5c1|r5c2|r5c3|r5c4"}));
+    EXPECT_EQ(p.saved, (std::vector<std::int32_t>{2, 3, 4}));
+    EXPECT_EQ(p.g.LastDataRow, 5);
+    EXPECT_FALSE(p.g.InPaste);
+    EXPECT_FALSE(p.g.ControlDataOnChange());
+}
+
+TEST(Paste, ABlockThatTheTextDoesNotTileIsRefusedWithAMessage) {
+    Pasting p;
+    PutBlock("x\ty\r\n");
+    p.Select(1, 2, 3, 4);  // 3 columns for a text of 2
+    BoxCloser box;
+    EXPECT_FALSE(p.g.Paste());
+    EXPECT_EQ(box.text, "Impossible de coller le presse-papier");
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(p.Rows(1, 2, 3, 2), (Lines{"r2c1|r2c2|r2c3"}));
+    EXPECT_TRUE(p.saved.empty());
+}
+
+TEST(Paste, WithoutABlockTheTextsSizeAtTheActiveCell) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool plain;
+        Lines rows3to5;
+    } cases[] = {
+        {"two rows", "p\tq\r\ns\tt\r\n", false, {"p|q|r3c3|r3c4", "s|t|r4c3|r4c4", "r5c1|r5c2|r5c3|r5c4"}},
+        {"quotes", "\"a\"\"b\"\t\"x\"rest\t\"\"\tplain\"q\"\r\n", false,
+         {"a\"b|x||plain\"q\"", "r4c1|r4c2|r4c3|r4c4", "r5c1|r5c2|r5c3|r5c4"}},
+        {"another program's lines", "l\tm\nn\to", true, {"l|m|r3c3|r3c4", "n|o|r4c3|r4c4", "r5c1|r5c2|r5c3|r5c4"}},
+        {"an empty clipboard", "", false, {"r3c1|r3c2|r3c3|r3c4", "r4c1|r4c2|r4c3|r4c4", "r5c1|r5c2|r5c3|r5c4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pasting p;
+        if (c.plain)
+            PutText(c.text.c_str());
+        else
+            PutBlock(c.text);
+        EXPECT_TRUE(p.g.Paste());
+        EXPECT_EQ(p.Rows(1, 3, 4, 5), c.rows3to5);
+    }
+}
+
+TEST(Paste, LockedCellsKeepTheirTexts) {
+    Pasting p;
+    p.g.SetLock(2, 3, true);
+    PutBlock("p\tq\tr\r\n");
+    EXPECT_TRUE(p.g.Paste());
+    EXPECT_EQ(p.Rows(1, 3, 4, 3), (Lines{"p|r3c2|r|r3c4"}));
+}
+
+TEST(Paste, OnPasteValueMayChangeOrKeepEachValueAndEveryRowIsStored) {
+    Pasting p;
+    std::vector<std::string> offered;
+    p.g.OnPasteValue = [&](TCustomFSpread*, std::int32_t c, std::int32_t r, std::string& value) {
+        offered.push_back(Pasting::Cell(c, r) + "=" + value);
+        if (c == 2) value = "changed";
+        return c != 2;  // true: the cell is not written
+    };
+    PutBlock("p\tq\r\ns\tt\r\n");
+    EXPECT_TRUE(p.g.Paste());
+    EXPECT_EQ(offered, (Lines{"r3c1=p", "r3c2=q", "r4c1=s", "r4c2=t"}));
+    EXPECT_EQ(p.Rows(1, 3, 2, 4), (Lines{"r3c1|changed", "r4c1|changed"}));
+    EXPECT_EQ(p.saved, (std::vector<std::int32_t>{3, 4}));
+}
+
+TEST(Paste, OnlyAtADataRowOrTheFirstFreeOne) {
+    for (const std::int32_t row : {6, 7}) {
+        SCOPED_TRACE(row);
+        Pasting p;
+        PutBlock("p\r\n");
+        SSSetActiveCell(p.w, 1, row);
+        BoxCloser box;
+        EXPECT_EQ(p.g.Paste(), row == 6);
+        EXPECT_EQ(p.g.GetData(1, 7), "");
+        EXPECT_EQ(box.text, "");
+        EXPECT_EQ(p.g.LastDataRow, row == 6 ? 6 : 5);
+    }
+}
+
+TEST(Paste, TheStoringOfEachRowRaisesTheChangeWithTheRowsDefaults) {
+    Pasting p;
+    p.g.Columns()[3].SetValidEmpty(false);
+    std::vector<std::string> changes;
+    p.g.OnChange = [&](TCustomFSpread* g, std::int32_t c, std::int32_t r) {
+        changes.push_back(std::to_string(c) + "," + std::to_string(r) + " " + g->GetData(4, r));
+    };
+    PutBlock("p\tq\r\n");
+    SSSetActiveCell(p.w, 1, 6);
+    EXPECT_TRUE(p.g.Paste());
+    EXPECT_EQ(changes, (Lines{"-1,6 A"}));  // the required empty cell got its default first
+    EXPECT_EQ(p.g.LastDataRow, 6);
+    EXPECT_EQ(p.g.PendingRow, 0);
+}
+
+TEST(Paste, ARowThatIsNotStoredFailsThePasteAndTheAddedRowsGo) {
+    struct Case {
+        const char* name;
+        std::int32_t at;     // the active row
+        std::int32_t fails;  // the row refused, or 0 for OnChange raising at row 6
+        std::string message;
+        Lines rows3to7;
+        std::int32_t pending;
+    } cases[] = {
+        {"a data row refused", 3, 4, "La ligne 4 n'a pas été enregistrée",
+         {"p|r3c2|r3c3|r3c4", "p|r4c2|r4c3|r4c4", "p|r5c2|r5c3|r5c4", "|||", "|||"}, 4},
+        {"an added row refused", 5, 6, "La ligne 6 n'a pas été enregistrée",
+         {"r3c1|r3c2|r3c3|r3c4", "r4c1|r4c2|r4c3|r4c4", "p|r5c2|r5c3|r5c4", "|||", "|||"}, 0},
+        {"a failing change", 5, 0, "pas de ligne 6",
+         {"r3c1|r3c2|r3c3|r3c4", "r4c1|r4c2|r4c3|r4c4", "p|r5c2|r5c3|r5c4", "|||", "|||"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pasting p;
+        if (c.fails) p.refuse.insert(c.fails);
+        if (!c.fails)
+            p.g.OnChange = [](TCustomFSpread*, std::int32_t, std::int32_t r) {
+                if (r == 6) throw std::runtime_error("pas de ligne 6");
+            };
+        p.g.LastError = "an earlier edit's failure";  // not this paste's
+        PutBlock("p\r\np\r\np\r\n");
+        SSSetActiveCell(p.w, 1, c.at);
+        try {
+            p.g.Paste();
+            ADD_FAILURE() << "no failure";
+        } catch (const EDataChangeError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_EQ(p.Rows(1, 3, 4, 7), c.rows3to7);
+        EXPECT_EQ(p.g.LastDataRow, 5);
+        EXPECT_EQ(p.g.PendingRow, c.pending);
+        EXPECT_TRUE(p.g.LastError.empty());
+        EXPECT_FALSE(p.g.Busy);
+        EXPECT_FALSE(p.g.InPaste);
+        EXPECT_FALSE(p.g.ControlDataOnChange());
+    }
+}
+
+TEST(Paste, ListOnlyDropDownCellsOfEveryBandTakeThePastedText) {
+    TestGrid g;
+    g.Columns().Add(TColumnDef{.Text = "L", .Kind = TColumnKind::Combo(trsPChar, 10)});
+    g.SetColumnPickList(1, "un\ndeux");
+    PutBlock("trois\r\n");
+    const SS_CELLCOORD ul{1, 1}, lr{1, 3};
+    SSSetSelectBlock(g.Handle(), &ul, &lr);
+    EXPECT_TRUE(g.PasteDefault());
+    EXPECT_EQ(g.GetData(1, 1), "trois");
+    EXPECT_EQ(g.GetData(1, 3), "trois");
+    g.SetData(1, 2, "quatre");  // list-only again
+    EXPECT_EQ(g.GetData(1, 2), "trois");
+}
+
+// ---- Copy, cut, delete -----------------------------------------------------------------------------------------
+
+TEST(Copy, PutsTheBlockInBothFormats) {
+    Pasting p;
+    p.Select(2, 2, 3, 3);
+    EXPECT_TRUE(p.g.Copy());
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(mime);
+    EXPECT_EQ(mime->data(QLatin1String(SS_MIME_BLOCK)).toStdString(), "r2c2\tr2c3\r\nr3c2\tr3c3\r\n");
+    EXPECT_EQ(mime->text().toStdString(), "B\tC\r\nr2c2\tr2c3\r\nr3c2\tr3c3\r\n");
+    // The same block pasted elsewhere.
+    p.Select(1, 4, 2, 5);
+    EXPECT_TRUE(p.g.Paste());
+    EXPECT_EQ(p.Rows(1, 4, 2, 5), (Lines{"r2c2|r2c3", "r3c2|r3c3"}));
+}
+
+TEST(Copy, ABlockBelowTheDataCopiesAndCutsNothing) {
+    Pasting p;
+    PutText("kept");
+    p.Select(1, 6, 4, 7);
+    EXPECT_FALSE(p.g.Copy());
+    EXPECT_FALSE(p.g.Cut());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_EQ(p.g.LastDataRow, 5);
+}
+
+TEST(Copy, ACutCopiesThenDeletesTheRows) {
+    Pasting p;
+    p.Select(1, 2, 4, 3);
+    EXPECT_TRUE(p.g.Cut());
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QLatin1String(SS_MIME_BLOCK)).toStdString(),
+              "r2c1\tr2c2\tr2c3\tr2c4\r\nr3c1\tr3c2\tr3c3\tr3c4\r\n");
+    EXPECT_EQ(p.Rows(1, 2, 1, 4), (Lines{"r4c1", "r5c1", ""}));
+    EXPECT_EQ(p.g.LastDataRow, 3);
+}
+
+TEST(Copy, TheEventsMayTakeTheActionsOver) {
+    Pasting p;
+    std::vector<std::string> seen;
+    const auto take = [&](const char* what, bool handled) {
+        return [&seen, what, handled](TCustomFSpread*, std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2,
+                                      bool& h) {
+            seen.push_back(std::string(what) + " " + Pasting::Cell(c, r) + "-" + Pasting::Cell(c2, r2));
+            h = handled;
+            return true;
+        };
+    };
+    PutText("kept");
+    p.g.OnCopy = take("Copy", true);
+    p.g.OnPaste = take("Paste", true);
+    p.g.OnDel = take("Del", false);
+    EXPECT_TRUE(p.g.Copy());
+    EXPECT_TRUE(p.g.Paste());
+    p.Select(1, 2, 4, 2);
+    EXPECT_TRUE(p.g.DeleteBlockData());  // not handled: the rows are deleted
+    EXPECT_EQ(seen, (Lines{"Copy r3c1-r3c1", "Paste r3c1-r3c1", "Del r2c1-r2c4"}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_EQ(p.g.GetData(1, 2), "r3c1");
+}
+
+TEST(Delete, WithoutABlockTheBackspaceKey) {
+    Pasting p;
+    EXPECT_FALSE(p.g.DeleteBlockData());
+    std::string text = "?";
+    EXPECT_TRUE(SSGetEditText(p.w, &text, nullptr));
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(p.g.GetData(1, 3), "r3c1");  // until the edit ends
+}
+
+TEST(ClipText, SizeHeaderTextAndWideBlock) {
+    struct Case {
+        const char* text;
+        std::int32_t rows, cols;
+    } cases[] = {{"", 1, 1}, {"a", 1, 1}, {"a\tb\r\n", 1, 2}, {"a\tb\r\nc\r\n", 2, 2}, {"a\tb\nc\td\n", 1, 3}};
+    for (const Case& c : cases) {
+        std::int32_t rows = 0, cols = 0;
+        EXPECT_TRUE(TCustomFSpread::ClipTextSize(c.text, rows, cols));
+        EXPECT_EQ(rows, c.rows) << c.text;
+        EXPECT_EQ(cols, c.cols) << c.text;
+    }
+    std::int32_t rows = 7, cols = 7;
+    EXPECT_FALSE(TCustomFSpread::ClipTextSize(nullptr, rows, cols));
+    EXPECT_EQ(rows, 7);
+
+    Pasting p;
+    EXPECT_EQ(p.g.BlockToText(2, 3), "B\tC\r\n");
+    EXPECT_EQ(p.g.BlockToText(3, -1), "C\tD\r\n");
+    EXPECT_EQ(p.g.BlockToText(0, 0), "A\r\n");  // the active column
+
+    const HGLOBAL wide = TCustomFSpread::StringToGlobal(u"é1");
+    EXPECT_EQ(GlobalSize(wide), 6u);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(GlobalLock(wide))), u"é1");
+    GlobalUnlock(wide);
+    GlobalFree(wide);
+}
+
+}  // namespace
+}  // namespace trev::test
