@@ -2,9 +2,9 @@
 // rows with the switch sheet's 61 columns, painted through the control (its
 // paint hook assigned), and a page down whose new rows the application
 // loads as records (TransferRow, as the data sheets bind them), against
-// painting as many plain text cells with QPainter alone. Offscreen: the
-// grid paints into its window's backing store, the plain cells into an
-// image of the same size.
+// painting as many plain text cells with QPainter alone. Offscreen, both
+// into an image of the view's size (the copy of a window to the screen is
+// the platform's, the same for any widget, and left out).
 //
 // Run: GridControlBench [google benchmark options]
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
         g.SetVirtualMaxRows(kRows);
         record = fixture::InterrupteurComplet();
         g.OnVReadData = [this](TCustomFSpread* sender, SS_QUERYDATA* q) {
+            const auto start = std::chrono::steady_clock::now();
             const std::int32_t first = q->Row, count = q->RowsNeeded;
             for (std::int32_t r = first; r < first + count; ++r) {
                 record.Calibre = 1 + r % 1000;
@@ -46,6 +48,7 @@ public:
             }
             q->RowsLoaded = count;
             loaded += count;
+            loading += std::chrono::steady_clock::now() - start;
             return true;
         };
         g.OnPaint = [this](TCustomFSpread*, QPainter* canvas, const QRect& r) {
@@ -55,13 +58,14 @@ public:
         };
         g.show();
         QApplication::processEvents();
+        image = QImage(Port()->size(), QImage::Format_ARGB32_Premultiplied);
     }
     QWidget* Port() const { return g.View()->viewport(); }
-    // A frame: the view's paint on screen, then the posted messages (the
+    // A frame: the view's paint, then the grid's posted messages (the
     // loading batch turns the redraw switch back on through one of them).
     void Paint() {
-        Port()->repaint();
-        QApplication::processEvents();
+        Port()->render(&image);
+        SSDispatchPostedMessages();
     }
     std::int32_t VisibleCells() {
         std::int32_t right = 0, bottom = 0, left = 0, top = 0;
@@ -72,7 +76,9 @@ public:
 
     TFSpread7 g;
     TInterrupteurRec record;
+    QImage image;
     std::int64_t loaded = 0, hooks = 0;
+    std::chrono::steady_clock::duration loading{};
 };
 
 void BM_PaintScreen(benchmark::State& state) {
@@ -96,6 +102,9 @@ void BM_ScrollPage(benchmark::State& state) {
     }
     state.counters["cells"] = grid.VisibleCells();
     state.counters["rows_loaded"] = static_cast<double>(grid.loaded);
+    // The application's share: the records of the rows loaded, per page.
+    state.counters["load_ms"] = benchmark::Counter(std::chrono::duration<double, std::milli>(grid.loading).count(),
+                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMillisecond);
 
@@ -118,7 +127,7 @@ void PlainTextCells(benchmark::State& state) {
             cells.push_back({QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1)),
                              QString::fromStdString(grid.g.GetData(c, r))});
         }
-    QImage image(grid.Port()->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(grid.image.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter p(&image);
         p.setFont(grid.g.View()->font());
