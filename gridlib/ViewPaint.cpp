@@ -377,8 +377,8 @@ bool ViewPainter::Cell(SSWindow* w, QPainter& p, const Colours& c, std::int32_t 
 }
 
 void ViewPainter::Line(QPainter& p, const QRect& inner, int align, std::string_view text) {
-    // A screen of new texts at most is laid out between two clearings.
-    constexpr std::size_t kKept = 8192;
+    // A few screens' worth of texts are kept; then the store starts afresh.
+    constexpr std::size_t kKept = 4096;
     std::string key(reinterpret_cast<const char*>(&current_), sizeof current_);
     key += text;
     auto it = lines_.find(key);
