@@ -347,6 +347,34 @@ TEST_F(ViewTest, TheClipboardKeysRoundTripABlockThroughTheSystemClipboardInBothF
     EXPECT_EQ(Data(1, 6), "");
 }
 
+// A text wider than its cell, left or right aligned, is cut at the cell's
+// edges (the right-aligned one would run over the cell painted before it);
+// a cell emptied shows no text.
+TEST_F(ViewTest, TextsAreCutAtTheirCellsEdgesAndFollowTheirChanges) {
+    SS_CELLTYPE ct;
+    SSSetCellType(w, 2, -1, SSSetTypeEdit(w, &ct, SS_ALIGN_HRIGHT, 0, SS_CHRSET_CHR, SS_CASE_NOCASE));
+    SSSetColWidth(w, 1, 3);
+    SSSetColWidth(w, 2, 3);
+    SSSetData(w, 1, 1, "WWWWWWWWWWWWWWWW");
+    SSSetData(w, 2, 2, "WWWWWWWWWWWWWWWW");
+    Show();
+    auto inked = [&](const QRect& r) {
+        const QImage shot = Port()->grab(r).toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) n += shot.pixelColor(x, y).lightness() < 100;
+        return n;
+    };
+    const QRect right = Rect(2, 1).adjusted(1, 1, -1, -1), left = Rect(1, 2).adjusted(1, 1, -1, -1);
+    EXPECT_EQ(inked(right), 0);  // nothing of cell (1, 1) beyond its right edge
+    EXPECT_EQ(inked(left), 0);   // nor of the right-aligned (2, 2) beyond its left one
+    EXPECT_GT(inked(Rect(1, 1)), 0);
+    EXPECT_GT(inked(Rect(2, 2)), 0);
+    SSSetData(w, 1, 1, "");
+    QApplication::processEvents();
+    EXPECT_EQ(inked(Rect(1, 1).adjusted(3, 3, -3, -3)), 0);  // inside the active cell's frame
+}
+
 TEST_F(ViewTest, NothingIsPaintedWhileRedrawIsOffAndOnePaintFollowsWhenItComesBack) {
     Show();
     Recorder rec(w);
