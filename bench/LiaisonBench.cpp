@@ -223,19 +223,7 @@ void BM_TransferRowMode1_Brut(benchmark::State& state) {
 }
 BENCHMARK(BM_TransferRowMode1_Brut)->Unit(benchmark::kMillisecond);
 
-// 10000 switch records, the count in front.
-std::vector<std::uint8_t> Interrupteurs() {
-    constexpr std::int32_t n = 10000;
-    std::vector<std::uint8_t> all(4 + 392 * static_cast<std::size_t>(n));
-    std::memcpy(all.data(), &n, 4);
-    TInterrupteurRec r = fixture::InterrupteurComplet();
-    for (std::int32_t k = 0; k < n; ++k) {
-        r.Calibre = 1 + k % 1000;
-        r.NoAsIcmDisj = k;
-        std::memcpy(all.data() + 4 + 392 * static_cast<std::size_t>(k), &r, 392);
-    }
-    return all;
-}
+std::vector<std::uint8_t> Interrupteurs() { return fixture::Interrupteurs(10000); }
 
 void BM_TransferAllSwitchesIn(benchmark::State& state) {
     const std::vector<std::uint8_t> all = Interrupteurs();

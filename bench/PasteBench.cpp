@@ -1,8 +1,8 @@
 // The grid's paste on the switch sheet's grid (61 columns): a clip text of
 // 1000 switch rows pasted through the clipboard, with the paste's events,
-// empty-cell defaults and the storing of every row, beside the library's
-// SSClipIn of the same text into the same grid without any of them (the
-// ratio asked is below 5).
+// empty-cell defaults and the storing of every row (and as the Ctrl+V key
+// pastes, without the defaults), beside the library's SSClipIn of the same
+// text into the same grid without any of them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,14 +25,7 @@ constexpr std::int32_t kRows = 1000;
 // The clip text of 1000 switch rows, as the grid copies it.
 const std::string& ClipText() {
     static const std::string text = [] {
-        std::vector<std::uint8_t> all(4 + 392 * static_cast<std::size_t>(kRows));
-        std::memcpy(all.data(), &kRows, 4);
-        TInterrupteurRec r = fixture::InterrupteurComplet();
-        for (std::int32_t k = 0; k < kRows; ++k) {
-            r.Calibre = 1 + k % 1000;
-            r.NoAsIcmDisj = k;
-            std::memcpy(all.data() + 4 + 392 * static_cast<std::size_t>(k), &r, 392);
-        }
+        std::vector<std::uint8_t> all = fixture::Interrupteurs(kRows);
         TFSpread7 g;
         g.SetMaxRows(kRows);
         fixture::GrilleInterrupteur(g);
@@ -56,7 +49,9 @@ struct Grille {
     }
 };
 
-void BM_PasteSwitches(benchmark::State& state) {
+// Paste (the defaults of each pasted row's empty cells forced on), or the
+// Ctrl+V key's PasteDefault (the grid's own setting: off).
+void Paste(benchmark::State& state, bool defaults) {
     auto* mime = new QMimeData;
     mime->setData(QLatin1String(gridlib::SS_MIME_BLOCK), QByteArray::fromStdString(ClipText()));
     QGuiApplication::clipboard()->setMimeData(mime);
@@ -64,7 +59,7 @@ void BM_PasteSwitches(benchmark::State& state) {
         state.PauseTiming();
         auto grille = std::make_unique<Grille>();
         state.ResumeTiming();
-        const bool pasted = grille->g.Paste();
+        const bool pasted = defaults ? grille->g.Paste() : grille->g.PasteDefault();
         state.PauseTiming();
         if (!pasted || grille->stored != kRows || grille->g.GetData(61, kRows).empty())
             state.SkipWithError("the rows were not pasted");
@@ -73,10 +68,9 @@ void BM_PasteSwitches(benchmark::State& state) {
     }
     state.counters["rows"] = kRows;
 }
-BENCHMARK(BM_PasteSwitches)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same text written into the same grid by the library alone.
-void BM_PasteSwitches_Brut(benchmark::State& state) {
+void ClipIn(benchmark::State& state) {
     const std::string& text = ClipText();
     for (auto _ : state) {
         state.PauseTiming();
@@ -91,7 +85,15 @@ void BM_PasteSwitches_Brut(benchmark::State& state) {
     }
     state.counters["rows"] = kRows;
 }
+
+void BM_PasteSwitches(benchmark::State& state) { Paste(state, true); }
+void BM_PasteSwitches_Brut(benchmark::State& state) { ClipIn(state); }
+void BM_CtrlVSwitches(benchmark::State& state) { Paste(state, false); }
+void BM_CtrlVSwitches_Brut(benchmark::State& state) { ClipIn(state); }
+BENCHMARK(BM_PasteSwitches)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PasteSwitches_Brut)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CtrlVSwitches)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CtrlVSwitches_Brut)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -60,22 +60,34 @@ std::string ClipboardText() {
 }
 
 // The lines of a clip text (ended by CR LF, CR or LF), each split at its
-// TABs.
-std::vector<std::vector<std::string_view>> SplitClipText(std::string_view text) {
-    std::vector<std::vector<std::string_view>> lines;
+// TABs: the fields of line r are fields[starts[r]] to fields[starts[r + 1]].
+struct TClipLines {
+    std::vector<std::string_view> fields;
+    std::vector<std::size_t> starts{0};
+    std::size_t Count() const { return starts.size() - 1; }
+    std::string_view Field(std::size_t line, std::size_t c) const {
+        const std::size_t at = starts[line] + c;
+        return at < starts[line + 1] ? fields[at] : std::string_view();
+    }
+};
+
+TClipLines SplitClipText(std::string_view text) {
+    TClipLines lines;
+    lines.fields.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t')) + 1 +
+                         static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) end = text.size();
-        std::vector<std::string_view>& fields = lines.emplace_back();
         for (std::size_t from = pos;;) {
             const std::size_t tab = text.find('\t', from);
             if (tab == std::string_view::npos || tab >= end) {
-                fields.push_back(text.substr(from, end - from));
+                lines.fields.push_back(text.substr(from, end - from));
                 break;
             }
-            fields.push_back(text.substr(from, tab - from));
+            lines.fields.push_back(text.substr(from, tab - from));
             from = tab + 1;
         }
+        lines.starts.push_back(lines.fields.size());
         pos = end;
         if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
     }
@@ -126,36 +138,35 @@ void BlockOrActiveCell(TCustomFSpread& grid, CellPair& ul, CellPair& lr) {
     }
 }
 
+// The block offered to the event: its result when it took the action over
+// (Handled), else the default action's.
+template <class Action>
+bool Offer(TCustomFSpread& grid, const TClipBoardEvent& event, const CellPair& ul, const CellPair& lr, Action action) {
+    if (!event) return action();
+    bool handled = false;
+    const bool result = event(&grid, ul.Col, ul.Row, lr.Col, lr.Row, handled);
+    return handled ? result : action();
+}
+
+template <class Action>
+bool OfferBlock(TCustomFSpread& grid, const TClipBoardEvent& event, Action action) {
+    if (!event) return action();
+    CellPair ul{}, lr{};
+    BlockOrActiveCell(grid, ul, lr);
+    return Offer(grid, event, ul, lr, action);
+}
+
 }  // namespace
 
 bool TCustomFSpread::Paste() {
     TFlagScope controlData(FControlDataOnChange, true);
     TFlagScope inPaste(InPaste, true);
-    if (!OnPaste) return PasteDefault();
-    CellPair ul{}, lr{};
-    BlockOrActiveCell(*this, ul, lr);
-    bool handled = false;
-    const bool result = OnPaste(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
-    return handled ? result : PasteDefault();
+    return OfferBlock(*this, OnPaste, [this] { return PasteDefault(); });
 }
 
-bool TCustomFSpread::Copy() {
-    if (!OnCopy) return CopyDefault();
-    CellPair ul{}, lr{};
-    BlockOrActiveCell(*this, ul, lr);
-    bool handled = false;
-    const bool result = OnCopy(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
-    return handled ? result : CopyDefault();
-}
+bool TCustomFSpread::Copy() { return OfferBlock(*this, OnCopy, [this] { return CopyDefault(); }); }
 
-bool TCustomFSpread::Cut() {
-    if (!OnCut) return CutDefault();
-    CellPair ul{}, lr{};
-    BlockOrActiveCell(*this, ul, lr);
-    bool handled = false;
-    const bool result = OnCut(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
-    return handled ? result : CutDefault();
-}
+bool TCustomFSpread::Cut() { return OfferBlock(*this, OnCut, [this] { return CutDefault(); }); }
 
 bool TCustomFSpread::DeleteBlockData() {
     CellPair ul{}, lr{};
@@ -163,10 +174,7 @@ bool TCustomFSpread::DeleteBlockData() {
         SSSendMessage(Handle(), WM_CHAR, 8, 0);  // as the backspace key
         return false;
     }
-    if (!OnDel) return DeleteSelectedRows();
-    bool handled = false;
-    const bool result = OnDel(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
-    return handled ? result : DeleteSelectedRows();
+    return Offer(*this, OnDel, ul, lr, [this] { return DeleteSelectedRows(); });
 }
 
 // ---- Paste ------------------------------------------------------------------------------------------------------
@@ -215,14 +223,13 @@ bool TCustomFSpread::PasteDefault() {
     const auto lines = SplitClipText(text);
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
         for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
-            for (std::size_t r = 0; r < lines.size(); ++r)
+            for (std::size_t r = 0; r < lines.Count(); ++r)
                 for (std::int32_t c = 0; c < clipCols; ++c) {
                     const auto col = static_cast<std::int32_t>(c0 + c);
                     const auto row = static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r));
                     if (GetLock(col, row)) continue;
                     if (row > maxRows || col > maxCols) break;
-                    const std::vector<std::string_view>& fields = lines[r];
-                    std::string value = Unquote(static_cast<std::size_t>(c) < fields.size() ? fields[c] : "");
+                    std::string value = Unquote(lines.Field(r, static_cast<std::size_t>(c)));
                     if (!OnPasteValue || !OnPasteValue(this, col, row, value)) SetData(col, row, value);
                     RowChanged = true;
                 }

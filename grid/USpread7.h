@@ -477,9 +477,9 @@ public:
     // Pastes the clipboard's clip text over the selected block (tiled: the
     // block must be a whole multiple of the text's size, else the refusal
     // message shows) or at the active cell, lets OnPasteValue vet each
-    // value, then stores every pasted row. A row whose storing failed raises
-    // EDataChangeError after the rows the paste added were removed. False
-    // when nothing was pasted.
+    // value, then stores every pasted row of the grid. A row whose storing
+    // failed raises EDataChangeError after the rows the paste added were
+    // removed. False when nothing was pasted.
     virtual bool PasteDefault();
     // Puts the block's clip text on the clipboard (the private block format,
     // and the header line with the block as plain text); false for a block

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTranslator>
 #include <QWidget>
+#include <utility>
 
 namespace trev {
 namespace {
@@ -19,6 +20,8 @@ QPointer<QWidget>& MainForm() {
 
 // Where Debian's Wine fonts lie.
 constexpr const char* kDossierPolicesWine = "/usr/share/wine/fonts/";
+
+// What HandleException calls in place of the box.
 std::function<void(const std::string&)>& ExceptionHandler() {
     static std::function<void(const std::string&)> handler;
     return handler;

@@ -196,6 +196,19 @@ TEST(Paste, OnlyAtADataRowOrTheFirstFreeOne) {
     }
 }
 
+TEST(Paste, ATextLongerThanTheGridStoresTheGridsRowsOnly) {
+    Pasting p;
+    std::string text;
+    for (int r = 0; r < 16; ++r) text += "p\r\n";
+    PutBlock(text);
+    SSSetActiveCell(p.w, 1, 6);  // rows 6 to 21 of a grid of 20
+    EXPECT_TRUE(p.g.Paste());
+    EXPECT_EQ(p.saved.size(), 15u);
+    EXPECT_EQ(p.saved.back(), 20);
+    EXPECT_EQ(p.g.GetData(1, 20), "p");
+    EXPECT_EQ(p.g.LastDataRow, 20);
+}
+
 TEST(Paste, TheStoringOfEachRowRaisesTheChangeWithTheRowsDefaults) {
     Pasting p;
     p.g.Columns()[3].SetValidEmpty(false);

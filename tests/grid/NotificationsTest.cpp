@@ -491,14 +491,18 @@ TEST(Notifications, RecordsWithFieldsInAndOut) {
     fetch.Col = 2, fetch.Row = 3;
     std::strcpy(fetch.Text, "cellule");
     SSSendMessage(s.w, SSM_TEXTTIPFETCH, 0, reinterpret_cast<LPARAM>(&fetch));
-    EXPECT_EQ(fetch.ShowTip, LibTrue);
-    EXPECT_EQ(fetch.MultiLine, 1);
-    EXPECT_EQ(fetch.TipWidth, 120);
-    ASSERT_NE(fetch.TextBlock, 0u);
-    EXPECT_EQ(GlobalSize(fetch.TextBlock), 4u);
-    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(fetch.TextBlock)), 4), std::string("abc\0", 4));
-    GlobalUnlock(fetch.TextBlock);
-    GlobalFree(fetch.TextBlock);
+    // (The record is packed: its fields are read through copies.)
+    const LongBool show = fetch.ShowTip;
+    const std::int16_t multi = fetch.MultiLine, width = fetch.TipWidth;
+    const HGLOBAL block = fetch.TextBlock;
+    EXPECT_EQ(show, LibTrue);
+    EXPECT_EQ(multi, 1);
+    EXPECT_EQ(width, 120);
+    ASSERT_NE(block, 0u);
+    EXPECT_EQ(GlobalSize(block), 4u);
+    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(block)), 4), std::string("abc\0", 4));
+    GlobalUnlock(block);
+    GlobalFree(block);
 
     // A query of virtual rows without OnQueryData: 0 when VReadData agrees.
     s.g.OnVReadData = [](TCustomFSpread*, SS_QUERYDATA*) { return false; };
@@ -511,9 +515,10 @@ TEST(Notifications, RecordsWithFieldsInAndOut) {
                              LongBool& cancel) { action = 2, dataOnly = LibTrue, cancel = LibTrue; };
     SS_DRAGDROPBLOCK drag{};
     SSSendMessage(s.w, SSM_DRAGDROPBLOCK, 0, reinterpret_cast<LPARAM>(&drag));
-    EXPECT_EQ(drag.Action, 2);
-    EXPECT_EQ(drag.DataOnly, LibTrue);
-    EXPECT_EQ(drag.Cancel, LibTrue);
+    const LongBool action = drag.Action, dataOnly = drag.DataOnly, cancel = drag.Cancel;
+    EXPECT_EQ(action, 2);
+    EXPECT_EQ(dataOnly, LibTrue);
+    EXPECT_EQ(cancel, LibTrue);
 
     // Numbers in place of records, and halves of one number.
     std::vector<std::string> seen;
