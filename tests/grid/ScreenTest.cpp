@@ -296,13 +296,14 @@ TEST_F(ScreenTest, TextTipShowsACellsTextThatDoesNotFitInTheCellsFont) {
     QTest::qWait(60);
     EXPECT_EQ(shownTip(), nullptr);
     QTest::mouseMove(Port(), QPoint(other.left + 4, other.top + 4));
+    QTest::qWait(60);  // (a window system delivers the move later)
     g.SetTextTip(20);
     QTest::mouseMove(Port(), QPoint(rc.left + 4, rc.top + 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownTip() != nullptr; }, 1000));
     EXPECT_EQ(shownTip()->text(), QStringLiteral("Disjoncteur différentiel tétrapolaire"));
     EXPECT_EQ(shownTip()->font().family(), cells.family());
     QTest::mouseMove(Port(), QPoint(other.left + 4, other.top + 4));
-    EXPECT_EQ(shownTip(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip() == nullptr; }, 1000));
 }
 
 TEST_F(ScreenTest, ButtonsDownRaiseOnMouseDownAfterTheLibraryTookTheClick) {

@@ -416,9 +416,13 @@ TEST_F(ViewTest, RowsLoadedForAPaintInARedrawBatchAreNotPaintedTwice) {
     };
     Show();
     QTest::qWait(30);
-    EXPECT_GE(Count(rec, SSM_QUERYDATA), 1u);
-    EXPECT_EQ(Count(rec, WM_PAINT), 1u);
     EXPECT_EQ(Data(1, 2), "chargé");
+    // A page down brings rows never asked: one paint loads and shows them.
+    rec.log.clear();
+    SSUserScroll(w, SS_TRUE, SB_PAGEDOWN);
+    QTest::qWait(30);
+    EXPECT_EQ(Count(rec, SSM_QUERYDATA), 1u);
+    EXPECT_EQ(Count(rec, WM_PAINT), 1u);
 }
 
 // A procedure that handles WM_PAINT: the update rectangle comes with the
@@ -605,7 +609,7 @@ TEST_F(ViewTest, AResolvedTextTipShowsWhatTheFetchGave) {
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->text(), QStringLiteral("Astuce"));
     QTest::mouseMove(Port(), At(4, 4));
-    EXPECT_FALSE(tip->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }, 1000));  // (a window system moves later)
 }
 
 TEST_F(ViewTest, FontsAndCheckBoxPicturesComeFromTheResolversAndTheRowsFollowTheCellsFont) {
