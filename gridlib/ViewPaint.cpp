@@ -384,7 +384,11 @@ void ViewPainter::Line(QPainter& p, const QRect& inner, int align, std::string_v
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         if (lines_.size() >= kKept) lines_.clear();
-        QStaticText line(Utf8(text));
+        QString shown = Utf8(text);
+        // One line, as drawText's single-line mode shows it.
+        for (QChar& ch : shown)
+            if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) ch = QLatin1Char(' ');
+        QStaticText line(shown);
         line.setTextFormat(Qt::PlainText);
         line.prepare(p.transform(), p.font());
         it = lines_.emplace(std::move(key), std::move(line)).first;

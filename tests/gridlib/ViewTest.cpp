@@ -349,7 +349,7 @@ TEST_F(ViewTest, TheClipboardKeysRoundTripABlockThroughTheSystemClipboardInBothF
 
 // A text wider than its cell, left or right aligned, is cut at the cell's
 // edges (the right-aligned one would run over the cell painted before it);
-// a cell emptied shows no text.
+// a cell emptied shows no text; a line break shows as a blank.
 TEST_F(ViewTest, TextsAreCutAtTheirCellsEdgesAndFollowTheirChanges) {
     SS_CELLTYPE ct;
     SSSetCellType(w, 2, -1, SSSetTypeEdit(w, &ct, SS_ALIGN_HRIGHT, 0, SS_CHRSET_CHR, SS_CASE_NOCASE));
@@ -373,6 +373,12 @@ TEST_F(ViewTest, TextsAreCutAtTheirCellsEdgesAndFollowTheirChanges) {
     SSSetData(w, 1, 1, "");
     QApplication::processEvents();
     EXPECT_EQ(inked(Rect(1, 1).adjusted(3, 3, -3, -3)), 0);  // inside the active cell's frame
+    // A line break in a cell's text shows as a blank: one line.
+    SSSetData(w, 3, 1, "un\ndeux");
+    SSSetData(w, 3, 2, "un deux");
+    QApplication::processEvents();
+    EXPECT_EQ(Port()->grab(Rect(3, 1).adjusted(1, 1, -1, -1)).toImage(),
+              Port()->grab(Rect(3, 2).adjusted(1, 1, -1, -1)).toImage());
 }
 
 TEST_F(ViewTest, NothingIsPaintedWhileRedrawIsOffAndOnePaintFollowsWhenItComesBack) {
