@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <array>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace trev {
 namespace {
@@ -39,13 +39,13 @@ QPixmap Mark(int size, double ring, double arrowAt, double arrow, const std::vec
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(size / 2.0, size / 2.0);
-    QPainterPath ring_;
-    ring_.addEllipse(centre, ring, ring);
+    QPainterPath circle;
+    circle.addEllipse(centre, ring, ring);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::white, 3.0));
-    p.drawPath(ring_);
+    p.drawPath(circle);
     p.setPen(QPen(Qt::black, 1.2));
-    p.drawPath(ring_);
+    p.drawPath(circle);
     QPainterPath heads;
     heads.addEllipse(centre, 1.5, 1.5);
     for (const QPointF& d : directions) heads.addPolygon(ArrowHead(centre, d.x(), d.y(), arrowAt, arrow));
