@@ -3,11 +3,11 @@
 #include "gridlib/ViewPaint.h"
 
 #include <QPainter>
-#include <QtMath>
 #include <QStyle>
 #include <QStyleOption>
 #include <QVarLengthArray>
 #include <QWidget>
+#include <QtMath>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -379,6 +379,7 @@ bool ViewPainter::Cell(SSWindow* w, QPainter& p, const Colours& c, std::int32_t 
 void ViewPainter::Line(QPainter& p, const QRect& inner, int align, std::string_view text) {
     // A few screens' worth of texts are kept; then the store starts afresh.
     constexpr std::size_t kKept = 4096;
+    const int height = Font(current_).metrics.height();  // (before the store is looked into: it may forget)
     std::string key(reinterpret_cast<const char*>(&current_), sizeof current_);
     key += text;
     auto it = lines_.find(key);
@@ -394,8 +395,7 @@ void ViewPainter::Line(QPainter& p, const QRect& inner, int align, std::string_v
         it = lines_.emplace(std::move(key), std::move(line)).first;
     }
     const QStaticText& line = it->second;
-    const QFontMetrics& fm = Font(current_).metrics;
-    const int width = qCeil(line.size().width()), height = fm.height();
+    const int width = qCeil(line.size().width());
     int x = inner.left(), y = inner.top();
     if (align & Qt::AlignRight)
         x = inner.right() + 1 - width;
