@@ -126,6 +126,13 @@ using TByteSet = std::bitset<256>;
 enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 enum TShiftStateElement : std::uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateElement>;
+
+// A screen cursor by number (grid/Cursors.h): 0 the default one, 11 to 19
+// the panning cursors (the direction in which the grid scrolls).
+using TCursor = std::int16_t;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crPanning = 11, crPanning_N = 12, crPanning_S = 13, crPanning_W = 14, crPanning_NW = 15,
+                         crPanning_SW = 16, crPanning_E = 17, crPanning_NE = 18, crPanning_SE = 19;
 enum TDragState : std::uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
 
 using TNotifyEvent = std::function<void(TCustomFSpread* Sender)>;

@@ -15,6 +15,7 @@
 #include "common/TextCore.h"
 #include "common/Tools32.h"
 #include "grid/SpreadStream.h"
+#include "gridlib/SpreadView.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
 
@@ -134,6 +135,7 @@ void TCustomFSpread::CreateWnd() {
         Restoring = false;
     }
     InitSpread();
+    if (FView) FView->SetWindow(FHandle);
 }
 
 void TCustomFSpread::DestroyWnd() {
@@ -151,11 +153,13 @@ void TCustomFSpread::RecreateWnd() {
 
 void TCustomFSpread::showEvent(QShowEvent* event) {
     Handle();
+    MakeView();
     QWidget::showEvent(event);
 }
 
 void TCustomFSpread::resizeEvent(QResizeEvent* event) {
     if (FHandle) SSSetClientSize(FHandle, event->size().width(), event->size().height());
+    if (FView) FView->setGeometry(rect());  // the view gives the library its own client size
     QWidget::resizeEvent(event);
 }
 
@@ -180,6 +184,17 @@ void TCustomFSpread::Dispatch(TMessage& message) {
             break;
         case WM_REDRAWON: WMRedrawOn(message); break;
         case WM_PENDINGMESSAGE: WMPendingMessage(message); break;
+        case WM_PAINT: WMPaint(message); break;
+        case WM_ERASEBKGND: WMEraseBkgnd(message); break;
+        case WM_VSCROLL: WMVScroll(message); break;
+        case WM_HSCROLL: WMHScroll(message); break;
+        case CN_VSCROLL: CNVScroll(message); break;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP: MouseMessage(message); break;
         case WM_COMMAND: WMCommand(message); break;
         case WM_SIZE: WMSize(message); break;
         case WM_CHAR: WMChar(message); break;

@@ -7,7 +7,9 @@
 //
 // The control's message handler replaces its library window's procedure, so
 // it sees every message of the window (the library's notifications among
-// them) before the library does.
+// them) before the library does. On screen the control shows its window
+// through the library's view (gridlib/SpreadView.h), which turns the user's
+// input and the paints into the window's messages.
 //
 // Booleans go to the library as -1 and 0. Texts go to and come from the
 // library as the program's UTF-8 texts, unchanged.
@@ -15,6 +17,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -28,7 +31,14 @@
 #include "grid/SpreadTypes.h"
 #include "grid/fpSpread7.h"
 
+class QLabel;
+class QPixmap;
 class QStatusBar;
+class QTimer;
+
+namespace gridlib {
+class SpreadView;
+}
 
 namespace trev {
 
@@ -141,6 +151,13 @@ public:
     // The library window, created when it does not exist yet.
     HWND Handle();
     bool HandleAllocated() const { return FHandle != nullptr; }
+    // The visible grid that fills the control and takes its keyboard focus:
+    // made when the control is first shown (a grid that stays hidden has
+    // none), and kept across the re-creation of the window.
+    gridlib::SpreadView* View() const { return FView; }
+    // The cursor shown over the grid, by screen cursor number.
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor value);
     // Destroys the window, saving the published properties and the column
     // list, and creates it again at once, replaying them.
     void RecreateWnd();
@@ -271,6 +288,8 @@ public:
     // Highlights the header cells of the active column and row.
     bool HotTrack() const { return FHotTrack; }
     void SetHotTrack(bool value);
+    // Scrolling with the middle button held down: toward the side where the
+    // mouse lies, faster the farther it lies from where the button went down.
     bool Panning() const { return FPanning; }
     void SetPanning(bool value) { FPanning = value; }
     TSheets& Sheets() { return FSheets; }
@@ -368,6 +387,14 @@ public:
     // Hot track: moves the highlight to a column, a row (-1: none).
     void HotTrackCol(std::int32_t Col);
     void HotTrackRow(std::int32_t Row);
+
+    // ---- Panning ----------------------------------------------------------------------------------
+    // The lines scrolled a step for a distance in pixels from the panning's
+    // origin: 0 within 17 pixels, then one more each 18 pixels, doubled from 3.
+    static std::int32_t PanningSpeed(std::int32_t Distance);
+    // Copies the 24 x 24 pixels from (4, 4) of the bitmap onto the canvas
+    // around (X, Y); nothing without both.
+    static void DrawPanningMark(const QPixmap* Bitmap, QPainter* Canvas, std::int32_t X, std::int32_t Y);
 
     // ---- Record binding ------------------------------------------------------------------------
     // A row bound to a packed record: the Columns items in order lay its
@@ -534,6 +561,9 @@ public:
     static constexpr UINT WM_CLEARBELOWDATA = 0x1000;
     static constexpr UINT WM_REDRAWON = 0x1002;
     static constexpr UINT WM_PENDINGMESSAGE = gridlib::WM_USER + 0x66;
+    // The vertical scroll message as reflected to the control (nothing in
+    // the library sends it; it is answered with 0).
+    static constexpr UINT CN_VSCROLL = 0xBC00 + gridlib::WM_VSCROLL;
 
 protected:
     // A message of the library window, as the platform hands it to a
@@ -555,6 +585,42 @@ protected:
     void DefaultHandler(TMessage& message);
     void WMRedrawOn(TMessage& message);
     void WMPendingMessage(TMessage& message);
+
+    // ---- Painting ------------------------------------------------------------------------------
+    // The library paints; then, unless Busy, OnPaint gets the update
+    // rectangle grown by 2 pixels on each side, except in the first paint
+    // after a hot-track change (SkipPaintHook).
+    void WMPaint(TMessage& message);
+    // Answers 255 and leaves the background alone (the library paints every
+    // pixel).
+    void WMEraseBkgnd(TMessage& message);
+    // OnPaint on the painter of the paint in progress (DC), its state saved
+    // around the call. Without such a paint (DC 0, or one that has ended)
+    // the rectangle is painted again, which calls OnPaint then.
+    virtual void DoPaint(std::uint32_t DC, const QRect& Rect);
+
+    // ---- Scroll tips ------------------------------------------------------------------------------
+    // The tip of a thumb position: what OnVScrollTip (OnHScrollTip) gives
+    // when it answers true, else the position for 1 and above.
+    virtual void GetVScrollTip(std::int32_t Locate, std::string& Caption);
+    virtual void GetHScrollTip(std::int32_t Locate, std::string& Caption);
+    // While the thumb is dragged (HasVTips, HasHTips), a tip beside the
+    // vertical bar or above the horizontal one shows its position's tip; it
+    // stays where it first appeared, and goes when the scroll ends.
+    void WMVScroll(TMessage& message);
+    void WMHScroll(TMessage& message);
+    void CNVScroll(TMessage& message);
+
+    // ---- Mouse and panning ---------------------------------------------------------------------
+    // A button went down in the grid (after the library took the click):
+    // the middle one starts panning when Panning is on; then OnMouseDown,
+    // which for a panning comes when the panning ends.
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+    // Starts panning from the mouse's position: the mark drawn there, the
+    // panning cursors, and every 50 ms the scroll messages toward the mouse,
+    // until the middle button is released.
+    void PanningLoop();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Asks the application for the rows of a range in virtual mode, in
     // blocks of 2^VirtualRows rows, each block once unless forced.
@@ -706,6 +772,7 @@ protected:
     std::int32_t UpdateCount = 0;
     std::int32_t HotCol = -1, HotRow = -1;
     std::uint8_t HeaderRowOffset = 0;
+    QLabel* ScrollTipWindow = nullptr;  // made with its first tip
     bool SkipPaintHook = false;
     std::string LastError;
     bool ByGridCol = false;
@@ -725,6 +792,15 @@ private:
     // Invalidates the row-header cell of a row (column 0), the column-header
     // cell of a column (row 0).
     void RepaintCell(std::int32_t Col, std::int32_t Row);
+    void MakeView();
+    void ScrollTip(bool vertical, const TMessage& message);
+    // The mouse's messages after the library's handling: a button down goes
+    // to MouseDown; a panning follows the moves and ends with the middle
+    // button's release.
+    void MouseMessage(TMessage& message);
+    void PanningStep();
+    void EndPanning();
+    QRect PanningMarkRect() const;
 
     // Where the columns' identifiers lie in the library, for the row
     // transfers: made again when an identifier, the number of columns, the
@@ -761,6 +837,24 @@ private:
     std::int32_t FTextTip = 0;
     bool FHotTrack = false;
     bool FPanning = false;
+    TCursor FCursor = crDefault;
+    gridlib::SpreadView* FView = nullptr;
+    // Where the mouse last was over a scroll bar (screen pixels), from the
+    // bar's own mouse events: the platform's cursor position is not known on
+    // every platform.
+    std::optional<QPoint> FBarMouse;
+    // A panning in progress: where it began, where the mouse is, whether the
+    // middle button is down (as the last mouse message said), the cursor to
+    // give back, and the mouse-down event that waits for its end.
+    struct TPanningRun {
+        QPoint Origin, Mouse;
+        bool MiddleDown = true;
+        TCursor SavedCursor = crDefault;
+        TShiftState Shift;
+    };
+    std::optional<TPanningRun> FPanningRun;
+    QPoint FLastMouse;  // the mouse's client position in the last mouse message
+    QTimer* FPanningTimer = nullptr;
 };
 
 // The component that the data sheets place on their forms.

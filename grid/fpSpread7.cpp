@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gridlib/QtEventLoop.h"
+#include "gridlib/SpreadView.h"
 
 namespace trev {
 namespace {
@@ -43,6 +44,17 @@ void InitSpreadLibrary() {
     static const bool ready = [] {
         if (gridlib::SpreadSheetProc(nullptr, 0, 0, 0) == 0) gridlib::SpreadSheetProc(nullptr, 0, 0, 0);
         gridlib::SSUseQtEventLoop();
+        // The view shows the fonts and check-box pictures that the control
+        // gave the library by handle.
+        gridlib::SSSetViewResolvers(
+            [](HFONT font) -> std::optional<QFont> {
+                if (font < 1 || font > Fonts().values.size()) return std::nullopt;
+                return Fonts().Value(static_cast<std::uint32_t>(font));
+            },
+            [](std::uint32_t picture) -> std::optional<QPixmap> {
+                if (picture < 1 || picture > Pictures().values.size()) return std::nullopt;
+                return Pictures().Value(picture);
+            });
         return true;
     }();
     (void)ready;

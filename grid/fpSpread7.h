@@ -40,8 +40,9 @@ inline constexpr BOOL LibFalse = 0;
 inline constexpr BOOL LibBool(bool b) { return b ? LibTrue : LibFalse; }
 
 // The module start-up: registers the library's window class (a second time
-// when the first call answers 0) and routes the library's posted messages
-// through the Qt event loop. Runs once, at the first call; the control's
+// when the first call answers 0), routes the library's posted messages
+// through the Qt event loop and lets the library's view show the fonts and
+// pictures of the handles below. Runs once, at the first call; the control's
 // constructor calls it, the program may call it earlier.
 void InitSpreadLibrary();
 

@@ -558,6 +558,15 @@ BOOL SSGetBool(HWND hwnd, std::int16_t index) {
 }
 
 BOOL SSSetBool(HWND hwnd, std::int16_t index, BOOL value) {
+    if (index == SSB_REDRAW) {
+        // Turning redraw off paints nothing; turning it on paints what was
+        // left out meanwhile.
+        SSWindow* w = detail::Find(hwnd);
+        if (!w) return SS_FALSE;
+        const BOOL before = std::exchange(w->sheet.opt.bools[index], value);
+        if (!before && value && w->view && !w->dying) w->view->RedrawOn();
+        return before;
+    }
     Sheet* s = SheetOf(hwnd);
     if (!s || index < 0 || index >= SSB_COUNT) return SS_FALSE;
     return std::exchange(s->opt.bools[index], value);

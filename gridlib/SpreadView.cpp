@@ -165,6 +165,7 @@ struct SpreadView::Impl final : ViewSink {
     HWND hwnd = nullptr;
     ViewPainter painter;
     bool painting = false, loading = false, dirty = false, syncQueued = false;
+    bool missed = false;  // a change or a paint while the redraw switch was off
     RowRuns asked;
     std::int32_t virtualEnd = -1;  // the last row the application has (AtBottom), -1 unknown
     std::int32_t lastTop = 0;
@@ -201,6 +202,10 @@ struct SpreadView::Impl final : ViewSink {
     // ---- ViewSink
     void Changed() override {
         if (painting || loading) return;
+        if (SSWindow* w = Live(); w && !w->sheet.opt.bools[SSB_REDRAW]) {
+            missed = true;
+            return;
+        }
         if (!dirty) {
             dirty = true;
             q->viewport()->update();
@@ -209,6 +214,9 @@ struct SpreadView::Impl final : ViewSink {
             syncQueued = true;
             QMetaObject::invokeMethod(q, [this] { syncQueued = false; Sync(); }, Qt::QueuedConnection);
         }
+    }
+    void RedrawOn() override {
+        if (std::exchange(missed, false)) Changed();
     }
     bool Paint(WPARAM dc, const SS_PAINT& paint) override {
         QPainter* p = SSViewPainter(static_cast<std::uint32_t>(dc));
@@ -274,10 +282,14 @@ struct SpreadView::Impl final : ViewSink {
         SSWindow* w = Live();
         if (!w) return;
         Sheet& s = w->sheet;
-        // The metrics of the cells' font.
+        // The width unit of the cells' font; rows as high as the tallest of
+        // the fonts of all cells, of the data cells and of the headers (as
+        // the first of each has it).
         const FontEntry& f = painter.Font(s.Font(SS_ALLCOLS, SS_ALLROWS));
         const std::int32_t unit = std::max(f.metrics.horizontalAdvance(QLatin1Char('0')), 1);
-        const std::int32_t rowHeight = f.metrics.height() + 4;
+        std::int32_t rowHeight = f.metrics.height() + 4;
+        for (const HFONT band : {s.Font(1, 1), s.Font(0, 1), s.Font(1, 0)})
+            if (band) rowHeight = std::max(rowHeight, painter.Font(band).metrics.height() + 4);
         if (unit != s.metrics.unitWidth || rowHeight != s.metrics.rowHeight) {
             // The row-header column keeps its width in width units.
             s.metrics.rowHeaderWidth = static_cast<std::int32_t>(
@@ -515,7 +527,10 @@ void SpreadView::paintEvent(QPaintEvent* event) {
         p.fillRect(event->rect(), palette().color(QPalette::Window));
         return;
     }
-    if (!w->sheet.opt.bools[SSB_REDRAW]) return;  // what was shown stays
+    if (!w->sheet.opt.bools[SSB_REDRAW]) {  // what was shown stays
+        d->missed = true;
+        return;
+    }
     d->LoadVisibleRows();
     if (!(w = d->Live())) return;
     QPainter p(viewport());

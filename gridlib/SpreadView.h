@@ -24,7 +24,9 @@
 //
 // While the window's redraw switch (SSB_REDRAW) is off the view does not
 // paint (nor send WM_PAINT) and keeps what it showed; it paints once when the
-// switch comes back on. Any change of the grid paints again. Only the cells in
+// switch comes back on, if the grid changed or a paint was due meanwhile.
+// Any change of the grid paints again (but the rows that the application
+// loads for the paint in progress are painted by it). Only the cells in
 // sight are painted; in virtual mode (SSB_VIRTUALMODE) the rows coming into
 // sight are first asked for with SSM_QUERYDATA. The view sends the
 // notifications that only a visible grid raises: SSM_QUERYDATA,
@@ -42,7 +44,9 @@
 // SSB_HORZSCROLLBAR / SSB_VERTSCROLLBAR, SSB_SCROLLBARSHOWMAX and
 // SSB_SCROLLBARMAXALIGN say (and, with the window style
 // SS_OPT_SCROLLBAREXTMODE, only when the grid does not fit). Texts are shown
-// as UTF-8.
+// as UTF-8. Column widths count in the width of a digit of the font of all
+// cells; rows are as high as the tallest of the fonts of all cells, of the
+// data cells and of the headers (as the first cell of each has it).
 #pragma once
 
 #include <QAbstractScrollArea>

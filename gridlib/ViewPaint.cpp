@@ -7,6 +7,7 @@
 #include <QStyleOption>
 #include <QVarLengthArray>
 #include <QWidget>
+#include <QtMath>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -122,6 +123,7 @@ struct ViewPainter::Colours {
 const FontEntry& ViewPainter::Font(HFONT font) {
     if (resolverGeneration_ != TheResolvers().generation) {
         fonts_.clear();
+        lines_.clear();
         currentSet_ = false;
         resolverGeneration_ = TheResolvers().generation;
     }
@@ -176,6 +178,7 @@ QColor ViewPainter::Color(COLORREF color, QPalette::ColorRole role) const {
 
 void ViewPainter::Forget() {
     fonts_.clear();
+    lines_.clear();
     currentSet_ = false;
     listFirst_ = 0;
 }
@@ -364,9 +367,51 @@ bool ViewPainter::Cell(SSWindow* w, QPainter& p, const Colours& c, std::int32_t 
     if (text.empty()) return true;
     const bool multiLine = type == SS_TYPE_EDIT && (style & SS_EDIT_MULTILINE);
     p.setPen(c.text);
-    p.drawText(inner, align | (multiLine ? Qt::TextWordWrap : Qt::TextSingleLine),
-               type == SS_TYPE_FLOAT && (style & SS_FLOAT_SEPARATOR) ? Utf8(Grouped(s, ct, col, row, text)) : Utf8(text));
+    if (multiLine)
+        p.drawText(inner, align | Qt::TextWordWrap, Utf8(text));
+    else if (type == SS_TYPE_FLOAT && (style & SS_FLOAT_SEPARATOR))
+        Line(p, inner, align, Grouped(s, ct, col, row, text));
+    else
+        Line(p, inner, align, text);
     return true;
+}
+
+void ViewPainter::Line(QPainter& p, const QRect& inner, int align, std::string_view text) {
+    // A few screens' worth of texts are kept; then the store starts afresh.
+    constexpr std::size_t kKept = 4096;
+    const int height = Font(current_).metrics.height();  // (before the store is looked into: it may forget)
+    std::string key(reinterpret_cast<const char*>(&current_), sizeof current_);
+    key += text;
+    auto it = lines_.find(key);
+    if (it == lines_.end()) {
+        if (lines_.size() >= kKept) lines_.clear();
+        QString shown = Utf8(text);
+        // One line, as drawText's single-line mode shows it.
+        for (QChar& ch : shown)
+            if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) ch = QLatin1Char(' ');
+        QStaticText line(shown);
+        line.setTextFormat(Qt::PlainText);
+        line.prepare(p.transform(), p.font());
+        it = lines_.emplace(std::move(key), std::move(line)).first;
+    }
+    const QStaticText& line = it->second;
+    const int width = qCeil(line.size().width());
+    int x = inner.left(), y = inner.top();
+    if (align & Qt::AlignRight)
+        x = inner.right() + 1 - width;
+    else if (align & Qt::AlignHCenter)
+        x = inner.left() + (inner.width() - width) / 2;
+    if (align & Qt::AlignBottom)
+        y = inner.bottom() + 1 - height;
+    else if (align & Qt::AlignVCenter)
+        y = inner.top() + (inner.height() - height) / 2;
+    const bool cut = width > inner.width() || height > inner.height();
+    if (cut) {
+        p.save();
+        p.setClipRect(inner, Qt::IntersectClip);
+    }
+    p.drawStaticText(x, y, line);
+    if (cut) p.restore();
 }
 
 void ViewPainter::CheckBox(const Sheet& s, QPainter& p, const SS_CELLTYPE& ct, std::int32_t col, std::int32_t row,

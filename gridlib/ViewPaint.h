@@ -7,7 +7,10 @@
 #include <QFontMetrics>
 #include <QPalette>
 #include <QRect>
+#include <QStaticText>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "gridlib/Window.h"
@@ -66,12 +69,17 @@ private:
                   const QRect& inner, bool active, bool locked);
     void ComboButton(QPainter& p, const QRect& button) const;
     void EditText(const Sheet& s, QPainter& p, const Colours& c, const QRect& inner, int align, const QFontMetrics& fm);
+    // One line of a cell's text (UTF-8) in the painter's font, aligned in
+    // `inner` and cut at its edges, as drawText does; laid out once and kept
+    // while the same text comes back in the same font.
+    void Line(QPainter& p, const QRect& inner, int align, std::string_view text);
     void List(SSWindow* w, QPainter& p, const Colours& c);
     void CalendarBox(SSWindow* w, QPainter& p, const Colours& c);
     void UseFont(QPainter& p, HFONT font);
 
     QWidget* widget_;
     std::unordered_map<HFONT, FontEntry> fonts_;
+    std::unordered_map<std::string, QStaticText> lines_;  // by font and text
     std::uint64_t resolverGeneration_ = 0;
     QRect update_;
     std::int32_t listFirst_ = 0;

@@ -20,6 +20,9 @@ public:
     // The grid changed (a setting, a cell, the user's input): paint again
     // when the redraw switch allows.
     virtual void Changed() = 0;
+    // The redraw switch came back on: paint again when the grid changed, or
+    // a paint was left out, while it was off.
+    virtual void RedrawOn() = 0;
     // The library's painting of the update rectangle on the drawing context
     // (WM_PAINT), and of the background (WM_ERASEBKGND); false when the
     // context is not the view's.

@@ -40,7 +40,9 @@ public:
     using TCustomFSpread::RowBufferSize;
     using TCustomFSpread::RowChanged;
     using TCustomFSpread::RowWasLast;
+    using TCustomFSpread::ScrollTipWindow;
     using TCustomFSpread::SetChangeMade;
+    using TCustomFSpread::SkipPaintHook;
     using TCustomFSpread::StatusBar;
     using TCustomFSpread::TMessage;
     using TCustomFSpread::VisibleColCount;

@@ -183,7 +183,7 @@ TEST(Notifications, TheColumnStatusFollowsTheCellMovedTo) {
     s.g.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&s.g));
     s.g.setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), &s.g);
+    ASSERT_TRUE(s.g.hasFocus());  // its view has it
     SSUserKey(s.w, VK_RIGHT);
     EXPECT_EQ(bar.currentMessage(), QStringLiteral("colonne 3"));
     // A leave-cell towards no column shows the status of the column left.

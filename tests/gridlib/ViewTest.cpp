@@ -347,6 +347,40 @@ TEST_F(ViewTest, TheClipboardKeysRoundTripABlockThroughTheSystemClipboardInBothF
     EXPECT_EQ(Data(1, 6), "");
 }
 
+// A text wider than its cell, left or right aligned, is cut at the cell's
+// edges (the right-aligned one would run over the cell painted before it);
+// a cell emptied shows no text; a line break shows as a blank.
+TEST_F(ViewTest, TextsAreCutAtTheirCellsEdgesAndFollowTheirChanges) {
+    SS_CELLTYPE ct;
+    SSSetCellType(w, 2, -1, SSSetTypeEdit(w, &ct, SS_ALIGN_HRIGHT, 0, SS_CHRSET_CHR, SS_CASE_NOCASE));
+    SSSetColWidth(w, 1, 3);
+    SSSetColWidth(w, 2, 3);
+    SSSetData(w, 1, 1, "WWWWWWWWWWWWWWWW");
+    SSSetData(w, 2, 2, "WWWWWWWWWWWWWWWW");
+    Show();
+    auto inked = [&](const QRect& r) {
+        const QImage shot = Port()->grab(r).toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) n += shot.pixelColor(x, y).lightness() < 100;
+        return n;
+    };
+    const QRect right = Rect(2, 1).adjusted(1, 1, -1, -1), left = Rect(1, 2).adjusted(1, 1, -1, -1);
+    EXPECT_EQ(inked(right), 0);  // nothing of cell (1, 1) beyond its right edge
+    EXPECT_EQ(inked(left), 0);   // nor of the right-aligned (2, 2) beyond its left one
+    EXPECT_GT(inked(Rect(1, 1)), 0);
+    EXPECT_GT(inked(Rect(2, 2)), 0);
+    SSSetData(w, 1, 1, "");
+    QApplication::processEvents();
+    EXPECT_EQ(inked(Rect(1, 1).adjusted(3, 3, -3, -3)), 0);  // inside the active cell's frame
+    // A line break in a cell's text shows as a blank: one line.
+    SSSetData(w, 3, 1, "un\ndeux");
+    SSSetData(w, 3, 2, "un deux");
+    QApplication::processEvents();
+    EXPECT_EQ(Port()->grab(Rect(3, 1).adjusted(1, 1, -1, -1)).toImage(),
+              Port()->grab(Rect(3, 2).adjusted(1, 1, -1, -1)).toImage());
+}
+
 TEST_F(ViewTest, NothingIsPaintedWhileRedrawIsOffAndOnePaintFollowsWhenItComesBack) {
     Show();
     Recorder rec(w);
@@ -363,6 +397,37 @@ TEST_F(ViewTest, NothingIsPaintedWhileRedrawIsOffAndOnePaintFollowsWhenItComesBa
     EXPECT_EQ(Count(rec, WM_ERASEBKGND), 0u);
     SSSetBool(w, SSB_REDRAW, SS_TRUE);
     QTest::qWait(30);
+    EXPECT_EQ(Count(rec, WM_PAINT), 1u);
+    // Off and on again with nothing changed meanwhile: nothing to paint.
+    SSSetBool(w, SSB_REDRAW, SS_FALSE);
+    SSSetBool(w, SSB_REDRAW, SS_TRUE);
+    QTest::qWait(30);
+    EXPECT_EQ(Count(rec, WM_PAINT), 1u);
+}
+
+// The rows that the application loads for a paint, inside a batch that
+// turns redraw off until its posted end (as the grid control does), are
+// painted by that paint: the switch coming back on paints nothing more.
+TEST_F(ViewTest, RowsLoadedForAPaintInARedrawBatchAreNotPaintedTwice) {
+    SSSetBool(w, SSB_VIRTUALMODE, SS_TRUE);
+    Recorder rec(w);
+    rec.onMessage = [&](HWND h, UINT msg, WPARAM, LPARAM lp, LRESULT&) {
+        if (msg != SSM_QUERYDATA) return false;
+        auto* q = reinterpret_cast<SS_QUERYDATA*>(lp);
+        SSSetBool(h, SSB_REDRAW, SS_FALSE);
+        for (std::int32_t r = q->Row; r < q->Row + q->RowsNeeded; ++r) SSSetData(h, 1, r, "chargé");
+        q->RowsLoaded = q->RowsNeeded;
+        QMetaObject::invokeMethod(view.get(), [h] { SSSetBool(h, SSB_REDRAW, SS_TRUE); }, Qt::QueuedConnection);
+        return true;
+    };
+    Show();
+    QTest::qWait(30);
+    EXPECT_EQ(Data(1, 2), "chargé");
+    // A page down brings rows never asked: one paint loads and shows them.
+    rec.log.clear();
+    SSUserScroll(w, SS_TRUE, SB_PAGEDOWN);
+    QTest::qWait(30);
+    EXPECT_EQ(Count(rec, SSM_QUERYDATA), 1u);
     EXPECT_EQ(Count(rec, WM_PAINT), 1u);
 }
 
@@ -550,7 +615,7 @@ TEST_F(ViewTest, AResolvedTextTipShowsWhatTheFetchGave) {
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->text(), QStringLiteral("Astuce"));
     QTest::mouseMove(Port(), At(4, 4));
-    EXPECT_FALSE(tip->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }, 1000));  // (a window system moves later)
 }
 
 TEST_F(ViewTest, FontsAndCheckBoxPicturesComeFromTheResolversAndTheRowsFollowTheCellsFont) {
