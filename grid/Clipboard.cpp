@@ -217,8 +217,9 @@ bool TCustomFSpread::PasteDefault() {
     const std::int32_t lastRow = std::min(Row2, maxRows), lastCol = std::min(Col2, maxCols);
 
     // List-only drop-down cells take any pasted text meanwhile.
+    TComboForms forms;
     for (std::int32_t r = Row; r <= lastRow; ++r)
-        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, true);
+        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, true, &forms);
 
     const auto lines = SplitClipText(text);
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
@@ -235,7 +236,7 @@ bool TCustomFSpread::PasteDefault() {
                 }
 
     for (std::int32_t r = Row; r <= lastRow; ++r)
-        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false);
+        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false, &forms);
 
     // Every pasted row of the grid is stored; the rows beyond the last data
     // row before the paste are the paste's own.
