@@ -247,9 +247,15 @@ bool TCustomFSpread::PasteDefault() {
         TFlagScope busy(Busy, true);
         for (std::int32_t r = Row; r <= lastRow; ++r) {
             SS_CELLCOORD cell{-1, r};
+            RowReadRow = 0;
             SSSendMessage(Handle(), SSM_DATACHANGE, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&cell));
             if (RowBuffer) {
-                TransferRow(r, GlobalLock(RowBuffer), 1);
+                void* data = GlobalLock(RowBuffer);
+                // When the data change has just read the row into the
+                // snapshot and no event ran since (nor during the reading),
+                // reading the same cells again would give the same record.
+                if (RowReadRow != r || RowReadData != data || OnChange || OnComboGetTrueIndex || OnGetMaxEditRows)
+                    TransferRow(r, data, 1);
                 GlobalUnlock(RowBuffer);
             }
             const std::int32_t pending = PendingRow;

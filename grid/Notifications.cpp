@@ -226,6 +226,7 @@ void TCustomFSpread::SSMEditModeOff(TMessage& message) {
 void TCustomFSpread::SSMDataChange(TMessage& message) {
     const auto cell = Record<SS_CELLCOORD>(message.LParam);
     const std::int32_t Row = cell.Row;
+    RowReadRow = 0;
     try {
         SetEditChanged(true);
         SetChangeMade(true);
@@ -248,6 +249,8 @@ void TCustomFSpread::SSMDataChange(TMessage& message) {
                     TransferRow(Row, data, 2);
                 } else {
                     TransferRow(Row, data, 1);
+                    RowReadRow = Row;
+                    RowReadData = data;
                 }
             }
         }

@@ -700,6 +700,10 @@ protected:
     // OnVSaveData is given.
     std::uint16_t RowBufferSize = 0;
     HGLOBAL RowBuffer = 0;
+    // The row that the last data change read into the snapshot (as it was
+    // read, without defaults), and where: 0 when it read none.
+    std::int32_t RowReadRow = 0;
+    const void* RowReadData = nullptr;
     bool InPaging = false;
     bool EditChanged = false, InLeaveCell = false, InEnterCell = false;
     bool Busy = false;

@@ -224,6 +224,29 @@ TEST(Paste, TheStoringOfEachRowRaisesTheChangeWithTheRowsDefaults) {
     EXPECT_EQ(p.g.PendingRow, 0);
 }
 
+TEST(Paste, EachStoredRecordHoldsTheRowAsTheChangeLeftIt) {
+    // As the Ctrl+V key pastes (no defaults): the record stored is read
+    // after OnChange, which may change the row's cells.
+    for (const bool changing : {false, true}) {
+        SCOPED_TRACE(changing ? "OnChange writes column 2" : "no event");
+        Pasting p;
+        if (changing)
+            p.g.OnChange = [](TCustomFSpread* g, std::int32_t, std::int32_t r) { g->SetData(2, r, "c" + std::to_string(r)); };
+        Lines records;
+        p.g.OnVSaveData = [&](TCustomFSpread*, std::int32_t, void* data, std::uint16_t size) {
+            EXPECT_EQ(size, 44);  // four counted texts of 10
+            const auto* f = static_cast<const std::uint8_t*>(data);
+            records.push_back(std::string(reinterpret_cast<const char*>(f + 1), f[0]) + "|" +
+                              std::string(reinterpret_cast<const char*>(f + 12), f[11]));
+            return true;
+        };
+        PutBlock("p\r\nq\r\n");
+        SSSetActiveCell(p.w, 1, 5);
+        EXPECT_TRUE(p.g.PasteDefault());
+        EXPECT_EQ(records, changing ? (Lines{"p|c5", "q|c6"}) : (Lines{"p|r5c2", "q|"}));
+    }
+}
+
 TEST(Paste, ARowThatIsNotStoredFailsThePasteAndTheAddedRowsGo) {
     struct Case {
         const char* name;
