@@ -254,8 +254,7 @@ bool TCustomFSpread::PasteDefault() {
                 // When the data change has just read the row into the
                 // snapshot and no event ran since (nor during the reading),
                 // reading the same cells again would give the same record.
-                if (RowReadRow != r || RowReadData != data || OnChange || OnComboGetTrueIndex || OnGetMaxEditRows)
-                    TransferRow(r, data, 1);
+                if (RowReadRow != r || RowReadData != data) TransferRow(r, data, 1);
                 GlobalUnlock(RowBuffer);
             }
             const std::int32_t pending = PendingRow;

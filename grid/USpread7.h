@@ -700,8 +700,8 @@ protected:
     // OnVSaveData is given.
     std::uint16_t RowBufferSize = 0;
     HGLOBAL RowBuffer = 0;
-    // The row that the last data change read into the snapshot (as it was
-    // read, without defaults), and where: 0 when it read none.
+    // The row that the last data change read into the snapshot (without
+    // defaults), and where, when no event ran after the reading: 0 if none.
     std::int32_t RowReadRow = 0;
     const void* RowReadData = nullptr;
     bool InPaging = false;
