@@ -75,21 +75,29 @@ TClipLines SplitClipText(std::string_view text) {
     TClipLines lines;
     lines.fields.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t')) + 1 +
                          static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = text.size();
-        for (std::size_t from = pos;;) {
-            const std::size_t tab = text.find('\t', from);
-            if (tab == std::string_view::npos || tab >= end) {
-                lines.fields.push_back(text.substr(from, end - from));
-                break;
+    // One pass over the text: `from` starts the field being read; `open`
+    // tells that a line without its end has begun.
+    std::size_t from = 0;
+    bool open = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.fields.push_back(text.substr(from, i - from));
+            lines.starts.push_back(lines.fields.size());
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            from = i + 1;
+            open = false;
+        } else {
+            open = true;
+            if (c == '\t') {
+                lines.fields.push_back(text.substr(from, i - from));
+                from = i + 1;
             }
-            lines.fields.push_back(text.substr(from, tab - from));
-            from = tab + 1;
         }
+    }
+    if (open) {
+        lines.fields.push_back(text.substr(from));
         lines.starts.push_back(lines.fields.size());
-        pos = end;
-        if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
     }
     return lines;
 }
