@@ -705,18 +705,35 @@ void TCustomFSpread::SetColumnPickList(std::int32_t Col, std::string_view Items)
     }
 }
 
-void TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable) {
+void TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms) {
     std::int32_t index = 0, gridCol = 0;
     MapColumn(Col, index, gridCol);
     TSS_CellType ct;
     if (!GetCellType(gridCol, Row, ct) || FColumns.Count() < 1 || ct.Bytes[SS_CT_TYPE] != SS_TYPE_COMBOBOX) return;
     const TSpreadCombo& combo = FColumns.Items(index).cCombo();
     if (combo.Style() != scDownList) return;
+    const std::int16_t maxRows = combo.MaxRows(), maxLength = Narrow16(combo.MaxLength()), width = combo.ComboWidth();
+    // The library's lists never change once made: the list number in the
+    // type stands for the items.
+    if (Forms && Forms->Window != FHandle) {
+        Forms->Window = FHandle;
+        Forms->Forms.clear();
+    }
+    if (Forms)
+        for (const TComboForms::Form& f : Forms->Forms)
+            if (f.Editable == Editable && f.MaxRows == maxRows && f.MaxLength == maxLength && f.ComboWidth == width &&
+                std::memcmp(f.From.Bytes, ct.Bytes, sizeof ct.Bytes) == 0) {
+                SetCellType(gridCol, Row, f.To);
+                return;
+            }
     const std::string items = GetComboItems(gridCol, Row);
     auto style = SSCellTypeGet<std::int32_t>(ct, SS_CT_STYLE);
     style = Editable ? style | SS_COMBO_EDITABLE : style & ~SS_COMBO_EDITABLE;
-    SetTypeComboBox(ct, style, items.c_str(), combo.MaxRows(), Narrow16(combo.MaxLength()), combo.ComboWidth(), 0);
-    SetCellType(gridCol, Row, ct);
+    TSS_CellType made = ct;
+    SetTypeComboBox(made, style, items.c_str(), maxRows, maxLength, width, 0);
+    // (A block's few types: a form beyond them is made again each time.)
+    if (Forms && Forms->Forms.size() < 64) Forms->Forms.push_back({ct, made, Editable, maxRows, maxLength, width});
+    SetCellType(gridCol, Row, made);
 }
 
 LRESULT TCustomFSpread::ComboSetCurSel(std::int32_t Col, std::int32_t Row, std::int16_t Index) {

@@ -75,21 +75,29 @@ TClipLines SplitClipText(std::string_view text) {
     TClipLines lines;
     lines.fields.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t')) + 1 +
                          static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = text.size();
-        for (std::size_t from = pos;;) {
-            const std::size_t tab = text.find('\t', from);
-            if (tab == std::string_view::npos || tab >= end) {
-                lines.fields.push_back(text.substr(from, end - from));
-                break;
+    // One pass over the text: `from` starts the field being read; `open`
+    // tells that a line without its end has begun.
+    std::size_t from = 0;
+    bool open = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.fields.push_back(text.substr(from, i - from));
+            lines.starts.push_back(lines.fields.size());
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            from = i + 1;
+            open = false;
+        } else {
+            open = true;
+            if (c == '\t') {
+                lines.fields.push_back(text.substr(from, i - from));
+                from = i + 1;
             }
-            lines.fields.push_back(text.substr(from, tab - from));
-            from = tab + 1;
         }
+    }
+    if (open) {
+        lines.fields.push_back(text.substr(from));
         lines.starts.push_back(lines.fields.size());
-        pos = end;
-        if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
     }
     return lines;
 }
@@ -217,8 +225,9 @@ bool TCustomFSpread::PasteDefault() {
     const std::int32_t lastRow = std::min(Row2, maxRows), lastCol = std::min(Col2, maxCols);
 
     // List-only drop-down cells take any pasted text meanwhile.
+    TComboForms forms;
     for (std::int32_t r = Row; r <= lastRow; ++r)
-        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, true);
+        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, true, &forms);
 
     const auto lines = SplitClipText(text);
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
@@ -235,7 +244,7 @@ bool TCustomFSpread::PasteDefault() {
                 }
 
     for (std::int32_t r = Row; r <= lastRow; ++r)
-        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false);
+        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false, &forms);
 
     // Every pasted row of the grid is stored; the rows beyond the last data
     // row before the paste are the paste's own.
@@ -246,9 +255,14 @@ bool TCustomFSpread::PasteDefault() {
         TFlagScope busy(Busy, true);
         for (std::int32_t r = Row; r <= lastRow; ++r) {
             SS_CELLCOORD cell{-1, r};
+            RowReadRow = 0;
             SSSendMessage(Handle(), SSM_DATACHANGE, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&cell));
             if (RowBuffer) {
-                TransferRow(r, GlobalLock(RowBuffer), 1);
+                void* data = GlobalLock(RowBuffer);
+                // When the data change has just read the row into the
+                // snapshot and no event ran since (nor during the reading),
+                // reading the same cells again would give the same record.
+                if (RowReadRow != r || RowReadData != data) TransferRow(r, data, 1);
                 GlobalUnlock(RowBuffer);
             }
             const std::int32_t pending = PendingRow;

@@ -226,7 +226,11 @@ void TCustomFSpread::SSMEditModeOff(TMessage& message) {
 void TCustomFSpread::SSMDataChange(TMessage& message) {
     const auto cell = Record<SS_CELLCOORD>(message.LParam);
     const std::int32_t Row = cell.Row;
+    RowReadRow = 0;
     try {
+        // The row read into the snapshot as it is, with no event run since.
+        bool readAsIs = false;
+        void* data = nullptr;
         SetEditChanged(true);
         SetChangeMade(true);
         if (Row > 0) {
@@ -236,7 +240,7 @@ void TCustomFSpread::SSMDataChange(TMessage& message) {
             FitRowBuffer();
             PendingRow = Row;
             if (RowBuffer) {
-                void* data = GlobalLock(RowBuffer);
+                data = GlobalLock(RowBuffer);
                 GlobalUnlock(RowBuffer);  // blocks never move
                 if (FControlDataOnChange) {
                     TByteSet cols;
@@ -247,18 +251,28 @@ void TCustomFSpread::SSMDataChange(TMessage& message) {
                     DoDefaultRow(Row, cols, given, RowBufferSize);
                     TransferRow(Row, data, 2);
                 } else {
+                    // (The reading raises no event but this one.)
+                    readAsIs = !OnComboGetTrueIndex;
                     TransferRow(Row, data, 1);
                 }
             }
         }
         SSSetBool(Handle(), SSB_CHANGEMADE, LibFalse);
-        if (OnChange) OnChange(this, cell.Col, Row);
+        if (OnChange) {
+            readAsIs = false;
+            OnChange(this, cell.Col, Row);
+        }
         if (!RowWasLast && ChangeMade) RowWasLast = LastDataRow < Row;
         if (!VirtualMode()) {
+            if (OnGetMaxEditRows) readAsIs = false;
             LastDataRow = std::max(GetLastDataRow(), Row);
             std::int32_t cols = 0, rows = 0;
             GetDataCnt(cols, rows);
             LastDataRow = std::min(LastDataRow, rows);
+        }
+        if (readAsIs) {
+            RowReadRow = Row;
+            RowReadData = data;
         }
     } catch (const std::exception& e) {
         LastError = e.what();

@@ -429,8 +429,20 @@ public:
     void SetColumnPickList(std::int32_t Col, std::string_view Items);
     // The items of a cell's list (grid column Col), each followed by a TAB.
     std::string GetComboItems(std::int32_t Col, std::int32_t Row);
+    // The types that SetComboEditable made, for the cells of a block: cells
+    // of one window with the same type (its list included) and the same
+    // column settings get the same type, made once.
+    struct TComboForms {
+        struct Form {
+            TSS_CellType From, To;
+            bool Editable;
+            std::int16_t MaxRows, MaxLength, ComboWidth;
+        };
+        HWND Window = nullptr;
+        std::vector<Form> Forms;
+    };
     // Lets a list-only drop-down cell take any text, or not.
-    void SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable);
+    void SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms = nullptr);
     // Selects item Index of the cell's list (its text into the cell).
     LRESULT ComboSetCurSel(std::int32_t Col, std::int32_t Row, std::int16_t Index);
     // The format in which date fields are written: DD, MM, MMM (short month
@@ -754,6 +766,10 @@ protected:
     // OnVSaveData is given.
     std::uint16_t RowBufferSize = 0;
     HGLOBAL RowBuffer = 0;
+    // The row that the last data change read into the snapshot (without
+    // defaults), and where, when no event ran after the reading: 0 if none.
+    std::int32_t RowReadRow = 0;
+    const void* RowReadData = nullptr;
     bool InPaging = false;
     bool EditChanged = false, InLeaveCell = false, InEnterCell = false;
     bool Busy = false;

@@ -300,17 +300,21 @@ bool ParseNumber(std::string_view text, SS_FLOATFORMAT fmt, double& value) {
     const std::string_view s = TrimBlanks(text);
     const char dec = fmt.cDecimalSign ? fmt.cDecimalSign : '.';
     const char thou = fmt.cSeparator != dec ? fmt.cSeparator : 0;
-    std::string plain;
-    plain.reserve(s.size());
+    // The C form of the number, never longer than the text: on the stack
+    // for the usual short texts.
+    char small[64];
+    std::string large;
+    char* const plain = s.size() <= sizeof small ? small : (large.resize(s.size()), large.data());
+    std::size_t n = 0;
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-        if (s[i] == '-') plain += '-';
+        if (s[i] == '-') plain[n++] = '-';
         ++i;
     }
     std::size_t digits = 0;
     while (i < s.size()) {
         if (IsDigit(s[i])) {
-            plain += s[i++];
+            plain[n++] = s[i++];
             ++digits;
         } else if (thou != 0 && s[i] == thou && digits > 0 && i + 1 < s.size() && IsDigit(s[i + 1])) {
             ++i;
@@ -319,17 +323,17 @@ bool ParseNumber(std::string_view text, SS_FLOATFORMAT fmt, double& value) {
         }
     }
     if (i < s.size() && s[i] == dec) {
-        plain += '.';
+        plain[n++] = '.';
         ++i;
         while (i < s.size() && IsDigit(s[i])) {
-            plain += s[i++];
+            plain[n++] = s[i++];
             ++digits;
         }
     }
     if (i != s.size() || digits == 0) return false;
     double v;
-    const auto r = std::from_chars(plain.data(), plain.data() + plain.size(), v);
-    if (r.ec != std::errc() || r.ptr != plain.data() + plain.size() || !std::isfinite(v)) return false;
+    const auto r = std::from_chars(plain, plain + n, v);
+    if (r.ec != std::errc() || r.ptr != plain + n || !std::isfinite(v)) return false;
     value = v == 0 ? 0.0 : v;
     return true;
 }

@@ -224,6 +224,86 @@ TEST(Paste, TheStoringOfEachRowRaisesTheChangeWithTheRowsDefaults) {
     EXPECT_EQ(p.g.PendingRow, 0);
 }
 
+TEST(Paste, EachStoredRecordHoldsTheRowAsTheChangeLeftIt) {
+    // As the Ctrl+V key pastes (no defaults): the record stored is read
+    // after OnChange, which may change the row's cells.
+    for (const bool changing : {false, true}) {
+        SCOPED_TRACE(changing ? "OnChange writes column 2" : "no event");
+        Pasting p;
+        if (changing)
+            p.g.OnChange = [](TCustomFSpread* g, std::int32_t, std::int32_t r) { g->SetData(2, r, "c" + std::to_string(r)); };
+        Lines records;
+        p.g.OnVSaveData = [&](TCustomFSpread*, std::int32_t, void* data, std::uint16_t size) {
+            EXPECT_EQ(size, 44);  // four counted texts of 10
+            const auto* f = static_cast<const std::uint8_t*>(data);
+            records.push_back(std::string(reinterpret_cast<const char*>(f + 1), f[0]) + "|" +
+                              std::string(reinterpret_cast<const char*>(f + 12), f[11]));
+            return true;
+        };
+        PutBlock("p\r\nq\r\n");
+        SSSetActiveCell(p.w, 1, 5);
+        EXPECT_TRUE(p.g.PasteDefault());
+        EXPECT_EQ(records, changing ? (Lines{"p|c5", "q|c6"}) : (Lines{"p|r5c2", "q|"}));
+    }
+}
+
+TEST(Paste, WithoutEventsTheRecordsAndCellsAreThoseOfTheFullSequence) {
+    // A grid with an OnChange that does nothing reads each stored row again
+    // after the change; one without events may keep the change's reading.
+    // Both must store the same records and leave the same cells, with texts
+    // that the cells or the fields change (rounded, clamped, cut, not in a
+    // list, no number, no time).
+    const TColumnDef columns[] = {
+        {.Text = "f", .Kind = TColumnKind::Float(ftSingle), .Decimals = 1, .MinValue = 0, .MaxValue = 100},
+        {.Text = "i", .Kind = TColumnKind::Integer(itSmallInt), .MinValue = 0, .MaxValue = 50},
+        {.Text = "e", .Kind = TColumnKind::Edit(etString, 5)},
+        {.Text = "l", .Kind = TColumnKind::Combo(trsByte), .ComboStyle = scDownList},
+        {.Text = "n", .Kind = TColumnKind::Combo(trsShort), .ComboStyle = scDown},
+        {.Text = "t", .Kind = TColumnKind::Time(ttTime)},
+        {.Text = "k", .Kind = TColumnKind::CheckBox(trcByte)},
+    };
+    struct Outcome {
+        std::string result;
+        std::vector<std::string> records, cells;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto paste = [&](const std::string& clip, bool events, bool defaults) {
+        TestGrid g;
+        g.Columns().AddAll(columns);
+        g.SetColumnPickList(4, "un\ndeux");
+        g.SetMaxRows(10);
+        Outcome o;
+        if (events) g.OnChange = [](TCustomFSpread*, std::int32_t, std::int32_t) {};
+        g.OnVSaveData = [&](TCustomFSpread*, std::int32_t row, void* data, std::uint16_t size) {
+            o.records.push_back(std::to_string(row) + ":" + std::string(static_cast<const char*>(data), size));
+            return true;
+        };
+        PutBlock(clip);
+        SSSetActiveCell(g.Handle(), 1, 1);
+        try {
+            o.result = (defaults ? g.Paste() : g.PasteDefault()) ? "true" : "false";
+        } catch (const std::exception& e) {
+            o.result = e.what();
+        }
+        for (std::int32_t r = 1; r <= 3; ++r)
+            for (std::int32_t c = 1; c <= 7; ++c) o.cells.push_back(g.GetData(c, r));
+        return o;
+    };
+    const std::string clips[] = {
+        "3.14159\t77\tabcdefgh\tdeux\t12\t10:30\t1\r\n250\t-3\t\ttrois\tx1\t\t0\r\n",
+        "\t\t\t\t\t\t\r\n",
+        "1\t2\tz\tun\t3\t99:99\t1\r\n",
+    };
+    for (const std::string& clip : clips)
+        for (const bool defaults : {true, false}) {
+            SCOPED_TRACE(clip + (defaults ? " with defaults" : " as Ctrl+V"));
+            const Outcome full = paste(clip, true, defaults), shorter = paste(clip, false, defaults);
+            EXPECT_EQ(shorter.result, full.result);
+            EXPECT_EQ(shorter.records, full.records);
+            EXPECT_EQ(shorter.cells, full.cells);
+        }
+}
+
 TEST(Paste, ARowThatIsNotStoredFailsThePasteAndTheAddedRowsGo) {
     struct Case {
         const char* name;
