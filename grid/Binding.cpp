@@ -197,6 +197,12 @@ std::int16_t Narrow16(std::int32_t v) {
     return static_cast<std::int16_t>(v);
 }
 
+// A cell's text into Out, whose room is kept from cell to cell.
+void ReadCellText(HWND w, std::int32_t Col, std::int32_t Row, std::string& Out) {
+    Out.resize(static_cast<std::size_t>(std::max(SSGetDataLen(w, Col, Row), 0)) + 1);
+    Out.resize(static_cast<std::size_t>(std::max(SSGetData(w, Col, Row, Out.data()), 0)));
+}
+
 }  // namespace
 
 // ---- Formats -------------------------------------------------------------------------------------------------
@@ -234,15 +240,24 @@ bool TCustomFSpread::FitRowBuffer() {
 }
 
 std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16_t Mode) {
+    RowCellsChanged = false;
     EnsureRowsLoaded(Row, Row, false);
     if (FColumns.Count() < 1) return 0;
     if (!Buf) Mode = 0;
     auto* field = static_cast<std::uint8_t*>(Buf);
     std::int64_t moved = 0;
     if (Mode == 1 || Mode == 2) {
-        // One text buffer for the cells of the row, grown as a cell needs.
-        std::string text;
+        // One text buffer for the cells of the row, grown as a cell needs;
+        // in writing, the cell's text before and after it, and the record
+        // as given.
+        std::string text, before, after;
         text.reserve(256);
+        std::vector<std::uint8_t> given;
+        if (Mode == 2) {
+            before.reserve(256);
+            after.reserve(256);
+            given.assign(field, field + RecordSize());
+        }
         TSS_CellType ct;
         const HWND w = Handle();
         const TIdColumns& ids = IdColumns();
@@ -267,11 +282,19 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
                 FieldToText(FColumns.Items(index), i + 1, gridCol, Row, text, field + moved, ct);
                 // A text the cell does not take leaves it empty rather than
                 // showing what it held before.
-                if (c.FieldSize() > 0 && !SSSetData(w, G, Row, text.c_str())) SSSetData(w, G, Row, "");
+                if (c.FieldSize() > 0) {
+                    ReadCellText(w, G, Row, before);
+                    if (!SSSetData(w, G, Row, text.c_str())) SSSetData(w, G, Row, "");
+                    ReadCellText(w, G, Row, after);
+                    if (after != before) RowCellsChanged = true;
+                }
             }
             moved += std::max(c.FieldSize(), 0);
         }
-        if (Mode == 2) LastDataRow = std::max(GetLastDataRow(), Row);
+        if (Mode == 2) {
+            LastDataRow = std::max(GetLastDataRow(), Row);
+            if (!given.empty() && std::memcmp(given.data(), field, given.size()) != 0) RowCellsChanged = true;
+        }
     } else {
         moved = RecordSize();
     }
@@ -378,6 +401,7 @@ void TCustomFSpread::AdjustFloatDecimals(const TColumn& Column, std::int32_t Gri
     TSS_CellType ct = CellType;
     SSCellTypeSet<std::int16_t>(ct, SS_CT_FLOAT_DECIMALS, decimals);
     SSSetCellType(Handle(), GridCol, Row, &ct);
+    RowCellsChanged = true;
 }
 
 void TCustomFSpread::RecordFieldToCellText(std::int32_t Col, std::int32_t Row, std::string& Text, void* Field,
@@ -577,6 +601,7 @@ void TCustomFSpread::TextToField(const TColumn& c, std::int32_t Col, std::int32_
                 } catch (const EConvertError&) {
                     Put(f, kEmptySingle);
                     SetData(gridCol, Row, "");
+                    RowCellsChanged = true;
                 }
             } else if (sub == trsShort && size < 2) {
                 break;
@@ -593,7 +618,10 @@ void TCustomFSpread::TextToField(const TColumn& c, std::int32_t Col, std::int32_
                 // (then emptied), stores the empty value.
                 std::int32_t v = 0;
                 const bool number = WholeNumber(text, v);
-                if (!number && !text.empty()) SetData(gridCol, Row, "");
+                if (!number && !text.empty()) {
+                    SetData(gridCol, Row, "");
+                    RowCellsChanged = true;
+                }
                 if (sub == trsShort)
                     Put(f, number ? static_cast<std::int16_t>(v) : kEmptySmallInt);
                 else
@@ -705,13 +733,13 @@ void TCustomFSpread::SetColumnPickList(std::int32_t Col, std::string_view Items)
     }
 }
 
-void TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms) {
+bool TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms) {
     std::int32_t index = 0, gridCol = 0;
     MapColumn(Col, index, gridCol);
     TSS_CellType ct;
-    if (!GetCellType(gridCol, Row, ct) || FColumns.Count() < 1 || ct.Bytes[SS_CT_TYPE] != SS_TYPE_COMBOBOX) return;
+    if (!GetCellType(gridCol, Row, ct) || FColumns.Count() < 1 || ct.Bytes[SS_CT_TYPE] != SS_TYPE_COMBOBOX) return false;
     const TSpreadCombo& combo = FColumns.Items(index).cCombo();
-    if (combo.Style() != scDownList) return;
+    if (combo.Style() != scDownList) return false;
     const std::int16_t maxRows = combo.MaxRows(), maxLength = Narrow16(combo.MaxLength()), width = combo.ComboWidth();
     // The library's lists never change once made: the list number in the
     // type stands for the items.
@@ -724,7 +752,7 @@ void TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool E
             if (f.Editable == Editable && f.MaxRows == maxRows && f.MaxLength == maxLength && f.ComboWidth == width &&
                 std::memcmp(f.From.Bytes, ct.Bytes, sizeof ct.Bytes) == 0) {
                 SetCellType(gridCol, Row, f.To);
-                return;
+                return true;
             }
     const std::string items = GetComboItems(gridCol, Row);
     auto style = SSCellTypeGet<std::int32_t>(ct, SS_CT_STYLE);
@@ -734,6 +762,7 @@ void TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool E
     // (A block's few types: a form beyond them is made again each time.)
     if (Forms && Forms->Forms.size() < 64) Forms->Forms.push_back({ct, made, Editable, maxRows, maxLength, width});
     SetCellType(gridCol, Row, made);
+    return true;
 }
 
 LRESULT TCustomFSpread::ComboSetCurSel(std::int32_t Col, std::int32_t Row, std::int16_t Index) {

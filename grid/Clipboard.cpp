@@ -224,10 +224,15 @@ bool TCustomFSpread::PasteDefault() {
     const std::int32_t maxRows = MaxRows(), maxCols = MaxCols();
     const std::int32_t lastRow = std::min(Row2, maxRows), lastCol = std::min(Col2, maxCols);
 
-    // List-only drop-down cells take any pasted text meanwhile.
+    // List-only drop-down cells take any pasted text meanwhile. Only these
+    // cells are made list-only again when no handler can change a type
+    // before then (a paste event, or the query of rows not yet loaded).
     TComboForms forms;
+    std::vector<CellPair> combos;
     for (std::int32_t r = Row; r <= lastRow; ++r)
-        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, true, &forms);
+        for (std::int32_t c = Col; c <= lastCol; ++c)
+            if (SetComboEditable(c, r, true, &forms)) combos.push_back({c, r});
+    const bool typesKept = !OnPasteValue && !VirtualMode();
 
     const auto lines = SplitClipText(text);
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
@@ -243,8 +248,11 @@ bool TCustomFSpread::PasteDefault() {
                     RowChanged = true;
                 }
 
-    for (std::int32_t r = Row; r <= lastRow; ++r)
-        for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false, &forms);
+    if (typesKept)
+        for (const CellPair& cell : combos) SetComboEditable(cell.Col, cell.Row, false, &forms);
+    else
+        for (std::int32_t r = Row; r <= lastRow; ++r)
+            for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false, &forms);
 
     // Every pasted row of the grid is stored; the rows beyond the last data
     // row before the paste are the paste's own.

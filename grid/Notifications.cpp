@@ -247,9 +247,15 @@ void TCustomFSpread::SSMDataChange(TMessage& message) {
                     EmptyCells(Row, cols);
                     FillDefaults(Row, cols);
                     TransferRow(Row, data, 1);
+                    const bool readClean = !RowCellsChanged;
                     void* given = data;
                     DoDefaultRow(Row, cols, given, RowBufferSize);
                     TransferRow(Row, data, 2);
+                    // Neither reading nor writing the record back changed a
+                    // cell, nor did an event run: the record read is the
+                    // row's as it now is.
+                    readAsIs = readClean && !RowCellsChanged && !OnComboGetTrueIndex && !OnComboSetTrueIndex &&
+                               !OnDefaultRow;
                 } else {
                     // (The reading raises no event but this one.)
                     readAsIs = !OnComboGetTrueIndex;

@@ -441,8 +441,9 @@ public:
         HWND Window = nullptr;
         std::vector<Form> Forms;
     };
-    // Lets a list-only drop-down cell take any text, or not.
-    void SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms = nullptr);
+    // Lets a list-only drop-down cell take any text, or not; true when the
+    // cell is such a cell (its type was set).
+    bool SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms = nullptr);
     // Selects item Index of the cell's list (its text into the cell).
     LRESULT ComboSetCurSel(std::int32_t Col, std::int32_t Row, std::int16_t Index);
     // The format in which date fields are written: DD, MM, MMM (short month
@@ -766,10 +767,14 @@ protected:
     // OnVSaveData is given.
     std::uint16_t RowBufferSize = 0;
     HGLOBAL RowBuffer = 0;
-    // The row that the last data change read into the snapshot (without
-    // defaults), and where, when no event ran after the reading: 0 if none.
+    // The row that the last data change read into the snapshot, and where,
+    // when no event ran after the reading and no cell changed since: 0 if
+    // none.
     std::int32_t RowReadRow = 0;
     const void* RowReadData = nullptr;
+    // Set when the last TransferRow changed a cell's text or type, or (in
+    // writing) the record it was given.
+    bool RowCellsChanged = false;
     bool InPaging = false;
     bool EditChanged = false, InLeaveCell = false, InEnterCell = false;
     bool Busy = false;

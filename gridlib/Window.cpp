@@ -18,7 +18,6 @@ struct Posted {
 
 struct Registry {
     std::unordered_map<SSWindow*, std::uint64_t> all;  // every allocated window
-    SSWindow* found = nullptr;                          // the window Find gave last (allocated)
     std::unordered_map<std::uint64_t, SSWindow*> live;  // by id, not dying
     std::uint64_t nextId = 1;
     std::deque<Posted> queue;
@@ -32,9 +31,13 @@ Registry& Reg() {
     return r;
 }
 
+// The window Find gave last (allocated): calls come in runs on one window,
+// and this one is known without the registry.
+SSWindow* found = nullptr;
+
 void Free(SSWindow* w) {
     Registry& r = Reg();
-    if (r.found == w) r.found = nullptr;
+    if (found == w) found = nullptr;
     r.all.erase(w);
     delete w;
 }
@@ -45,11 +48,9 @@ namespace detail {
 
 SSWindow* Find(HWND hwnd) {
     if (!hwnd) return nullptr;
-    // Calls come in runs on one window.
-    Registry& r = Reg();
-    if (hwnd == r.found) return hwnd;
-    if (!r.all.count(hwnd)) return nullptr;
-    r.found = hwnd;
+    if (hwnd == found) return hwnd;
+    if (!Reg().all.count(hwnd)) return nullptr;
+    found = hwnd;
     return hwnd;
 }
 

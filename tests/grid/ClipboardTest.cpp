@@ -304,6 +304,35 @@ TEST(Paste, WithoutEventsTheRecordsAndCellsAreThoseOfTheFullSequence) {
         }
 }
 
+TEST(Paste, WhatAnEventWritesWhileTheDefaultsAreWrittenBackIsStored) {
+    // Writing a pasted row's record back with its defaults asks
+    // OnComboSetTrueIndex for the list-only drop-down, after the edit cell
+    // was written: the record stored holds what the handler wrote there.
+    const TColumnDef columns[] = {
+        {.Text = "e", .Kind = TColumnKind::Edit(etString, 5), .ValidEmpty = true},
+        {.Text = "l", .Kind = TColumnKind::Combo(trsByte), .ComboStyle = scDownList},
+    };
+    TestGrid g;
+    g.Columns().AddAll(columns);
+    g.SetColumnPickList(2, "un\ndeux");
+    g.SetMaxRows(10);
+    g.OnComboSetTrueIndex = [](TCustomFSpread* s, std::int32_t, std::int32_t&) {
+        s->SetData(1, 1, "vu");
+        return true;
+    };
+    std::vector<std::string> records;
+    g.OnVSaveData = [&](TCustomFSpread*, std::int32_t, void* data, std::uint16_t size) {
+        records.emplace_back(static_cast<const char*>(data), size);
+        return true;
+    };
+    PutBlock("\tdeux\r\n");
+    SSSetActiveCell(g.Handle(), 1, 1);
+    EXPECT_TRUE(g.Paste());
+    EXPECT_EQ(g.GetData(1, 1), "vu");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].substr(0, 3), std::string("\x02vu", 3));
+}
+
 TEST(Paste, ARowThatIsNotStoredFailsThePasteAndTheAddedRowsGo) {
     struct Case {
         const char* name;
