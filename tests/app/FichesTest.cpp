@@ -27,46 +27,14 @@
 #include "platform/Registry.h"
 #include "sheets/UFicheInter.h"
 #include "sheets/UListeProt.h"
+#include "tests/app/FenetreFixture.h"
 #include "tests/app/Fixture.h"
 #include "tests/support/TempDir.h"
 
 namespace trev {
 namespace {
 
-
-class FichesTest : public ::testing::Test {
-protected:
-    FichesTest() : params{dir.Dir(), "", 2147483647.0} {
-        ChargePolicesConception();
-        ChargeTraductionsQt();
-        FormatSettings().DecimalSeparator = ",";
-        test::EcritBaseTest(dir.Path());
-        SetRegistryDir(registre.Dir());
-        RacineRegistre() = TRacine::CurrentUser;
-        TRegistry u(HKEY_CURRENT_USER);
-        u.OpenKey(kCleProgramme, true);
-        u.WriteInteger("CmbxRefAmont_ItemIndex", 0);
-        u.WriteInteger("CmbxRefAval_ItemIndex", 0);
-    }
-    ~FichesTest() override {
-        FormatSettings().DecimalSeparator = separateur;
-        SetRegistryDir("");
-        RacineRegistre() = TRacine::CurrentUser;
-    }
-
-    std::unique_ptr<TForm1> Ouvre(int dpi = 96) {
-        auto f = std::make_unique<TForm1>(params, dpi);
-        f->MontreErreur = [this](const std::string& e) { erreurs.push_back(e); };
-        f->show();
-        return f;
-    }
-
-    std::string separateur = FormatSettings().DecimalSeparator;
-    test::TempDir registre;
-    test::TempDir dir;
-    TParametresDemarrage params;
-    std::vector<std::string> erreurs;
-};
+class FichesTest : public test::FenetreTest {};
 
 // The sheet of a device shows it: its title starts with the breaking
 // unit's reference.

@@ -28,6 +28,7 @@
 #include "common/FormatSettings.h"
 #include "platform/Application.h"
 #include "platform/Registry.h"
+#include "tests/app/FenetreFixture.h"
 #include "tests/app/Fixture.h"
 #include "tests/support/TempDir.h"
 
@@ -36,47 +37,13 @@ namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public test::FenetreTest {
 protected:
-    // Each window reads and saves its settings: in hives of the test's own.
-    WindowTest() : params{dir.Dir(), "", 2147483647.0} {
-        // The faces and Qt's French texts, as the program loads them at start.
-        ChargePolicesConception();
-        ChargeTraductionsQt();
-        FormatSettings().DecimalSeparator = ",";
-        test::EcritBaseTest(dir.Path());
-        SetRegistryDir(registre.Dir());
-        RacineRegistre() = TRacine::CurrentUser;
-        // A user whose first references were chosen.
-        TRegistry u(HKEY_CURRENT_USER);
-        u.OpenKey(kCleProgramme, true);
-        u.WriteInteger("CmbxRefAmont_ItemIndex", 0);
-        u.WriteInteger("CmbxRefAval_ItemIndex", 0);
-    }
-    ~WindowTest() override {
-        FormatSettings().DecimalSeparator = separateur;
-        SetRegistryDir("");
-        RacineRegistre() = TRacine::CurrentUser;
-    }
-
-    // A window shown for the first time: the first full load has run.
-    std::unique_ptr<TForm1> Ouvre(int dpi = 96) {
-        auto f = std::make_unique<TForm1>(params, dpi);
-        f->MontreErreur = [this](const std::string& e) { erreurs.push_back(e); };
-        f->show();
-        return f;
-    }
     static QStringList Items(const QComboBox* cb) {
         QStringList out;
         for (int i = 0; i < cb->count(); ++i) out << cb->itemText(i);
         return out;
     }
-
-    std::string separateur = FormatSettings().DecimalSeparator;
-    test::TempDir registre;
-    test::TempDir dir;
-    TParametresDemarrage params;
-    std::vector<std::string> erreurs;
 };
 
 TEST_F(WindowTest, MakeUpOfTheWindow) {
