@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/TextCore.h"
 #include "gridlib/CellRules.h"
 #include "gridlib/Window.h"
 
@@ -21,25 +22,7 @@ bool IsDigit(std::uint32_t c) { return c >= '0' && c <= '9'; }
 
 // ---- Typed characters: code points, kept as UTF-8 ------------------------------------------
 
-std::string Utf8(std::uint32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
+std::string Utf8(std::uint32_t cp) { return trev::U32ToUtf8(std::u32string(1, static_cast<char32_t>(cp))); }
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 std::size_t PrevChar(const std::string& t, std::size_t i) {

@@ -356,10 +356,7 @@ std::vector<std::string> Defauts(const TFiche& f) {
 // at 96 and 120 dots per inch.
 TEST_F(FichesTest, DemoDatabaseShowsWholeOnTheSheets) {
     test::TempDir demo;
-    const std::string commande = std::string("'") + TREV_MAKE_DEMO_DB + "' '" + demo.Dir() + "' > /dev/null 2>&1";
-    const int etat = std::system(commande.c_str());
-    ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
-    params.BaseDonnees = demo.Dir();
+    ASSERT_TRUE(PrendBaseDemo(demo));
     for (int dpi : {96, 120}) {
         SCOPED_TRACE(dpi);
         auto f = Ouvre(dpi);
