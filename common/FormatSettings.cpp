@@ -1,8 +1,12 @@
 #include "common/FormatSettings.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <system_error>
 
 #include "common/TextCore.h"
@@ -156,41 +160,109 @@ std::string FloatToStrSep(double value, std::string_view decimalSep) {
 
 namespace {
 
-// FormatFixed's common case: the value's exact digits rounded to one more
-// decimal (by the standard library) and then half up to `decimals`, which
-// gives the rounding of the exact value unless that extra digit is a 5.
-// False for a 5 there, and for values too long for the buffer.
-bool FixedFromOneMore(double value, int decimals, std::string& out) {
-    const double a = std::fabs(value);
-    char buf[360];
+// The digits of a fixed text, in a buffer of the caller's: the integer
+// digits, the decimals, and whether every one of them is 0.
+struct FixedDigits {
+    std::string_view whole, decimals;
+    bool zero = true;
+};
+
+// Room for the longest text of the fast ways: 300 integer digits, the
+// point and 41 decimals, and a carry out of the first digit.
+using FixedBuffer = std::array<char, 360>;
+
+// The fixed text from its digits, built at its size at once: a minus sign
+// when asked, the integer digits, and with decimals the user's separator
+// and the decimals.
+std::string FixedText(bool minus, std::string_view whole, std::string_view decimals) {
+    const std::string& sep = FormatSettings().DecimalSeparator;
+    std::string out;
+    out.reserve((minus ? 1 : 0) + whole.size() + (decimals.empty() ? 0 : sep.size() + decimals.size()));
+    if (minus) out += '-';
+    out += whole;
+    if (!decimals.empty()) {
+        out += sep;
+        out += decimals;
+    }
+    return out;
+}
+
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// FormatFixed's usual case, from the binary value itself: |value| is
+// m * 2^e exactly, so |value| * 10^decimals is m * 10^decimals * 2^e, a
+// product of at most 117 bits, and its rounding half away from zero to a
+// whole number is exact in 128-bit arithmetic. False when that whole number
+// does not fit in 64 bits or for 20 decimals and more.
+bool ScaledDigits(double a, int decimals, FixedBuffer& buf, FixedDigits& out) {
+    __extension__ using U128 = unsigned __int128;
+    if (decimals >= static_cast<int>(kPowersOfTen.size())) return false;
+    const auto bits = std::bit_cast<std::uint64_t>(a);
+    const int biased = static_cast<int>(bits >> 52);  // a is positive: no sign bit
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (biased != 0 ? std::uint64_t{1} << 52 : 0);
+    const int e = (biased != 0 ? biased : 1) - 1075;
+    const U128 p = static_cast<U128>(m) * kPowersOfTen[static_cast<std::size_t>(decimals)];  // below 2^117
+    U128 r = 0;
+    if (e >= 0) {
+        if (e > 10) return false;
+        r = p << e;
+    } else if (e >= -117) {  // further down p is below half of 2^-e: r stays 0
+        const int s = -e;
+        const U128 q = p >> s;
+        r = q + ((p - (q << s)) >= (U128{1} << (s - 1)) ? 1 : 0);
+    }
+    if (r > std::numeric_limits<std::uint64_t>::max()) return false;
+    auto v = static_cast<std::uint64_t>(r);
+    char* const end = buf.data() + buf.size();
+    char* first = end;
+    do {
+        *--first = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (end - first <= decimals) *--first = '0';
+    char* const point = end - decimals;
+    out = {std::string_view(first, static_cast<std::size_t>(point - first)),
+           std::string_view(point, static_cast<std::size_t>(decimals)), r == 0};
+    return true;
+}
+
+// FormatFixed for other values not too long: the value's exact digits
+// rounded to one more decimal (by the standard library) and then half up to
+// `decimals`, which gives the rounding of the exact value unless that extra
+// digit is a 5. False for a 5 there, and for values too long for the
+// buffer.
+bool OneMoreDigits(double a, int decimals, FixedBuffer& buf, FixedDigits& out) {
     if (decimals > 40 || !(a < 1e300)) return false;
-    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, decimals + 1);
+    char* first = buf.data() + 1;  // room for a carry out of the first digit
+    const auto res = std::to_chars(first, buf.data() + buf.size(), a, std::chars_format::fixed, decimals + 1);
     if (res.ec != std::errc{} || res.ptr[-1] == '5') return false;
-    std::string text(buf, static_cast<std::size_t>(res.ptr - buf - 1));  // without the extra digit
+    char* const end = res.ptr - 1;  // without the extra digit
+    bool zero = true;
     if (res.ptr[-1] > '5') {
-        std::size_t i = text.size();
-        for (; i > 0; --i) {
-            char& d = text[i - 1];
-            if (d == '.') continue;
-            if (d != '9') {
-                ++d;
+        zero = false;
+        for (char* d = end;;) {
+            if (d == first) {
+                *--first = '1';
                 break;
             }
-            d = '0';
+            if (*--d == '.') continue;
+            if (*d != '9') {
+                ++*d;
+                break;
+            }
+            *d = '0';
         }
-        if (i == 0) text.insert(text.begin(), '1');
-    }
-    if (decimals == 0) text.pop_back();  // the point
-    const bool zero = text.find_first_not_of("0.") == std::string::npos;
-    out = value < 0 && !zero ? "-" : "";
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos) {
-        out += text;
     } else {
-        out.append(text, 0, point);
-        out += FormatSettings().DecimalSeparator;
-        out.append(text, point + 1);
+        zero = std::all_of(first, end, [](char c) { return c == '0' || c == '.'; });
     }
+    char* const point = end - decimals - 1;
+    out = {std::string_view(first, static_cast<std::size_t>(point - first)),
+           std::string_view(point + 1, static_cast<std::size_t>(decimals)), zero};
     return true;
 }
 
@@ -200,7 +272,11 @@ std::string FormatFixed(double value, int decimals) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (decimals < 0) decimals = 0;
-    if (std::string fast; FixedFromOneMore(value, decimals, fast)) return fast;
+    FixedBuffer buf;
+    if (FixedDigits fast; ScaledDigits(std::fabs(value), decimals, buf, fast) ||
+                          OneMoreDigits(std::fabs(value), decimals, buf, fast))
+        return FixedText(value < 0 && !fast.zero, fast.whole, fast.decimals);
+    // The exact digits for the rest: a 5 one decimal on, or a value too long.
     std::string digits = "0";
     int exponent = 0;
     if (value != 0) RoundedDigits(value, DecimalExponent(value) + 1 + decimals, digits, exponent);
@@ -213,13 +289,7 @@ std::string FormatFixed(double value, int decimals) {
     }
     const bool allZero = intPart.find_first_not_of('0') == std::string::npos &&
                          fracPart.find_first_not_of('0') == std::string::npos;
-    std::string out = (value < 0 && !allZero) ? "-" : "";
-    out += intPart;
-    if (decimals > 0) {
-        out += FormatSettings().DecimalSeparator;
-        out += fracPart;
-    }
-    return out;
+    return FixedText(value < 0 && !allZero, intPart, fracPart);
 }
 
 bool TryStrToFloatSep(std::string_view text, std::string_view decimalSep, double& value) {

@@ -37,7 +37,9 @@ TFormatSettings& FormatSettings();
 std::string FormatGeneral(double value, int precision);
 // FloatToStr: FormatGeneral with 15 significant digits.
 std::string FloatToStr(double value);
-// "%.<decimals>f" with the user's decimal separator.
+// "%.<decimals>f" with the user's decimal separator, but the exact value
+// of the double rounded half away from zero (0.125 gives "0,13"), no minus
+// sign on a text of zeros, and fewer than 0 decimals taken as 0.
 std::string FormatFixed(double value, int decimals);
 
 // Text to number with the user's decimal separator (no thousands

@@ -1,6 +1,7 @@
 // The text primitives on arbitrary bytes: the Windows-1252 decoding and its
 // way back, UTF-8 counting and folding, the field helpers, and the number
-// texts (FloatToStr read back by StrToFloat gives the same text).
+// texts (FloatToStr read back by StrToFloat gives the same text, FormatFixed
+// gives the text its previous implementation gave).
 //
 // Input: a byte choosing the separator and the locale's separators, a
 // 16-bit field number, an 8-byte number, then two texts separated by the
@@ -14,6 +15,7 @@
 #include "common/TextCore.h"
 #include "common/Tools32.h"
 #include "fuzz/Support.h"
+#include "tests/common/PreviousFormatFixed.h"
 
 namespace {
 
@@ -36,6 +38,13 @@ void Rogne(const std::string& s, F&& f) {
     } catch (const std::out_of_range&) {
         Verifie(long_, "only a text over 255 characters is refused");
     }
+}
+
+// FormatFixed with the field number's decimals (from -3 to 44) and with 0
+// to 6 decimals, against its previous implementation.
+void FixedCommeAvant(double v, uint16_t n) {
+    for (const int d : {n % 48 - 3, 0, 1, 2, 3, 4, 5, 6})
+        Verifie(FormatFixed(v, d) == previous::FormatFixed(v, d), "FormatFixed gives the same text as before");
 }
 
 void Nombres(double v) {
@@ -140,10 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Verifie(Utf8Length(s) > kMaxTrimLength, "only a long text is out of range");
     }
     double v;
-    if (TryStrToFloat(s, v)) Nombres(v);
+    if (TryStrToFloat(s, v)) {
+        Nombres(v);
+        FixedCommeAvant(v, n);
+    }
     int entier;
     if (TryStrToInt(s, entier)) Verifie(StrToInt(s) == entier, "StrToInt agrees with TryStrToInt");
     Nombres(reel);
+    FixedCommeAvant(reel, n);
     try {
         (void)DigitCount(reel, static_cast<double>(n));
     } catch (const std::out_of_range&) {
