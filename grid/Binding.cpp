@@ -197,12 +197,6 @@ std::int16_t Narrow16(std::int32_t v) {
     return static_cast<std::int16_t>(v);
 }
 
-// A cell's text into Out, whose room is kept from cell to cell.
-void ReadCellText(HWND w, std::int32_t Col, std::int32_t Row, std::string& Out) {
-    Out.resize(static_cast<std::size_t>(std::max(SSGetDataLen(w, Col, Row), 0)) + 1);
-    Out.resize(static_cast<std::size_t>(std::max(SSGetData(w, Col, Row, Out.data()), 0)));
-}
-
 }  // namespace
 
 // ---- Formats -------------------------------------------------------------------------------------------------
@@ -248,16 +242,11 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
     std::int64_t moved = 0;
     if (Mode == 1 || Mode == 2) {
         // One text buffer for the cells of the row, grown as a cell needs;
-        // in writing, the cell's text before and after it, and the record
-        // as given.
-        std::string text, before, after;
+        // in writing, the record as given.
+        std::string text;
         text.reserve(256);
         std::vector<std::uint8_t> given;
-        if (Mode == 2) {
-            before.reserve(256);
-            after.reserve(256);
-            given.assign(field, field + RecordSize());
-        }
+        if (Mode == 2) given.assign(field, field + RecordSize());
         TSS_CellType ct;
         const HWND w = Handle();
         const TIdColumns& ids = IdColumns();
@@ -283,10 +272,9 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
                 // A text the cell does not take leaves it empty rather than
                 // showing what it held before.
                 if (c.FieldSize() > 0) {
-                    ReadCellText(w, G, Row, before);
-                    if (!SSSetData(w, G, Row, text.c_str())) SSSetData(w, G, Row, "");
-                    ReadCellText(w, G, Row, after);
-                    if (after != before) RowCellsChanged = true;
+                    BOOL changed = SS_FALSE;
+                    if (!SSSetDataChanged(w, G, Row, text.c_str(), &changed)) SSSetDataChanged(w, G, Row, "", &changed);
+                    if (changed) RowCellsChanged = true;
                 }
             }
             moved += std::max(c.FieldSize(), 0);

@@ -34,14 +34,12 @@ std::string ClipText(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     std::string out;
     out.reserve(text.size() + 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            out += "\r\n";
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += c;
-        }
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", i), text.size());
+        out.append(text, i, end - i);
+        if (end == text.size()) break;
+        out += "\r\n";
+        i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
     if (!out.empty() && out.back() != '\n') out += "\r\n";
     return out;
@@ -104,10 +102,11 @@ TClipLines SplitClipText(std::string_view text) {
 
 // A value that begins with a double quote: the text up to the next lone
 // double quote (or to its end), a doubled quote inside made single; the
-// rest is dropped. Any other value as it is.
-std::string Unquote(std::string_view value) {
-    if (value.empty() || value.front() != '"') return std::string(value);
-    std::string out;
+// rest is dropped. Any other value as it is. An unquoted value is made in
+// `out`.
+std::string_view Unquote(std::string_view value, std::string& out) {
+    if (value.empty() || value.front() != '"') return value;
+    out.clear();
     for (std::size_t i = 1; i < value.size(); ++i) {
         if (value[i] != '"') {
             out += value[i];
@@ -235,6 +234,7 @@ bool TCustomFSpread::PasteDefault() {
     const bool typesKept = !OnPasteValue && !VirtualMode();
 
     const auto lines = SplitClipText(text);
+    std::string unquoted, value;
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
         for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
             for (std::size_t r = 0; r < lines.Count(); ++r)
@@ -243,8 +243,13 @@ bool TCustomFSpread::PasteDefault() {
                     const auto row = static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r));
                     if (GetLock(col, row)) continue;
                     if (row > maxRows || col > maxCols) break;
-                    std::string value = Unquote(lines.Field(r, static_cast<std::size_t>(c)));
-                    if (!OnPasteValue || !OnPasteValue(this, col, row, value)) SetData(col, row, value);
+                    const std::string_view pasted = Unquote(lines.Field(r, static_cast<std::size_t>(c)), unquoted);
+                    if (!OnPasteValue) {
+                        SetData(col, row, pasted);
+                    } else {
+                        value.assign(pasted);
+                        if (!OnPasteValue(this, col, row, value)) SetData(col, row, value);
+                    }
                     RowChanged = true;
                 }
 

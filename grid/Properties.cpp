@@ -373,7 +373,16 @@ std::string TCustomFSpread::GetData(std::int32_t Col, std::int32_t Row) {
 
 void TCustomFSpread::SetData(std::int32_t Col, std::int32_t Row, std::string_view Text) {
     if (!FHandle) return;
-    SSSetData(FHandle, Col, Row, std::string(Text).c_str());
+    // The library takes a text up to its zero: the usual short ones are
+    // ended on the stack.
+    char small[256];
+    if (Text.size() < sizeof small) {
+        Text.copy(small, Text.size());
+        small[Text.size()] = '\0';
+        SSSetData(FHandle, Col, Row, small);
+    } else {
+        SSSetData(FHandle, Col, Row, std::string(Text).c_str());
+    }
 }
 
 double TCustomFSpread::GetFloat(std::int32_t Col, std::int32_t Row) {

@@ -271,6 +271,7 @@ void SetCalendar(const std::string (&parts)[6]) {
     CalendarTexts& c = CalendarStore();
     for (int i = 0; i < 6; ++i) c.parts[i] = parts[i];
     c.shortMonths = SplitItems(parts[2]);
+    ++CalendarChanges();
 }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -87,6 +87,11 @@ struct CalendarTexts {
 };
 const CalendarTexts& Calendar();
 void SetCalendar(const std::string (&parts)[6]);
+// Counts the calendar's changes (what a date cell takes may change with it).
+inline std::uint64_t& CalendarChanges() {
+    static std::uint64_t changes = 0;
+    return changes;
+}
 
 // Upper case of ASCII letters only.
 char UpperAscii(char c);

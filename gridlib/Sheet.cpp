@@ -25,6 +25,10 @@ struct Sheet::Row {
     std::vector<std::uint32_t> ends; // where column c's text ends (at c - 1), up to the last non-empty cell
     std::int32_t filled = 0;         // non-empty cells
     std::unique_ptr<RowExtra> extra;
+    // Column c's bit (c - 1): its text is one that the cell's rules keep as
+    // it is, as they stood at `keptGeneration`.
+    std::vector<std::uint64_t> kept;
+    std::uint64_t keptGeneration = 0;
 };
 
 struct Sheet::Column {
@@ -237,17 +241,57 @@ std::string_view Sheet::Text(std::int32_t col, std::int32_t row) const {
     return label_;
 }
 
-bool Sheet::StoreText(std::int32_t col, std::int32_t row, std::string_view text) {
+inline std::uint64_t Sheet::RulesGeneration() const {
+    if (opt.twoDigitYearMax != rulesYearMax_ || rules::CalendarChanges() != rulesCalendar_) [[unlikely]] {
+        ++rulesGeneration_;
+        rulesYearMax_ = opt.twoDigitYearMax;
+        rulesCalendar_ = rules::CalendarChanges();
+    }
+    return rulesGeneration_;
+}
+
+inline bool Sheet::KeptAsIs(const Row& r, std::int32_t col) const {
+    const auto bit = static_cast<std::size_t>(col - 1);
+    return bit / 64 < r.kept.size() && (r.kept[bit / 64] >> (bit % 64) & 1) != 0 &&
+           r.keptGeneration == RulesGeneration();
+}
+
+inline void Sheet::SetKeptAsIs(Row& r, std::int32_t col, bool keptAsIs) {
+    const auto bit = static_cast<std::size_t>(col - 1);
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    if (!keptAsIs) {
+        if (bit / 64 < r.kept.size()) r.kept[bit / 64] &= ~mask;
+        return;
+    }
+    const std::uint64_t generation = RulesGeneration();
+    if (r.keptGeneration != generation) {
+        r.kept.clear();
+        r.keptGeneration = generation;
+    }
+    if (r.kept.size() <= bit / 64) r.kept.resize(bit / 64 + 1);
+    r.kept[bit / 64] |= mask;
+}
+
+void Sheet::UnmarkKeptAsIs(std::int32_t col, std::int32_t row) {
+    if (row >= 1 && static_cast<std::size_t>(row) <= rows_.size() && rows_[row - 1] && col >= 1)
+        SetKeptAsIs(*rows_[row - 1], col, false);
+}
+
+bool Sheet::StoreText(std::int32_t col, std::int32_t row, std::string_view text, bool keptAsIs, bool* changed) {
     if (text.empty()) {
         const Row* existing = RowAt(row);
         if (!existing || static_cast<std::size_t>(col) > existing->ends.size()) return true;
+    }
+    const std::size_t n = static_cast<std::size_t>(col);
+    if (const Row* held = RowAt(row); held && n <= held->ends.size() && CellText(*held, col) == text) {
+        SetKeptAsIs(*rows_[row - 1], col, keptAsIs);
+        return true;
     }
     if (row != lastWrittenRow_) {
         CompactRow(lastWrittenRow_);
         lastWrittenRow_ = row;
     }
     Row& r = RowFor(row);
-    const std::size_t n = static_cast<std::size_t>(col);
     if (n > r.ends.size()) {
         if (r.ends.capacity() < n)
             r.ends.reserve(std::min<std::size_t>(static_cast<std::size_t>(maxCols_), std::max(n, 2 * r.ends.capacity())));
@@ -256,6 +300,8 @@ bool Sheet::StoreText(std::int32_t col, std::int32_t row, std::string_view text)
     const std::uint32_t start = col == 1 ? 0 : r.ends[col - 2];
     const std::uint32_t old = r.ends[col - 1] - start;
     if (r.text.size() - old + text.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+    SetKeptAsIs(r, col, keptAsIs);
+    if (changed) *changed = true;
     if (old == 0 && !text.empty()) ++r.filled;
     if (old != 0 && text.empty()) --r.filled;
     r.text.replace(start, old, text);
@@ -300,17 +346,27 @@ rules::Fit Sheet::Fit(std::int32_t col, std::int32_t row, std::string_view text,
     return rules::FitText(ct, text, ContextFor(ct, col, row), out);
 }
 
-bool Sheet::SetData(std::int32_t col, std::int32_t row, std::string_view text) {
-    if (IsDataCell(col, row)) {
-        std::string form;
-        switch (Fit(col, row, text, form)) {
-            case rules::Fit::Keep: return StoreText(col, row, text);
-            case rules::Fit::Replace: return StoreText(col, row, form);
-            case rules::Fit::Refuse: return false;
-        }
-        return false;
+bool Sheet::SetData(std::int32_t col, std::int32_t row, std::string_view text, bool* changed) {
+    if (changed) *changed = false;
+    if (!IsDataCell(col, row)) return IsCell(col, row) && SetHeaderText(col, row, text, changed);
+    // The rules would keep the text the cell holds: nothing to do.
+    if (const Row* r = RowAt(row);
+        r && static_cast<std::size_t>(col) <= r->ends.size() && KeptAsIs(*r, col) && CellText(*r, col) == text)
+        return true;
+    std::string form;
+    const rules::Fit fit = Fit(col, row, text, form);
+    if (fit == rules::Fit::Refuse) return false;
+    const bool keep = fit == rules::Fit::Keep;
+    return StoreText(col, row, keep ? text : std::string_view(form), keep, changed);
+}
+
+bool Sheet::SetHeaderText(std::int32_t col, std::int32_t row, std::string_view text, bool* changed) {
+    if (changed) {
+        const std::string before(Text(col, row));
+        SetHeaderText(col, row, text, nullptr);
+        *changed = Text(col, row) != before;
+        return true;
     }
-    if (!IsCell(col, row)) return false;
     std::optional<std::string> value;
     if (!text.empty()) value.emplace(text);
     if (row == 0 && col > 0) {
@@ -354,6 +410,7 @@ void Sheet::DataCount(std::int32_t& cols, std::int32_t& rows) const {
 void Sheet::SetFloatFormat(const SS_FLOATFORMAT& f) {
     const char before = floatFormat_.cDecimalSign ? floatFormat_.cDecimalSign : '.';
     floatFormat_ = f;
+    ++rulesGeneration_;
     const char after = f.cDecimalSign ? f.cDecimalSign : '.';
     if (before == after) return;
     // Number texts are kept with the decimal separator of their time.
@@ -621,6 +678,11 @@ bool Sheet::SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& g
     }
     const std::uint32_t t = InternType(ct);
     const std::uint64_t s = Stamp();
+    // The rules of the cell, or of every data cell, may be others now.
+    if (IsDataCell(col, row))
+        UnmarkKeptAsIs(col, row);
+    else
+        ++rulesGeneration_;
     if (IsDataCell(col, row)) {
         Row& r = RowFor(row);
         if (!r.extra) r.extra = std::make_unique<RowExtra>();
@@ -715,6 +777,10 @@ LRESULT Sheet::ComboMessage(std::int32_t col, std::int32_t row, UINT msg, WPARAM
         slot->value = slot->value ? std::make_shared<ItemList>(*slot->value) : std::make_shared<ItemList>();
     }
     slot->stamp = Stamp();
+    if (column)
+        ++rulesGeneration_;
+    else
+        UnmarkKeptAsIs(col, row);
     if (msg == CB_RESETCONTENT) return CB_OKAY;
     const std::string_view item(reinterpret_cast<const char*>(l));
     slot->value->emplace_back(item.substr(0, SS_COMBO_ITEM_MAX));

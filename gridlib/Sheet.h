@@ -138,7 +138,8 @@ public:
     // The view stays good until the sheet changes.
     std::string_view Text(std::int32_t col, std::int32_t row) const;
     // Writes a text through the cell type's rules; false when refused.
-    bool SetData(std::int32_t col, std::int32_t row, std::string_view text);
+    // `changed` (when given) tells whether the cell's text is another now.
+    bool SetData(std::int32_t col, std::int32_t row, std::string_view text, bool* changed = nullptr);
     // Whether `text` fits the cell, and the text the cell would keep.
     rules::Fit Fit(std::int32_t col, std::int32_t row, std::string_view text, std::string& out) const;
     bool Number(std::int32_t col, std::int32_t row, double& value) const;
@@ -233,7 +234,17 @@ private:
     const Column& ColumnAt(std::int32_t col) const;
     Column& ColumnFor(std::int32_t col);
     std::string_view CellText(const Row& r, std::int32_t col) const;
-    bool StoreText(std::int32_t col, std::int32_t row, std::string_view text);
+    // `keptAsIs`: the text is one that the cell's rules keep as it is;
+    // `changed` (when given) is set when the cell held another text.
+    bool StoreText(std::int32_t col, std::int32_t row, std::string_view text, bool keptAsIs = false,
+                   bool* changed = nullptr);
+    bool SetHeaderText(std::int32_t col, std::int32_t row, std::string_view text, bool* changed);
+    // Whether a data cell's text is known to be one that its type's rules
+    // keep as it is, under the settings now in force; and the marking of it.
+    bool KeptAsIs(const Row& r, std::int32_t col) const;
+    void SetKeptAsIs(Row& r, std::int32_t col, bool keptAsIs);
+    void UnmarkKeptAsIs(std::int32_t col, std::int32_t row);
+    std::uint64_t RulesGeneration() const;
     void CompactRow(std::int32_t row);
     std::uint32_t InternType(const SS_CELLTYPE& ct);
     std::string Label(std::int32_t col, std::int32_t row) const;
@@ -253,6 +264,12 @@ private:
     mutable std::int32_t dataCols_ = 0;
     mutable bool dataColsKnown_ = true;
     std::int32_t lastWrittenRow_ = 0;
+    // What the rules of every data cell depend on beside its own settings:
+    // the column and window settings (counted by rulesGeneration_), the
+    // two-digit-year maximum and the calendar, as last seen.
+    mutable std::uint64_t rulesGeneration_ = 1;
+    mutable std::int16_t rulesYearMax_ = 0;
+    mutable std::uint64_t rulesCalendar_ = 0;
     mutable std::string label_;
 
     std::vector<SS_CELLTYPE> types_;  // type t at t - 1

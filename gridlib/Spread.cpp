@@ -140,6 +140,14 @@ BOOL SSSetData(HWND hwnd, std::int32_t col, std::int32_t row, const char* text) 
     return Flag(s && s->SetData(Sheet::Norm(col), Sheet::Norm(row), View(text)));
 }
 
+BOOL SSSetDataChanged(HWND hwnd, std::int32_t col, std::int32_t row, const char* text, BOOL* changed) {
+    Sheet* s = SheetOf(hwnd);
+    bool c = false;
+    const bool written = s && s->SetData(Sheet::Norm(col), Sheet::Norm(row), View(text), &c);
+    if (changed) *changed = Flag(c);
+    return Flag(written);
+}
+
 std::int32_t SSGetDataLen(HWND hwnd, std::int32_t col, std::int32_t row) {
     const Sheet* s = Quiet(hwnd);
     return s ? static_cast<std::int32_t>(s->Text(Sheet::Norm(col), Sheet::Norm(row)).size()) : 0;

@@ -119,6 +119,9 @@ std::int32_t SSGetMaxRows(HWND hwnd);
 // header cell takes any text (an empty one brings back its label). SS_FALSE,
 // and the cell unchanged, when the text is refused.
 BOOL SSSetData(HWND hwnd, std::int32_t col, std::int32_t row, const char* text);
+// SSSetData, telling in `changed` whether the cell's text is another now
+// (never for a refused text, nor for the text the cell held already).
+BOOL SSSetDataChanged(HWND hwnd, std::int32_t col, std::int32_t row, const char* text, BOOL* changed);
 // The length of the cell's text (0 for an empty cell). A header cell without
 // a text of its own gives its label ("A", "B", ... and "1", "2", ... by default).
 std::int32_t SSGetDataLen(HWND hwnd, std::int32_t col, std::int32_t row);

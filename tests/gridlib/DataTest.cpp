@@ -1,6 +1,7 @@
 // Cell texts and the rules of each cell type: numbers, check boxes, dates,
 // times, masks; header cells; the grid's size.
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "tests/gridlib/GridFixture.h"
@@ -194,6 +195,86 @@ TEST_F(DataTest, MonthNamesOfDateCellsComeFromTheCalendarTexts) {
     EXPECT_EQ(Data(1, 3), "07-mars-2024");
     EXPECT_FALSE(SSSetData(w, 1, 4, "7-Mar-2024"));
     SSSetCalText(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// A text written again into a cell that holds it goes through the rules in
+// force now: a change of the cell's or its column's type or list, of the
+// two-digit-year maximum or of the calendar can refuse what was kept.
+TEST_F(DataTest, ATextWrittenAgainMeetsTheRulesOfNow) {
+    const SS_DATEFORMAT noCentury{0, '-', SS_DATEFORMAT_YYMMDD, -1};
+    const SS_DATEFORMAT monthNames{-1, '-', SS_DATEFORMAT_DDMONYY, 0};
+    const SS_DATE until2000{31, 12, 2000};
+    SS_CELLTYPE editable, listOnly, other, date2000, dateNames, integer;
+    SSSetTypeComboBoxEx(w, &editable, SS_COMBO_EDITABLE, "A\tB\t", 0, 0, 0, 0, 0);
+    SSSetTypeComboBoxEx(w, &listOnly, 0, "A\tB\t", 0, 0, 0, 0, 0);
+    SSSetTypeComboBoxEx(w, &other, 0, "C\t", 0, 0, 0, 0, 0);
+    SSSetTypeDate(w, &date2000, 0, &noCentury, nullptr, &until2000);
+    SSSetTypeDate(w, &dateNames, 0, &monthNames, nullptr, nullptr);
+    SSSetTypeIntegerExt(w, &integer, 0, 0, 100, SS_FALSE, 1);
+    const auto change = [&](auto&& what) { return std::function<void(std::int32_t, std::int32_t)>(what); };
+    struct Case {
+        const char* name;
+        const SS_CELLTYPE* type;  // the column's, before
+        const char* text;
+        std::function<void(std::int32_t, std::int32_t)> change;
+    } cases[] = {
+        {"cell type", &editable, "Autre", change([&](std::int32_t c, std::int32_t r) { SSSetCellType(w, c, r, &listOnly); })},
+        {"column type", &editable, "Autre", change([&](std::int32_t c, std::int32_t) { SSSetCellType(w, c, -1, &listOnly); })},
+        {"window type", nullptr, "abc", change([&](std::int32_t, std::int32_t) { SSSetCellType(w, -1, -1, &integer); })},
+        {"cell list", &listOnly, "A",
+         change([&](std::int32_t c, std::int32_t r) { SSComboBoxSendMessage(w, c, r, CB_RESETCONTENT, 0, 0); })},
+        {"column list", &listOnly, "A", change([&](std::int32_t c, std::int32_t) { SSSetCellType(w, c, -1, &other); })},
+        {"two-digit years", &date2000, "50-01-01",
+         change([&](std::int32_t, std::int32_t) { SSSetTwoDigitYearMax(w, 2059); })},
+        {"calendar", &dateNames, "07-Mar-2024", change([&](std::int32_t, std::int32_t) {
+             SSSetCalText("", "", "janv.\tf\xE9vr.\tmars\tavr.\tmai\tjuin\tjuil.\tao\xFBt\tsept.\toct.\tnov.\td\xE9" "c.\t", "",
+                          "", "");
+         })},
+    };
+    std::int32_t col = 1;
+    for (const Case& c : cases) {
+        SSSetTwoDigitYearMax(w, 2049);
+        if (c.type) SSSetCellType(w, col, -1, c.type);
+        ASSERT_TRUE(SSSetData(w, col, 1, c.text)) << c.name;
+        ASSERT_TRUE(SSSetData(w, col, 1, c.text)) << c.name;  // kept as it is
+        c.change(col, 1);
+        ASSERT_EQ(Data(col, 1), c.text) << c.name;
+        EXPECT_FALSE(SSSetData(w, col, 1, c.text)) << c.name;
+        SSSetCalText(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        SS_CELLTYPE plain;
+        SSSetCellType(w, -1, -1, SSSetTypeEdit(w, &plain, 0, 0, 0, 0));
+        ++col;
+    }
+}
+
+// SSSetDataChanged tells whether the text the cell holds is another now.
+TEST_F(DataTest, AWriteTellsWhetherTheCellChanged) {
+    SS_CELLTYPE ct = FloatType(w, 2, -100, 5000);
+    ASSERT_TRUE(SSSetCellType(w, 1, -1, &ct));
+    struct Case {
+        const char* in;
+        BOOL taken, changed;
+        const char* kept;
+    } cases[] = {
+        {"12.5", SS_TRUE, SS_TRUE, "12.50"},  {"12.50", SS_TRUE, SS_FALSE, "12.50"},
+        {"12.5", SS_TRUE, SS_FALSE, "12.50"}, {"abc", SS_FALSE, SS_FALSE, "12.50"},
+        {"13", SS_TRUE, SS_TRUE, "13.00"},    {"", SS_TRUE, SS_TRUE, ""},
+        {"", SS_TRUE, SS_FALSE, ""},
+    };
+    for (const Case& c : cases) {
+        BOOL changed = 7;
+        EXPECT_EQ(SSSetDataChanged(w, 1, 1, c.in, &changed), c.taken) << c.in;
+        EXPECT_EQ(changed, c.changed) << c.in;
+        EXPECT_EQ(Data(1, 1), c.kept) << c.in;
+    }
+    // Header cells too; and no window, no change.
+    BOOL changed = 7;
+    EXPECT_TRUE(SSSetDataChanged(w, 2, SS_HEADER, "Titre", &changed));
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(SSSetDataChanged(w, 2, SS_HEADER, "Titre", &changed));
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(SSSetDataChanged(nullptr, 1, 1, "1", &changed));
+    EXPECT_FALSE(changed);
 }
 
 TEST_F(DataTest, FontsBordersAndTextTipsAreKeptForTheView) {
