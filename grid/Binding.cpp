@@ -644,33 +644,46 @@ void TCustomFSpread::TextToField(const TColumn& c, std::int32_t Col, std::int32_
 namespace {
 
 // An item as a 256-byte buffer takes it from CB_GETLBTEXT: up to its zero,
-// at most 255 characters.
-std::string_view BufferItem(std::string_view item) { return item.substr(0, std::min(item.find('\0'), std::size_t{255})); }
+// at most 255 characters; `tab` tells whether that holds a TAB.
+std::string_view BufferItem(std::string_view item, bool& tab) {
+    item = item.substr(0, 255);
+    tab = false;
+    for (std::size_t i = 0; i < item.size(); ++i) {
+        if (item[i] == '\0') return item.substr(0, i);
+        tab = tab || item[i] == '\t';
+    }
+    return item;
+}
 
 // The items of a list as the messages read them one by one, each followed
 // by a TAB; the messages' 16-bit index reads item i & 0xFFFF.
 std::string JoinItems(const std::vector<std::string>& list) {
     std::string items;
+    bool tab = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        items += BufferItem(list[i & 0xFFFF]);
+        items += BufferItem(list[i & 0xFFFF], tab);
         items += '\t';
     }
     return items;
 }
 
-// StrFieldIndex (Item, JoinItems (List), TAB). Where neither the item nor
-// a list item holds a TAB, the joined list's fields are the items read:
-// the first one equal to the item answers, with no list joined.
+// StrFieldIndex (Item, JoinItems (List), TAB). Up to the first item read
+// that holds a TAB, the joined list's fields are the items read: an item
+// without TAB is found among them, with no list joined.
 std::int32_t ItemPosition(std::string_view Item, const std::vector<std::string>& List) {
-    const std::size_t n = std::min(List.size(), std::size_t{0x10000});
     const std::string_view item = Item.substr(0, Item.find('\0'));
-    bool tabs = item.find('\t') != std::string_view::npos;
-    for (std::size_t i = 0; i < n && !tabs; ++i) tabs = BufferItem(List[i]).find('\t') != std::string_view::npos;
-    if (tabs) return StrFieldIndex(Item, JoinItems(List), U'\t');
     if (item.empty()) return -1;
-    for (std::size_t i = 0; i < n; ++i)
-        if (BufferItem(List[i]) == item) return static_cast<std::int32_t>(i);
-    return -1;
+    if (item.find('\t') == std::string_view::npos) {
+        const std::size_t n = std::min(List.size(), std::size_t{0x10000});
+        std::size_t i = 0;
+        for (bool tab = false; i < n; ++i) {
+            const std::string_view read = BufferItem(List[i], tab);
+            if (read == item) return static_cast<std::int32_t>(i);
+            if (tab) break;
+        }
+        if (i == n) return -1;
+    }
+    return StrFieldIndex(Item, JoinItems(List), U'\t');
 }
 
 }  // namespace
