@@ -97,8 +97,16 @@ char32_t FoldCase(char32_t c) {
 int CompareFolded(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        const char32_t x = FoldCase(NextCp(a, i));
-        const char32_t y = FoldCase(NextCp(b, j));
+        char32_t x, y;
+        const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
+        if ((ca | cb) < 0x80) {  // two ASCII characters: one byte each, A to Z folded
+            x = ca >= 'A' && ca <= 'Z' ? ca + 32u : ca;
+            y = cb >= 'A' && cb <= 'Z' ? cb + 32u : cb;
+            ++i, ++j;
+        } else {
+            x = FoldCase(NextCp(a, i));
+            y = FoldCase(NextCp(b, j));
+        }
         if (x != y) return x < y ? -1 : 1;
     }
     if (i < a.size()) return 1;

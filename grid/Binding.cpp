@@ -629,17 +629,74 @@ void TCustomFSpread::TextToField(const TColumn& c, std::int32_t Col, std::int32_
 
 // ---- Drop-down lists ----------------------------------------------------------------------------------------
 
-std::string TCustomFSpread::GetComboItems(std::int32_t Col, std::int32_t Row) {
+namespace {
+
+// An item as a 256-byte buffer takes it from CB_GETLBTEXT: up to its zero,
+// at most 255 characters; `tab` tells whether that holds a TAB.
+std::string_view BufferItem(std::string_view item, bool& tab) {
+    item = item.substr(0, 255);
+    tab = false;
+    for (std::size_t i = 0; i < item.size(); ++i) {
+        if (item[i] == '\0') return item.substr(0, i);
+        tab = tab || item[i] == '\t';
+    }
+    return item;
+}
+
+// The items of a list as the messages read them one by one, each followed
+// by a TAB; the messages' 16-bit index reads item i & 0xFFFF.
+std::string JoinItems(const std::vector<std::string>& list) {
     std::string items;
-    const LRESULT n = ComboSendMessage(Col, Row, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) {
-        char item[256] = {};
-        ComboSendMessage(Col, Row, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
-        items += item;
+    bool tab = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        items += BufferItem(list[i & 0xFFFF], tab);
         items += '\t';
     }
     return items;
 }
+
+// StrFieldIndex (Item, JoinItems (List), TAB). Up to the first item read
+// that holds a TAB, the joined list's fields are the items read: an item
+// without TAB is found among them, with no list joined.
+std::int32_t ItemPosition(std::string_view Item, const std::vector<std::string>& List) {
+    const std::string_view item = Item.substr(0, Item.find('\0'));
+    if (item.empty()) return -1;
+    if (item.find('\t') == std::string_view::npos) {
+        const std::size_t n = std::min(List.size(), std::size_t{0x10000});
+        std::size_t i = 0;
+        for (bool tab = false; i < n; ++i) {
+            const std::string_view read = BufferItem(List[i], tab);
+            if (read == item) return static_cast<std::int32_t>(i);
+            if (tab) break;
+        }
+        if (i == n) return -1;
+    }
+    return StrFieldIndex(Item, JoinItems(List), U'\t');
+}
+
+}  // namespace
+
+const std::vector<std::string>& TCustomFSpread::ComboItemList(std::int32_t Col, std::int32_t Row) {
+    if (VirtualMode()) {
+        // Rows may be asked for (and any handler run) at each message: the
+        // list is read message by message.
+        std::vector<std::string> read;
+        const LRESULT n = ComboSendMessage(Col, Row, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < n; ++i) {
+            char item[256] = {};
+            ComboSendMessage(Col, Row, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+            read.emplace_back(item);
+        }
+        FComboItems = std::move(read);
+    } else if (const HWND w = Handle()) {
+        SSComboBoxGetItems(w, Col, Row, FComboItems);
+    } else {
+        FComboItems.clear();
+    }
+    return FComboItems;
+}
+
+std::string TCustomFSpread::GetComboItems(std::int32_t Col, std::int32_t Row) { return JoinItems(ComboItemList(Col, Row)); }
 
 std::int32_t TCustomFSpread::ComboTrueIndexToPos(std::int32_t Col, std::int32_t Row, std::int32_t TrueIndex) {
     std::int32_t index = 0, gridCol = 0;
@@ -649,12 +706,12 @@ std::int32_t TCustomFSpread::ComboTrueIndexToPos(std::int32_t Col, std::int32_t 
     if (OnComboSetTrueIndex) OnComboSetTrueIndex(this, gridCol, TrueIndex);
     try {
         if (FColumns.Count() > 0) {
-            const std::string list = GetComboItems(gridCol, Row);
+            const std::vector<std::string>& list = ComboItemList(gridCol, Row);
             const std::vector<std::string>& pick = FColumns.Items(index).cCombo().PickList();
             if (pick.empty())
                 result = TrueIndex;
             else if (TrueIndex >= 0 && TrueIndex < static_cast<std::int32_t>(pick.size()))
-                result = StrFieldIndex(pick[static_cast<std::size_t>(TrueIndex)], list, U'\t');
+                result = ItemPosition(pick[static_cast<std::size_t>(TrueIndex)], list);
             else
                 result = -1;
         }
@@ -724,8 +781,13 @@ void TCustomFSpread::SetColumnPickList(std::int32_t Col, std::string_view Items)
 bool TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms) {
     std::int32_t index = 0, gridCol = 0;
     MapColumn(Col, index, gridCol);
+    // Most cells of a pasted block are no drop-down: their type code tells,
+    // and only a drop-down's record (with its list) is read.
+    EnsureRowsLoaded(Row, Row, false);
+    const HWND w = Handle();
+    if (SSGetCellTypeCode(w, gridCol, Row) != SS_TYPE_COMBOBOX || FColumns.Count() < 1) return false;
     TSS_CellType ct;
-    if (!GetCellType(gridCol, Row, ct) || FColumns.Count() < 1 || ct.Bytes[SS_CT_TYPE] != SS_TYPE_COMBOBOX) return false;
+    SSGetCellType(w, gridCol, Row, &ct);
     const TSpreadCombo& combo = FColumns.Items(index).cCombo();
     if (combo.Style() != scDownList) return false;
     const std::int16_t maxRows = combo.MaxRows(), maxLength = Narrow16(combo.MaxLength()), width = combo.ComboWidth();

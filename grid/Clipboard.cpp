@@ -228,9 +228,25 @@ bool TCustomFSpread::PasteDefault() {
     // before then (a paste event, or the query of rows not yet loaded).
     TComboForms forms;
     std::vector<CellPair> combos;
+    // Without paging nothing but the library runs meanwhile: a column's grid
+    // column (MapColumn, asked in the first row as the cell itself would)
+    // holds for the whole block, and a cell whose type code is no drop-down
+    // is passed at once.
+    const bool paging = VirtualMode();
+    const HWND w = Handle();
+    std::vector<std::int32_t> gridCols(static_cast<std::size_t>(std::max(lastCol - Col + 1, 0)), 0);
     for (std::int32_t r = Row; r <= lastRow; ++r)
-        for (std::int32_t c = Col; c <= lastCol; ++c)
+        for (std::int32_t c = Col; c <= lastCol; ++c) {
+            if (!paging) {
+                std::int32_t& gridCol = gridCols[static_cast<std::size_t>(c - Col)];
+                if (r == Row) {
+                    std::int32_t index = 0;
+                    MapColumn(c, index, gridCol);
+                }
+                if (SSGetCellTypeCode(w, gridCol, r) != SS_TYPE_COMBOBOX) continue;
+            }
             if (SetComboEditable(c, r, true, &forms)) combos.push_back({c, r});
+        }
     const bool typesKept = !OnPasteValue && !VirtualMode();
 
     const auto lines = SplitClipText(text);

@@ -64,17 +64,26 @@ bool TCustomFSpread::UnusedHook() { return true; }
 
 void TCustomFSpread::EmptyCells(std::int32_t Row, TByteSet& Cols) {
     Cols.reset();
+    // GetDataLen (Col, Row) <= 0 without the cell type that only tells which
+    // of its answers at or below 0 an empty cell gets.
+    auto empty = [this, Row](std::int32_t Col) {
+        try {
+            EnsureRowsLoaded(Row, Row, false);
+            return SSGetDataLen(Handle(), Col, Row) <= 0;
+        } catch (...) {
+            return true;
+        }
+    };
     if (FColumns.Count() > 0) {
         const std::int32_t n = std::min({MaxCols(), 255, FColumns.Count()});
         for (std::int32_t i = 0; i < n; ++i) {
             const TColumn& c = FColumns[i];
-            if (c.FieldSize() > 0 && c.Col() <= 255 && GetDataLen(c.Col(), Row) <= 0)
-                Cols.set(static_cast<std::size_t>(c.Col()));
+            if (c.FieldSize() > 0 && c.Col() <= 255 && empty(c.Col())) Cols.set(static_cast<std::size_t>(c.Col()));
         }
     } else {
         const std::int32_t n = std::min(GetMaxEditCols(), 255);
         for (std::int32_t k = 1; k <= n; ++k)
-            if (GetDataLen(k, Row) <= 0) Cols.set(static_cast<std::size_t>(k));
+            if (empty(k)) Cols.set(static_cast<std::size_t>(k));
     }
 }
 

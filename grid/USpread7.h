@@ -429,6 +429,9 @@ public:
     void SetColumnPickList(std::int32_t Col, std::string_view Items);
     // The items of a cell's list (grid column Col), each followed by a TAB.
     std::string GetComboItems(std::int32_t Col, std::int32_t Row);
+    // The items of that list, CB_GETCOUNT of them (kept until the next
+    // reading).
+    const std::vector<std::string>& ComboItemList(std::int32_t Col, std::int32_t Row);
     // The types that SetComboEditable made, for the cells of a block: cells
     // of one window with the same type (its list included) and the same
     // column settings get the same type, made once.
@@ -840,6 +843,7 @@ private:
     gridlib::WindowProc FDefaultProc;
     TIdColumns FIdColumns;
     std::uint64_t FIdGeneration = 1;
+    std::vector<std::string> FComboItems;  // ComboItemList's reading
     TScrollStyle FScrollBars = ssBoth;
     THeaderDisplay FHeaderDisplay;
     TColumns FColumns;

@@ -10,14 +10,23 @@
 namespace gridlib {
 
 // Settings of a row beside its texts. Per-cell settings are kept by column,
-// sorted; column 0 is the row's header cell.
+// sorted; column 0 is the row's header cell. The cells' own types, which
+// every reading of a cell looks up, are kept at their column instead (up to
+// the last column with one; stamp 0 where a cell has none).
 struct Sheet::RowExtra {
     Stamped<bool> lock;
     std::optional<std::string> header;
-    std::vector<std::pair<std::int32_t, Stamped<std::uint32_t>>> types;
+    std::vector<Stamped<std::uint32_t>> types;
     std::vector<std::pair<std::int32_t, Stamped<bool>>> locks;
     std::vector<std::pair<std::int32_t, Stamped<std::shared_ptr<ItemList>>>> lists;
     bool Empty() const { return lock.stamp == 0 && !header && types.empty() && locks.empty() && lists.empty(); }
+    const Stamped<std::uint32_t>* OwnType(std::int32_t col) const {
+        return static_cast<std::size_t>(col) < types.size() && types[col].stamp != 0 ? &types[col] : nullptr;
+    }
+    void SetOwnType(std::int32_t col, Stamped<std::uint32_t> type) {
+        if (static_cast<std::size_t>(col) >= types.size()) types.resize(static_cast<std::size_t>(col) + 1);
+        types[col] = type;
+    }
 };
 
 struct Sheet::Row {
@@ -155,9 +164,10 @@ void Sheet::DropRowIfEmpty(std::int32_t row) {
     while (!rows_.empty() && !rows_.back()) rows_.pop_back();
 }
 
+const Sheet::Column Sheet::kNoColumn{};
+
 const Sheet::Column& Sheet::ColumnAt(std::int32_t col) const {
-    static const Column none;
-    if (col < 1 || static_cast<std::size_t>(col) > cols_.size()) return none;
+    if (col < 1 || static_cast<std::size_t>(col) > cols_.size()) return kNoColumn;
     return cols_[col - 1];
 }
 
@@ -554,22 +564,21 @@ bool Sheet::DeleteRows(std::int32_t row, std::int32_t row2) {
 // ---- Cell types ---------------------------------------------------------------------
 
 std::uint32_t Sheet::InternType(const SS_CELLTYPE& ct) {
-    std::string key(reinterpret_cast<const char*>(ct.Bytes), sizeof ct.Bytes);
+    const std::string_view key(reinterpret_cast<const char*>(ct.Bytes), sizeof ct.Bytes);
     const auto it = typeIndex_.find(key);
     if (it != typeIndex_.end()) return it->second;
     types_.push_back(ct);
     const auto id = static_cast<std::uint32_t>(types_.size());
-    typeIndex_.emplace(std::move(key), id);
+    typeIndex_.emplace(key, id);
     return id;
 }
 
 std::uint32_t Sheet::InternText(std::string_view s) {
-    std::string key(s);
-    const auto it = textIndex_.find(key);
+    const auto it = textIndex_.find(s);
     if (it != textIndex_.end()) return it->second;
-    texts_.push_back(key);
+    texts_.emplace_back(s);
     const auto id = static_cast<std::uint32_t>(texts_.size());
-    textIndex_.emplace(std::move(key), id);
+    textIndex_.emplace(s, id);
     return id;
 }
 
@@ -591,11 +600,11 @@ std::uint32_t Sheet::InternList(ItemList items) {
 
 std::uint32_t Sheet::TypeIndexOf(std::int32_t col, std::int32_t row) const {
     if (IsDataCell(col, row)) {
-        Stamped<std::uint32_t> best = Newest(defaultType_, ColumnAt(col).type);
+        const Stamped<std::uint32_t>* best = &Newest(defaultType_, ColumnAt(col).type);
         const Row* r = RowAt(row);
         if (r && r->extra)
-            if (const auto* own = FindAt(r->extra->types, col)) best = Newest(best, *own);
-        return best.value;
+            if (const auto* own = r->extra->OwnType(col)) best = &Newest(*best, *own);
+        return best->value;
     }
     if (row == 0 && col > 0) {
         const std::uint32_t own = ColumnAt(col).headerType;
@@ -604,7 +613,7 @@ std::uint32_t Sheet::TypeIndexOf(std::int32_t col, std::int32_t row) const {
     if (col == 0 && row > 0) {
         const Row* r = RowAt(row);
         if (r && r->extra)
-            if (const auto* own = FindAt(r->extra->types, 0)) return own->value;
+            if (const auto* own = r->extra->OwnType(0)) return own->value;
         return rowHeaderType_;
     }
     return cornerType_;
@@ -632,19 +641,28 @@ const ItemList& Sheet::Items(std::int32_t col, std::int32_t row) const {
     return p ? *p : EmptyList();
 }
 
+const SS_CELLTYPE* Sheet::TypeAt(std::int32_t col, std::int32_t row) const {
+    if (IsCell(col, row)) return &TypeOf(col, row);
+    if (row == -1 && col == 0) return &types_[rowHeaderType_ - 1];
+    if (row == -1 && col >= -1 && col <= maxCols_)
+        return &types_[(col == -1 ? defaultType_ : Newest(defaultType_, ColumnAt(col).type)).value - 1];
+    if (col == -1 && row == 0) return &types_[colHeaderType_ - 1];
+    return nullptr;
+}
+
+std::int32_t Sheet::TypeCode(std::int32_t col, std::int32_t row) const {
+    const SS_CELLTYPE* ct = TypeAt(Norm(col), Norm(row));
+    return ct ? ct->Bytes[0] : -1;
+}
+
 bool Sheet::GetCellType(std::int32_t col, std::int32_t row, SS_CELLTYPE& out) {
     col = Norm(col), row = Norm(row);
-    if (IsCell(col, row)) {
-        out = TypeOf(col, row);
-    } else if (row == -1 && col >= -1 && col <= maxCols_) {
-        out = types_[(col == -1 ? defaultType_ : Newest(defaultType_, ColumnAt(col).type)).value - 1];
-        if (col == 0) out = types_[rowHeaderType_ - 1];
-    } else if (col == -1 && row == 0) {
-        out = types_[colHeaderType_ - 1];
-    } else {
+    const SS_CELLTYPE* ct = TypeAt(col, row);
+    if (!ct) {
         std::memset(out.Bytes, 0, sizeof out.Bytes);
         return false;
     }
+    out = *ct;
     if (out.Bytes[0] == SS_TYPE_COMBOBOX) {
         std::uint32_t id = 0;
         auto& p = const_cast<std::shared_ptr<ItemList>&>(*ListSlot(col, row));
@@ -686,7 +704,7 @@ bool Sheet::SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& g
     if (IsDataCell(col, row)) {
         Row& r = RowFor(row);
         if (!r.extra) r.extra = std::make_unique<RowExtra>();
-        SetAt(r.extra->types, col, Stamped<std::uint32_t>{t, s});
+        r.extra->SetOwnType(col, {t, s});
         if (combo) SetAt(r.extra->lists, col, Stamped<std::shared_ptr<ItemList>>{list, s});
         // A number cell shows its number with the decimals of its new type.
         if (ct.Bytes[0] == SS_TYPE_FLOAT) {
@@ -705,7 +723,7 @@ bool Sheet::SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& g
     } else if (col == 0 && row >= 1) {
         Row& r = RowFor(row);
         if (!r.extra) r.extra = std::make_unique<RowExtra>();
-        SetAt(r.extra->types, 0, Stamped<std::uint32_t>{t, s});
+        r.extra->SetOwnType(0, {t, s});
     } else if (col == 0 && row == 0) {
         cornerType_ = t;
     } else if (col == -1 && row == 0) {
@@ -717,7 +735,8 @@ bool Sheet::SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& g
             Row* r = rows_[i].get();
             if (!r || !r->extra) continue;
             auto& v = r->extra->types;
-            if (!v.empty() && v.front().first == 0) v.erase(v.begin());
+            if (!v.empty()) v.front() = {};
+            while (!v.empty() && v.back().stamp == 0) v.pop_back();
             DropRowIfEmpty(static_cast<std::int32_t>(i + 1));
         }
     }
@@ -726,11 +745,18 @@ bool Sheet::SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& g
 
 // ---- Drop-down lists -------------------------------------------------------------------
 
-LRESULT Sheet::ComboMessage(std::int32_t col, std::int32_t row, UINT msg, WPARAM w, LPARAM l) {
+const ItemList* Sheet::ComboList(std::int32_t col, std::int32_t row) const {
     col = Norm(col), row = Norm(row);
     const bool column = row == -1 && col >= 1 && col <= maxCols_;
-    if (!column && !IsDataCell(col, row)) return CB_ERR;
-    const ItemList& items = Items(col, row);
+    return column || IsDataCell(col, row) ? &Items(col, row) : nullptr;
+}
+
+LRESULT Sheet::ComboMessage(std::int32_t col, std::int32_t row, UINT msg, WPARAM w, LPARAM l) {
+    const ItemList* list = ComboList(col, row);
+    if (!list) return CB_ERR;
+    const ItemList& items = *list;
+    col = Norm(col), row = Norm(row);
+    const bool column = row == -1;
     const auto index = static_cast<std::int64_t>(static_cast<std::intptr_t>(w));
     const bool inList = index >= 0 && static_cast<std::uint64_t>(index) < items.size();
     switch (msg) {

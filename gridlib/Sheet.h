@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -158,6 +159,8 @@ public:
 
     // ---- Cell types (raw addresses)
     bool GetCellType(std::int32_t col, std::int32_t row, SS_CELLTYPE& out);
+    // Byte 0 of the record GetCellType gives, -1 where it gives none.
+    std::int32_t TypeCode(std::int32_t col, std::int32_t row) const;
     bool SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& ct);
     // The type that applies to a cell (normalised address).
     const SS_CELLTYPE& TypeOf(std::int32_t col, std::int32_t row) const;
@@ -169,6 +172,8 @@ public:
     // ---- Drop-down lists (raw addresses)
     LRESULT ComboMessage(std::int32_t col, std::int32_t row, UINT msg, WPARAM w, LPARAM l);
     const ItemList& Items(std::int32_t col, std::int32_t row) const;
+    // The list that ComboMessage works on, null where it answers CB_ERR.
+    const ItemList* ComboList(std::int32_t col, std::int32_t row) const;
 
     // ---- Columns, locks
     bool SetColID(std::int32_t col, std::string_view id);
@@ -231,6 +236,7 @@ private:
     const Row* RowAt(std::int32_t row) const;
     Row& RowFor(std::int32_t row);
     void DropRowIfEmpty(std::int32_t row);
+    static const Column kNoColumn;  // the settings of a column without any
     const Column& ColumnAt(std::int32_t col) const;
     Column& ColumnFor(std::int32_t col);
     std::string_view CellText(const Row& r, std::int32_t col) const;
@@ -249,6 +255,8 @@ private:
     std::uint32_t InternType(const SS_CELLTYPE& ct);
     std::string Label(std::int32_t col, std::int32_t row) const;
     std::uint32_t TypeIndexOf(std::int32_t col, std::int32_t row) const;
+    // The record that GetCellType reads (normalised address), null for none.
+    const SS_CELLTYPE* TypeAt(std::int32_t col, std::int32_t row) const;
     const std::shared_ptr<ItemList>* ListSlot(std::int32_t col, std::int32_t row) const;
 
     std::int32_t maxCols_ = 500, maxRows_ = 500;
@@ -272,10 +280,17 @@ private:
     mutable std::uint64_t rulesCalendar_ = 0;
     mutable std::string label_;
 
+    // Looked up by a view of the key, so that a type or a text already kept
+    // is found without copying it.
+    struct KeyHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    using KeyIndex = std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>>;
+
     std::vector<SS_CELLTYPE> types_;  // type t at t - 1
-    std::unordered_map<std::string, std::uint32_t> typeIndex_;
+    KeyIndex typeIndex_;
     std::vector<std::string> texts_;
-    std::unordered_map<std::string, std::uint32_t> textIndex_;
+    KeyIndex textIndex_;
     std::vector<std::shared_ptr<ItemList>> lists_;
     std::unordered_map<std::string, std::uint32_t> listIndex_;
     mutable std::unordered_map<const ItemList*, std::uint32_t> listOfPointer_;

@@ -351,9 +351,25 @@ BOOL SSGetCellType(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* c
     return Flag(s->GetCellType(col, row, *ct));
 }
 
+std::int32_t SSGetCellTypeCode(HWND hwnd, std::int32_t col, std::int32_t row) {
+    const Sheet* s = Quiet(hwnd);
+    return s ? s->TypeCode(col, row) : -1;
+}
+
 LRESULT SSComboBoxSendMessage(HWND hwnd, std::int32_t col, std::int32_t row, UINT msg, WPARAM wParam, LPARAM lParam) {
     Sheet* s = SheetOf(hwnd);
     return s ? s->ComboMessage(col, row, msg, wParam, lParam) : CB_ERR;
+}
+
+BOOL SSComboBoxGetItems(HWND hwnd, std::int32_t col, std::int32_t row, std::vector<std::string>& items) {
+    const Sheet* s = Quiet(hwnd);
+    const ItemList* list = s ? s->ComboList(col, row) : nullptr;
+    if (!list) {
+        items.clear();
+        return SS_FALSE;
+    }
+    items = *list;
+    return SS_TRUE;
 }
 
 // ---- Columns ----------------------------------------------------------------------------------------

@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gridlib/GlobalMemory.h"
 #include "gridlib/SSMessages.h"
@@ -221,6 +222,9 @@ BOOL SSSetCellType(HWND hwnd, std::int32_t col, std::int32_t row, const SS_CELLT
 // SS_HEADER_NORMAL), to a column (row -1) or to every cell (-1, -1). A
 // drop-down record carries the cell's current list.
 BOOL SSGetCellType(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* ct);
+// The type code (byte 0) of the record that SSGetCellType reads for the same
+// address, without reading the record; -1 where SSGetCellType fails.
+std::int32_t SSGetCellTypeCode(HWND hwnd, std::int32_t col, std::int32_t row);
 
 // ---- Drop-down lists -----------------------------------------------------------------------
 
@@ -231,6 +235,10 @@ BOOL SSGetCellType(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* c
 // cell as SSSetData does (index -1 empties it); CB_GETLBTEXT copies at most
 // 255 characters and a zero. Other messages answer CB_ERR.
 LRESULT SSComboBoxSendMessage(HWND hwnd, std::int32_t col, std::int32_t row, UINT msg, WPARAM wParam, LPARAM lParam);
+// The items of the same list in order, in one call: what CB_GETCOUNT and
+// CB_GETLBTEXT give one by one. SS_FALSE, and no items, where the messages
+// answer CB_ERR.
+BOOL SSComboBoxGetItems(HWND hwnd, std::int32_t col, std::int32_t row, std::vector<std::string>& items);
 
 // ---- Columns: identifiers, widths, hidden columns, locks ---------------------------------
 

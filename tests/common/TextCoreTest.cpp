@@ -33,6 +33,11 @@ TEST(TextCore, CountsCharactersAndFoldsCase) {
     EXPECT_TRUE(SameTextAscii("abc.DUG", "ABC.dug"));
     EXPECT_FALSE(SameTextAscii("é", "É"));
     EXPECT_TRUE(SameTextLocale("Électrique", "éLECTRIQUE"));
+    // Of the ASCII characters only the letters A to Z fold.
+    EXPECT_TRUE(SameTextLocale("AZ[az]", "az[AZ]"));
+    EXPECT_FALSE(SameTextLocale("@", "`"));
+    EXPECT_FALSE(SameTextLocale("[", "{"));
+    EXPECT_FALSE(SameTextLocale("Ab", "AbC"));
     EXPECT_LT(CompareTextLocale("abc", "ABD"), 0);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GridFixture.h"
+#include "common/Tools32.h"
 #include "grid/FieldForms.h"
 
 namespace trev::test {
@@ -379,6 +380,36 @@ TEST(DropDownCodes, TheCodeNamesAPickListItemWhereverTheCellsListHoldsIt) {
     EXPECT_EQ(list.g.ComboTrueIndexToPos(1, 1, 2), 2);
     EXPECT_EQ(list.g.ComboTextToTrueIndex(1, 1, " Sans "), 2);
     EXPECT_EQ(list.g.ComboTextToTrueIndex(1, 1, "Autre"), 0);
+}
+
+TEST(DropDownCodes, TheItemIsFoundAsInTheCellsItemsJoined) {
+    // The position is that of the pick-list item among the cell's items
+    // joined with TABs, also where an item holds a TAB (two fields in the
+    // joined list), is repeated, or is not there; with and without paging.
+    const std::vector<std::vector<std::string>> lists = {
+        {"Out", "Sans", "In Out"},
+        {"Sans", "Sans", "Out"},
+        {"a", "b\tIn Out", "Sans"},
+        {"In Out\tOut", "Sans"},
+        {"Sans\tb", "In Out"},
+        {},
+    };
+    for (const bool paging : {false, true})
+        for (const auto& items : lists) {
+            ListGrid list(false);
+            list.g.Columns()[0].cCombo().SetPickList({"Sans", "In Out", "Out", "b\tIn Out", "", "Sans\tb"});
+            list.g.SetVirtualMode(paging ? LibTrue : LibFalse);
+            list.g.ComboSendMessage(1, 2, CB_RESETCONTENT, 0, 0);
+            for (const std::string& item : items)
+                list.g.ComboSendMessage(1, 2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            std::string joined;
+            for (const std::string& item : items) joined += item + "\t";
+            ASSERT_EQ(list.g.GetComboItems(1, 2), joined);
+            const auto& pick = list.g.Columns()[0].cCombo().PickList();
+            for (std::int32_t i = 0; i < static_cast<std::int32_t>(pick.size()); ++i)
+                EXPECT_EQ(list.g.ComboTrueIndexToPos(1, 2, i), StrFieldIndex(pick[i], joined, U'\t'))
+                    << (paging ? "paging, " : "") << "list " << joined << ", item " << pick[i];
+        }
 }
 
 TEST(DropDownCodes, TheApplicationMayTranslateCodes) {

@@ -390,6 +390,54 @@ TEST(Paste, ListOnlyDropDownCellsOfEveryBandTakeThePastedText) {
     EXPECT_EQ(g.GetData(1, 2), "trois");
 }
 
+TEST(Paste, DropDownCellsAreFoundCellByCell) {
+    // A list-only drop-down cell in an edit column, an edit cell in a
+    // drop-down column, a cell whose list was changed: each takes the pasted
+    // text and keeps its own type and list afterwards, with and without
+    // paging.
+    for (const bool paging : {false, true}) {
+        SCOPED_TRACE(paging ? "paging" : "no paging");
+        TestGrid g;
+        g.Columns().AddAll(std::vector<TColumnDef>{
+            {.Text = "E", .Kind = TColumnKind::Edit(etString, 10), .ValidEmpty = true},
+            {.Text = "L", .Kind = TColumnKind::Combo(trsPChar, 10), .ValidEmpty = true, .ComboStyle = scDownList}});
+        g.SetColumnPickList(2, "un\ndeux");
+        g.SetMaxRows(10);
+        const HWND w = g.Handle();
+        TSS_CellType list, edit;
+        SSGetCellType(w, 2, 1, &list);
+        SSGetCellType(w, 1, 1, &edit);
+        SSSetCellType(w, 1, 2, &list);
+        SSSetCellType(w, 2, 3, &edit);
+        g.ComboSendMessage(2, 2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("trois"));
+        g.SetVirtualMode(paging ? LibTrue : LibFalse);
+        PutBlock("x\ty\r\nx\ty\r\nx\ty\r\n");
+        SSSetActiveCell(w, 1, 1);
+        EXPECT_TRUE(g.PasteDefault());
+        for (std::int32_t r = 1; r <= 3; ++r) {
+            EXPECT_EQ(g.GetData(1, r), "x") << r;
+            EXPECT_EQ(g.GetData(2, r), "y") << r;
+        }
+        for (std::int32_t r = 1; r <= 3; ++r)
+            for (std::int32_t c = 1; c <= 2; ++c) g.SetData(c, r, "deux");
+        EXPECT_EQ(g.GetData(1, 1), "deux");
+        EXPECT_EQ(g.GetData(1, 2), "deux");  // the drop-down's item
+        EXPECT_EQ(g.GetData(2, 3), "deux");
+        for (std::int32_t r = 1; r <= 3; ++r)
+            for (std::int32_t c = 1; c <= 2; ++c) g.SetData(c, r, "autre");
+        EXPECT_EQ(g.GetData(1, 1), "autre");
+        EXPECT_EQ(g.GetData(1, 2), "deux");  // list-only again
+        EXPECT_EQ(g.GetData(2, 1), "deux");
+        EXPECT_EQ(g.GetData(2, 2), "deux");
+        EXPECT_EQ(g.GetData(2, 3), "autre");
+        EXPECT_EQ(g.GetComboItems(1, 2), "un\tdeux\t");
+        EXPECT_EQ(g.GetComboItems(2, 1), "un\tdeux\t");
+        EXPECT_EQ(g.GetComboItems(2, 2), "un\tdeux\ttrois\t");
+        EXPECT_EQ(SSGetCellTypeCode(w, 1, 3), SS_TYPE_EDIT);
+        EXPECT_EQ(SSGetCellTypeCode(w, 2, 3), SS_TYPE_EDIT);
+    }
+}
+
 // ---- Copy, cut, delete -----------------------------------------------------------------------------------------
 
 TEST(Copy, PutsTheBlockInBothFormats) {

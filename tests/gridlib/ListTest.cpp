@@ -58,6 +58,29 @@ TEST_F(ListTest, ColumnAndCellListsAndWhichOneACellShows) {
     EXPECT_EQ(SSComboBoxSendMessage(w, 3, -1, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(buf)), 255);
 }
 
+TEST_F(ListTest, AllTheItemsOfAListAtOnceAreThoseOfTheMessages) {
+    SS_CELLTYPE ct;
+    SSSetTypeComboBoxEx(w, &ct, 0, "Sans\tIn Out\tOut\t", 0, 10, 0, 0, 2);
+    SSSetCellType(w, 2, -1, &ct);
+    Add(w, 2, 7, "Haut\tBas");  // a cell's own list, an item with a TAB
+    Add(w, 3, -1, std::string(300, 'x').c_str());
+    std::vector<std::string> items{"left over"};
+    const std::pair<std::int32_t, std::int32_t> lists[] = {{2, -1}, {2, 7}, {2, 8}, {3, -1}, {3, 2}, {4, 4}};
+    for (auto [col, row] : lists) {
+        EXPECT_TRUE(SSComboBoxGetItems(w, col, row, items));
+        EXPECT_EQ(items, Items(w, col, row)) << col << "," << row;
+    }
+    EXPECT_EQ(items, L{});
+    EXPECT_EQ(Items(w, 2, 7).back(), "Haut\tBas");
+    // Where the messages answer CB_ERR.
+    for (auto [col, row] : {std::pair{-1, 7}, {2, 0}, {0, 3}, {501, -1}, {2, 501}}) {
+        items = {"left over"};
+        EXPECT_FALSE(SSComboBoxGetItems(w, col, row, items)) << col << "," << row;
+        EXPECT_EQ(items, L{});
+    }
+    EXPECT_FALSE(SSComboBoxGetItems(nullptr, 2, 7, items));
+}
+
 TEST_F(ListTest, SetCurSelWritesTheItemAndAListOnlyCellTakesOnlyItsItems) {
     SS_CELLTYPE list;
     SSSetTypeComboBoxEx(w, &list, 0, "Avec\tSans\tS\xE9par\xE9\t", 0, 10, 0, 0, 2);

@@ -147,6 +147,37 @@ TEST_F(TypeTest, HeaderCellsAreStaticTextWithTheirOwnStyleWords) {
     EXPECT_EQ(At<std::int32_t>(CellType(0, 3), SS_CT_STYLE), SS_HEADER_PRESSED);
 }
 
+TEST_F(TypeTest, TheTypeCodeIsThatOfTheRecordRead) {
+    SS_CELLTYPE integer, floating, list, header;
+    SSSetTypeIntegerExt(w, &integer, 0, 0, 9, 0, 0);
+    SSSetTypeFloatExt(w, &floating, 0, 3, 1, 0, 100, nullptr);
+    SSSetTypeComboBoxEx(w, &list, 0, "un\tdeux", 0, 10, 0, 0, 2);
+    SSSetTypeStaticText(w, &header, SS_HEADER_PRESSED);
+    // Cells' own types out of column order, a column type given between
+    // them, and a row header's own type, taken back by the header band's.
+    SSSetCellType(w, 9, 4, &floating);
+    SSSetCellType(w, 5, -1, &integer);
+    SSSetCellType(w, 3, 4, &list);
+    SSSetCellType(w, 5, 4, &floating);
+    SSSetCellType(w, SS_HEADER, 4, &header);
+    SSSetCellType(w, 6, 7, &list);
+    SSSetCellType(w, SS_HEADER, -1, &floating);
+    const std::pair<std::int32_t, std::int32_t> addresses[] = {
+        {9, 4}, {3, 4}, {5, 4}, {5, 5}, {4, 4}, {10, 4}, {6, 7}, {6, 8}, {1, 1}, {500, 500},
+        {0, 4}, {SS_HEADER, 7}, {3, SS_HEADER}, {0, 0}, {5, -1}, {-1, -1}, {0, -1}, {-1, SS_HEADER},
+        {-1, 3}, {501, -1}, {501, 1}, {1, 501}, {-2, 1}, {1, -2}};
+    for (auto [col, row] : addresses) {
+        SS_CELLTYPE ct;
+        const BOOL read = SSGetCellType(w, col, row, &ct);
+        EXPECT_EQ(SSGetCellTypeCode(w, col, row), read ? ct.Bytes[0] : -1) << col << "," << row;
+    }
+    EXPECT_EQ(SSGetCellTypeCode(w, 9, 4), SS_TYPE_FLOAT);
+    EXPECT_EQ(SSGetCellTypeCode(w, 4, 4), SS_TYPE_EDIT);
+    EXPECT_EQ(SSGetCellTypeCode(w, 5, 5), SS_TYPE_INTEGER);
+    EXPECT_EQ(SSGetCellTypeCode(w, 0, 4), SS_TYPE_FLOAT);
+    EXPECT_EQ(SSGetCellTypeCode(nullptr, 1, 1), -1);
+}
+
 TEST_F(TypeTest, ARecordReadBackAndChangedGivesACellItsOwnType) {
     SS_CELLTYPE ct;
     SSSetTypeFloatExt(w, &ct, 0, 5, 2, 0, 1000, nullptr);
