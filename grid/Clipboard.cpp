@@ -35,7 +35,8 @@ std::string ClipText(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", i), text.size());
+        std::size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         out.append(text, i, end - i);
         if (end == text.size()) break;
         out += "\r\n";
@@ -251,13 +252,16 @@ bool TCustomFSpread::PasteDefault() {
 
     const auto lines = SplitClipText(text);
     std::string unquoted, value;
+    // Without paging and without a paste event no rows are asked for while
+    // the values are written: a cell's lock is the library's.
+    const bool quiet = typesKept;
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
         for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
             for (std::size_t r = 0; r < lines.Count(); ++r)
                 for (std::int32_t c = 0; c < clipCols; ++c) {
                     const auto col = static_cast<std::int32_t>(c0 + c);
                     const auto row = static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r));
-                    if (GetLock(col, row)) continue;
+                    if (quiet ? SSGetLock(w, col, row) : GetLock(col, row)) continue;
                     if (row > maxRows || col > maxCols) break;
                     const std::string_view pasted = Unquote(lines.Field(r, static_cast<std::size_t>(c)), unquoted);
                     if (!OnPasteValue) {
