@@ -58,47 +58,33 @@ std::string ClipboardText() {
     return mime->hasText() ? ClipText(mime->text().toStdString()) : std::string();
 }
 
-// The lines of a clip text (ended by CR LF, CR or LF), each split at its
-// TABs: the fields of line r are fields[starts[r]] to fields[starts[r + 1]].
-struct TClipLines {
-    std::vector<std::string_view> fields;
-    std::vector<std::size_t> starts{0};
-    std::size_t Count() const { return starts.size() - 1; }
-    std::string_view Field(std::size_t line, std::size_t c) const {
-        const std::size_t at = starts[line] + c;
-        return at < starts[line + 1] ? fields[at] : std::string_view();
-    }
-};
-
-TClipLines SplitClipText(std::string_view text) {
-    TClipLines lines;
-    lines.fields.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t')) + 1 +
-                         static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
-    // One pass over the text: `from` starts the field being read; `open`
-    // tells that a line without its end has begun.
+// The lines of a clip text (ended by CR LF, CR or LF; a last line without
+// its end counts), without their ends.
+std::vector<std::string_view> ClipLines(std::string_view text) {
+    std::vector<std::string_view> lines;
     std::size_t from = 0;
-    bool open = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.fields.push_back(text.substr(from, i - from));
-            lines.starts.push_back(lines.fields.size());
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            from = i + 1;
-            open = false;
-        } else {
-            open = true;
-            if (c == '\t') {
-                lines.fields.push_back(text.substr(from, i - from));
-                from = i + 1;
-            }
-        }
+        if (c != '\r' && c != '\n') continue;
+        lines.push_back(text.substr(from, i - from));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        from = i + 1;
     }
-    if (open) {
-        lines.fields.push_back(text.substr(from));
-        lines.starts.push_back(lines.fields.size());
-    }
+    if (from < text.size()) lines.push_back(text.substr(from));
     return lines;
+}
+
+// The fields of a line, split at its TABs, into `fields` (whose room is kept
+// from line to line).
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '\t') {
+            fields.push_back(line.substr(from, i - from));
+            from = i + 1;
+        }
+    fields.push_back(line.substr(from));
 }
 
 // A value that begins with a double quote: the text up to the next lone
@@ -250,20 +236,23 @@ bool TCustomFSpread::PasteDefault() {
         }
     const bool typesKept = !OnPasteValue && !VirtualMode();
 
-    const auto lines = SplitClipText(text);
+    const std::vector<std::string_view> lines = ClipLines(text);
+    std::vector<std::string_view> fields;
     std::string unquoted, value;
     // Without paging and without a paste event no rows are asked for while
     // the values are written: a cell's lock is the library's.
     const bool quiet = typesKept;
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
         for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
-            for (std::size_t r = 0; r < lines.Count(); ++r)
+            for (std::size_t r = 0; r < lines.size(); ++r) {
+                SplitFields(lines[r], fields);
                 for (std::int32_t c = 0; c < clipCols; ++c) {
                     const auto col = static_cast<std::int32_t>(c0 + c);
                     const auto row = static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r));
                     if (quiet ? SSGetLock(w, col, row) : GetLock(col, row)) continue;
                     if (row > maxRows || col > maxCols) break;
-                    const std::string_view pasted = Unquote(lines.Field(r, static_cast<std::size_t>(c)), unquoted);
+                    const auto field = static_cast<std::size_t>(c);
+                    const std::string_view pasted = Unquote(field < fields.size() ? fields[field] : std::string_view(), unquoted);
                     if (!OnPasteValue) {
                         SetData(col, row, pasted);
                     } else {
@@ -272,6 +261,7 @@ bool TCustomFSpread::PasteDefault() {
                     }
                     RowChanged = true;
                 }
+            }
 
     if (typesKept)
         for (const CellPair& cell : combos) SetComboEditable(cell.Col, cell.Row, false, &forms);
