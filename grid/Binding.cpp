@@ -256,7 +256,14 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
             const bool hasId = ids.ItemCol[at] != 0;
             // ColFromID raises for an identifier that no column bears.
             const std::int32_t G = !hasId ? i + 1 : ids.ItemCol[at] > 0 ? ids.ItemCol[at] : ColFromID(c.ColID());
-            SSGetCellType(w, G, Row, &ct);
+            // Reading a cell needs only its type code, which the library
+            // gives without copying the whole record.
+            if (Mode == 1) {
+                std::memset(ct.Bytes, 0, sizeof ct.Bytes);
+                ct.Bytes[SS_CT_TYPE] = static_cast<std::uint8_t>(std::max(SSGetCellTypeCode(w, G, Row), 0));
+            } else {
+                SSGetCellType(w, G, Row, &ct);
+            }
             // The converters' grid column, as MapColumn (i + 1) finds it:
             // the item's own when grid column i + 1 bears an identifier.
             std::int32_t index = i, gridCol = i + 1;
@@ -510,6 +517,8 @@ std::string TCustomFSpread::CellText(std::int32_t Col, std::int32_t Row) {
     return text;
 }
 
+// Of the cell type, only its type code is read (a row's reading gives no
+// more).
 void TCustomFSpread::TextToField(const TColumn& c, std::int32_t Col, std::int32_t gridCol, std::int32_t Row,
                                  std::uint8_t* f, const TSS_CellType& CellType) {
     const std::int32_t size = c.FieldSize();
