@@ -10,6 +10,8 @@
 // Cell types, lists and texts of the whole window are kept once each and
 // referred to by number. Which of a cell's own setting, its row's, its
 // column's or the window's default applies is decided by which was made last.
+// A row marks the cells whose text its type's rules keep as it is, so that
+// writing the same text again costs no second check.
 #pragma once
 
 #include <cstdint>
