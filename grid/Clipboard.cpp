@@ -239,9 +239,6 @@ bool TCustomFSpread::PasteDefault() {
     const std::vector<std::string_view> lines = ClipLines(text);
     std::vector<std::string_view> fields;
     std::string unquoted, value;
-    // Without paging and without a paste event no rows are asked for while
-    // the values are written: a cell's lock is the library's.
-    const bool quiet = typesKept;
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
         for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
             for (std::size_t r = 0; r < lines.size(); ++r) {
@@ -249,7 +246,9 @@ bool TCustomFSpread::PasteDefault() {
                 for (std::int32_t c = 0; c < clipCols; ++c) {
                     const auto col = static_cast<std::int32_t>(c0 + c);
                     const auto row = static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r));
-                    if (quiet ? SSGetLock(w, col, row) : GetLock(col, row)) continue;
+                    // Without paging and without a paste event (typesKept) no
+                    // rows are asked for meanwhile: a cell's lock is the library's.
+                    if (typesKept ? SSGetLock(w, col, row) : GetLock(col, row)) continue;
                     if (row > maxRows || col > maxCols) break;
                     const auto field = static_cast<std::size_t>(c);
                     const std::string_view pasted = Unquote(field < fields.size() ? fields[field] : std::string_view(), unquoted);
