@@ -687,11 +687,17 @@ void TForm1::Connecte() {
     connect(IInst, &QAbstractButton::clicked, this,
             [this](bool on) { Execute([&] { model_.IInst.SetStateOn(on); }); });
     // The sheet buttons. The top panel's button drops its menu when it is
-    // pressed, so that only its programmatic click reaches the handler.
+    // pressed (by the mouse, the space bar or the program's click) and
+    // holds it until it closes, the chosen item's work done; its click
+    // handler runs then, whatever was chosen. Its own slot, connected when
+    // the button was made, runs before this one; a mouse click ends in the
+    // menu, so the press stands for the click.
     connect(JvSpeedButton2, &QToolButton::clicked, this,
             [this] { Execute([this] { BtnCaracAmontClick(TControle::JvSpeedButton2); }); });
-    connect(JvSpeedButton3, &QToolButton::clicked, this,
-            [this] { Execute([this] { BtnCaracAmontClick(TControle::JvSpeedButton3); }); });
+    connect(JvSpeedButton3, &QToolButton::pressed, this, [this] {
+        if (AdvPopupMenu1->isVisible()) return;  // a menu that does not hold the press
+        Execute([this] { BtnCaracAmontClick(TControle::JvSpeedButton3); });
+    });
     connect(JvSpeedButton1, &QToolButton::clicked, this,
             [this] { Execute([this] { BtnCaracAvalClick(TControle::JvSpeedButton1); }); });
 

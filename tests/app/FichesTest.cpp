@@ -94,10 +94,6 @@ TEST_F(FichesTest, OneSheetAtATimeIsModalAndFreedWhenItCloses) {
 
 TEST_F(FichesTest, TwoSheetsAreKeptForTheSameDeviceAndReplacedForAnother) {
     auto f = Ouvre();
-    // The top panel's button drops its menu: no sheet.
-    QTimer::singleShot(0, [&] { f->AdvPopupMenu1->close(); });
-    QTest::mouseClick(f->JvSpeedButton3, Qt::LeftButton);
-    EXPECT_EQ(FDisjoncteurAmont, nullptr);
     f->Action("Afficherdeuxfichesmatriel1")->trigger();
     QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
     QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
@@ -115,8 +111,8 @@ TEST_F(FichesTest, TwoSheetsAreKeptForTheSameDeviceAndReplacedForAnother) {
     EXPECT_EQ(FDisjoncteurAmont, amont);
     EXPECT_TRUE(amont->isVisible());
     EXPECT_EQ(amont->edTechno->text(), QStringLiteral("mark"));
-    // The top panel's button is wired to the same handler: its click (here
-    // the program's, which drops the menu first) shows the same sheet.
+    // The top panel's button runs the same handler once its menu has
+    // closed: the same sheet, for the program's click as for the user's.
     QTimer::singleShot(0, [&] { f->AdvPopupMenu1->close(); });
     f->JvSpeedButton3->click();
     EXPECT_EQ(FDisjoncteurAmont, amont);
@@ -145,6 +141,89 @@ TEST_F(FichesTest, TwoSheetsAreKeptForTheSameDeviceAndReplacedForAnother) {
     EXPECT_EQ(FDisjoncteurAmont, amont2);
     EXPECT_TRUE(Montre(amont2, "KLX100B"));
     EXPECT_FALSE(amont2->isVisible());
+    EXPECT_TRUE(erreurs.empty());
+}
+
+// The top panel's button drops its menu when it is clicked; once the menu
+// has closed, whatever was chosen there, the click opens the upstream
+// sheet, after the item chosen has done its own work.
+TEST_F(FichesTest, TopPanelButtonOpensTheUpstreamSheetOnceItsMenuHasClosed) {
+    auto f = Ouvre();
+    // What the user does in the menu, once it shows: Escape, or a click on
+    // the item of that name; an item of the styles' submenu is reached with
+    // the arrow keys and chosen with Enter.
+    std::string choix;
+    std::vector<std::string> vus;
+    int modales = 0;
+    QTimer pas;
+    pas.setInterval(0);
+    QObject::connect(&pas, &QTimer::timeout, [&] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            if (m != f->AdvPopupMenu1 || !vus.empty()) return;
+            vus.push_back(m->objectName().toStdString());
+            QAction* a = choix.empty() ? nullptr : f->Action(choix);
+            if (!a) {
+                QTest::keyClick(m, Qt::Key_Escape);
+            } else if (!f->MenuApparence->actions().contains(a)) {
+                QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+            } else {
+                for (int k = 0; k < 10 && m->activeAction() != f->MenuApparence->menuAction(); ++k)
+                    QTest::keyClick(m, Qt::Key_Down);
+                QTest::keyClick(m, Qt::Key_Right);
+                QMenu* sous = f->MenuApparence;
+                if (!sous->isVisible()) return;
+                vus.push_back(sous->objectName().toStdString());
+                for (int k = 0; k < 10 && sous->activeAction() != a; ++k) QTest::keyClick(sous, Qt::Key_Down);
+                QTest::keyClick(sous, Qt::Key_Return);
+            }
+        } else if (auto* s = dynamic_cast<TFiche*>(QApplication::activeModalWidget())) {
+            ++modales;
+            QTest::mouseClick(s->bOK, Qt::LeftButton);
+        }
+    });
+    auto clic = [&](const char* item) {
+        choix = item;
+        vus.clear();
+        modales = 0;
+        pas.start();
+        QTest::mouseClick(f->JvSpeedButton3, Qt::LeftButton);
+        pas.stop();
+    };
+
+    // One sheet at a time: Escape closes the menu, then the sheet shows
+    // modally, once, and is freed when it closes.
+    clic("");
+    EXPECT_EQ(vus, std::vector<std::string>{"AdvPopupMenu1"});
+    ASSERT_EQ(modales, 1);
+    EXPECT_EQ(FDisjoncteurAmont, nullptr);
+    EXPECT_FALSE(f->AdvPopupMenu1->isVisible());
+
+    // "Afficher deux fiches matériel" chosen there: the mode changes first,
+    // so the sheet shows beside the window.
+    clic("Afficherdeuxfichesmatriel1");
+    EXPECT_EQ(modales, 0);
+    EXPECT_FALSE(f->Model().FicheModale);
+    ASSERT_NE(FDisjoncteurAmont, nullptr);
+    EXPECT_TRUE(FDisjoncteurAmont->isVisible());
+    EXPECT_FALSE(FDisjoncteurAmont->isModal());
+    EXPECT_TRUE(Montre(FDisjoncteurAmont, "KLX100"));
+
+    // A style chosen in the submenu: the style is applied first, so the new
+    // sheet takes its page colour.
+    delete FDisjoncteurAmont;
+    clic("WindowsXP1");
+    EXPECT_EQ(vus, (std::vector<std::string>{"AdvPopupMenu1", "MenuApparence"}));
+    EXPECT_EQ(f->Model().AdvFormStyler1.Style, tsWindowsXP);
+    ASSERT_NE(FDisjoncteurAmont, nullptr);
+    const TCouleur& c = PaletteStyle(tsWindowsXP)->Page;
+    EXPECT_EQ(FDisjoncteurAmont->palette().color(QPalette::Window), QColor(c.R, c.G, c.B));
+
+    // Once more for the same device: the same sheet, shown again.
+    const QPointer<TFDisjoncteur> amont(FDisjoncteurAmont);
+    amont->hide();
+    clic("");
+    EXPECT_EQ(FDisjoncteurAmont, amont);
+    EXPECT_TRUE(amont->isVisible());
     EXPECT_TRUE(erreurs.empty());
 }
 
