@@ -515,11 +515,14 @@ TEST_F(FicheTest, BreakerPage) {
           {"cxCheckBox3", "0"},
           {"cxCheckBox4", "1"},
           {"stNom", "NX630  "}}},
-        {"codes 0 show nothing, the rest of the page is filled",
+        {"codes 0 show the first item of columns 5, 54 and 60; a trip unit and a selective logic of 0 name none",
          [](TDisjoncteurRec& r) { r.Technologie = 0, r.Declencheur = 0, r.TypeDecl = 0, r.ReglInIr = 0, r.TypeSelLogic = 0; },
          nullptr,
-         {{"edTechno", ""}, {"edDeclencheur", ""}, {"edDecl", ""}, {"edReglMag", ""}, {"cxTextEdit1", ""},
-          {"edCalibre", "630 A"}, {"edCalibreBloc", ""}}},
+         {{"edTechno", "Boitier Moulé"}, {"edDeclencheur", ""}, {"edDecl", "Standard"}, {"edReglMag", "Sur In"},
+          {"cxTextEdit1", ""}, {"edCalibre", "630 A"}, {"edCalibreBloc", ""}}},
+        {"the last item of each list",
+         [](TDisjoncteurRec& r) { r.Technologie = 7, r.TypeDecl = 6, r.ReglInIr = 2, r.TypeSelLogic = 3; }, nullptr,
+         {{"edTechno", "Ouvert"}, {"edDecl", "Forçé"}, {"edReglMag", "Sur Irth"}, {"cxTextEdit1", "Out"}}},
         {"codes beyond their lists show nothing, the rest of the page is filled",
          [](TDisjoncteurRec& r) {
              r.Technologie = 8, r.Declencheur = 8, r.TypeDecl = 7, r.ReglInIr = 255, r.TypeSelLogic = 9;
