@@ -420,6 +420,15 @@ void TFiche::FormCreateOnglets() {
     if (FenetrePrincipale().Dpi != kDpiConception) PageControl1->SetTabHeight(E(PageControl1->TabHeight()));
 }
 
+void TFiche::NommeControles() {
+    for (QLabel* l : findChildren<QLabel*>()) {
+        QWidget* w = l->buddy();
+        if (w && w->accessibleName().isEmpty()) w->setAccessibleName(l->text().simplified());
+    }
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->toolTip().isEmpty() && w->accessibleDescription().isEmpty()) w->setAccessibleDescription(w->toolTip());
+}
+
 std::string TFiche::FichierConstructeur(bool amont, const char* ext) {
     const TMainModel* m = FenetrePrincipale().Modele;
     if (!m) return {};

@@ -142,6 +142,9 @@ protected:
     // give their code columns their lists in between.
     void FormCreateCouleurEtPage();
     void FormCreateOnglets();
+    // Every control of both pages named for screen readers by its label
+    // (a name given beforehand stays), its hint as description.
+    void NommeControles();
 
     // ---- Building the "Fiche" page ---------------------------------------
     // Every component is registered with its Tag, in creation order.

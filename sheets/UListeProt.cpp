@@ -29,6 +29,7 @@ TFDisjoncteur::TFDisjoncteur(bool amont)
     FSpread32->setObjectName(QStringLiteral("FSpread32"));
     CreeFiche();
     FormCreate();
+    NommeControles();
 }
 
 TFDisjoncteur::~TFDisjoncteur() {

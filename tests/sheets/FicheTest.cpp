@@ -4,6 +4,7 @@
 // a point locale, and the page switch that fills it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
@@ -339,6 +340,58 @@ TEST_F(FicheTest, MakeUpOfTheSwitchSheet) {
         EXPECT_EQ(w->title(), QString::fromUtf8(g.titre));
         EXPECT_EQ(w->geometry(), g.design) << g.nom;
     }
+}
+
+// What a screen reader hears of a shown sheet: the accessible tree walked
+// from the window down. Every display control of both pages is in it, with
+// the name of its label (a check box its own text) and its hint as
+// description.
+struct TEntendu {
+    QString nom, description;
+    QAccessible::Role role;
+};
+void Ecoute(QAccessibleInterface* i, std::map<const QObject*, TEntendu>& entendus, int profondeur = 0) {
+    if (!i || profondeur > 40) return;
+    if (i->object()) entendus[i->object()] = {i->text(QAccessible::Name), i->text(QAccessible::Description), i->role()};
+    for (int k = 0; k < i->childCount(); ++k) Ecoute(i->child(k), entendus, profondeur + 1);
+}
+
+void VerifieEcoute(TFiche& f, const std::map<std::string, const char*>& noms) {
+    std::map<const QObject*, TEntendu> entendus;
+    Ecoute(QAccessible::queryAccessibleInterface(&f), entendus);
+    int vus = 0;
+    for (QWidget* page : {f.tbInfos, f.tbData}) {
+        for (const QWidget* w : page->findChildren<QWidget*>()) {
+            if (!qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QListWidget*>(w) &&
+                !qobject_cast<const QCheckBox*>(w))
+                continue;
+            const std::string nom = w->objectName().toStdString();
+            QString attendu;
+            if (const auto it = noms.find(nom); it != noms.end())
+                attendu = QString::fromUtf8(it->second);
+            else if (const QLabel* l = LabelDe(f, w))
+                attendu = l->text().simplified();
+            else if (const auto* c = qobject_cast<const QCheckBox*>(w))
+                attendu = c->text().simplified();
+            ASSERT_FALSE(attendu.isEmpty()) << nom;
+            const auto it = entendus.find(w);
+            ASSERT_NE(it, entendus.end()) << nom << " is not in the accessible tree";
+            EXPECT_EQ(it->second.nom, attendu) << nom;
+            EXPECT_EQ(it->second.description, w->toolTip()) << nom;
+            ++vus;
+        }
+    }
+    EXPECT_GT(vus, 30);
+    const auto titre = entendus.find(f.stNom);
+    ASSERT_NE(titre, entendus.end());
+    EXPECT_EQ(titre->second.description, QStringLiteral("Nom de l'appareil"));
+}
+
+TEST_F(FicheTest, ScreenReadersHearEachControlByItsLabel) {
+    VerifieEcoute(Disjoncteur(writer::Disjoncteur("R", "C", 1, 10)), {{"lkPoles", "Pôles"}});
+    VerifieEcoute(Interrupteur(writer::Interrupteur("R", "C", 1, 10)),
+                  {{"edCoord", "Icw Disjoncteur"}, {"edSel", "Icw Fusible gG"}, {"edRenf", "Icw Fusible aM"},
+                   {"edDec", "Icm Disjoncteur"}, {"edI2t", "Icm Fusible gG"}, {"edIp", "Icm Fusible aM"}});
 }
 
 // ---- "Informations" -----------------------------------------------------------------------
