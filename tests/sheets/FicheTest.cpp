@@ -617,6 +617,81 @@ TEST_F(FicheTest, BreakerPage) {
     }
 }
 
+// The trip-unit table, line by line: the column's list holds the 49 lines
+// in this order, and each code shows its text on the page.
+TEST_F(FicheTest, TripUnitTableHoldsEveryLine) {
+    const std::vector<std::pair<int, const char*>> table = {
+        {1, "Courbe B"},
+        {2, "Courbe C"},
+        {3, "Courbe D"},
+        {4, "Courbe Z"},
+        {5, "Courbe K"},
+        {6, "Modulaire Sans thermique"},
+        {7, "Courbe A"},
+        {99, "Sans"},
+        {100, "Magnéto-thermique"},
+        {101, "Magnéto-thermique Bas"},
+        {102, "Magnéto-thermique moteur"},
+        {103, "Magnéto-thermique moteur"},
+        {104, "Magnéto-thermique transfo"},
+        {110, "Magnéto-thermique sélectif"},
+        {200, "Magnétique seul "},
+        {300, "Electronique"},
+        {301, "Electronique moteur"},
+        {302, "Electronique"},
+        {303, "Electronique"},
+        {304, "Electronique"},
+        {305, "Electronique"},
+        {306, "Electronique sélectif"},
+        {307, "Electronique magnétique seul"},
+        {308, "Electronique"},
+        {309, "Electronique"},
+        {310, "Electronique"},
+        {311, "Electronique"},
+        {312, "Electronique"},
+        {313, "Electronique"},
+        {314, "Electronique"},
+        {315, "Electronique"},
+        {316, "Electronique"},
+        {317, "Electronique"},
+        {318, "Electronique"},
+        {319, "Electronique"},
+        {320, "Electronique"},
+        {321, "Electronique"},
+        {322, "Electronique Générateur"},
+        {323, "Electronique Générateur"},
+        {324, "Electronique Générateur"},
+        {325, "Electronique Générateur"},
+        {326, "Electronique"},
+        {327, "Electronique"},
+        {328, "Electronique"},
+        {329, "Electronique"},
+        {330, "Electronique moteur"},
+        {331, "Electronique"},
+        {332, "Electronique moteur"},
+        {333, "Electronique"},
+    };
+    ASSERT_EQ(table.size(), 49u);
+    TDisjoncteurRec r = writer::Disjoncteur("NX-630", "NX630", 1, 630);
+    TFDisjoncteur& f = Disjoncteur(r);
+    std::vector<std::string> lignes;
+    for (const auto& [code, texte] : table) lignes.push_back(std::to_string(code) + "=" + texte);
+    EXPECT_EQ(f.FSpread32->Columns().Items(5).cCombo().PickList(), lignes);
+    for (const auto& [code, texte] : table) {
+        f.Appareil.Declencheur = static_cast<int16_t>(code);
+        f.PageControl1->setCurrentWidget(f.tbInfos);
+        f.PageControl1->setCurrentWidget(f.tbData);
+        EXPECT_EQ(f.edDeclencheur->text(), QString::fromUtf8(texte)) << code;
+    }
+    // Codes between the lines name none.
+    for (int code : {8, 98, 105, 111, 201, 299, 334}) {
+        f.Appareil.Declencheur = static_cast<int16_t>(code);
+        f.PageControl1->setCurrentWidget(f.tbInfos);
+        f.PageControl1->setCurrentWidget(f.tbData);
+        EXPECT_EQ(f.edDeclencheur->text(), QString()) << code;
+    }
+}
+
 TEST_F(FicheTest, OpenBreakerShowsItsCodeRewrittenInTheGrid) {
     TDisjoncteurRec r = writer::Disjoncteur("OUV-1", "OUV", 17, 800);
     TFDisjoncteur& f = Disjoncteur(r);
