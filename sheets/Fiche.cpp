@@ -28,6 +28,15 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 
 QColor Couleur(const TCouleur& c) { return QColor(c.R, c.G, c.B); }
 
+// A catalogue text for a control of one line: each control character
+// (TAB, CR, LF, the bytes the code page leaves undefined) shows as a blank.
+QString UneLigne(QString texte) {
+    for (QChar& c : texte)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    return texte;
+}
+QString UneLigne(const std::string& texte) { return UneLigne(Q(texte)); }
+
 const char* const kTag = "Tag";
 
 // Swallows what a user could do to a display control: clicks, keys and the
@@ -272,6 +281,7 @@ TFiche::TFiche(const char* nom, const char* caption, int largeur, int hauteur, s
     stNom = new QLabel(Panel10);
     stNom->setObjectName(QStringLiteral("stNom"));
     stNom->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    stNom->setTextFormat(Qt::PlainText);
     stNom->setToolTip(QStringLiteral("Nom de l'appareil"));
     // The bitmap face has only its small size here: its outline successor
     // draws the title at its designed size.
@@ -347,6 +357,7 @@ void TFiche::CreeInformations() {
     lbTitreConstr = new QLabel(Panel3);
     lbTitreConstr->setObjectName(QStringLiteral("lbTitreConstr"));
     lbTitreConstr->setAlignment(Qt::AlignCenter);
+    lbTitreConstr->setTextFormat(Qt::PlainText);
     QFont titre = Police("Tahoma", 16);
     titre.setBold(true);
     lbTitreConstr->setFont(titre);
@@ -438,13 +449,13 @@ std::string TFiche::FichierConstructeur(bool amont, const char* ext) {
 }
 
 void TFiche::RemplitInformations(const TEnteteFichier& entete, const std::string& fichier) {
-    lbTitreConstr->setText(Q(entete.Titre.Value()));
-    dxEFabriq->setText(Q(entete.Fabricant.Value()));
-    dxEConstr->setText(Q(fichier));
-    dxEPays->setText(Q(entete.Pays.Value()));
-    dxENorme->setText(Q(entete.Norme.Value()));
-    dxEAnnee->setText(Q(entete.AnneeCatalogue.Value()));
-    dxCodeCTM->setText(Q(entete.CodeFabricant.Value()));
+    lbTitreConstr->setText(UneLigne(entete.Titre.Value()));
+    dxEFabriq->setText(UneLigne(entete.Fabricant.Value()));
+    dxEConstr->setText(UneLigne(fichier));
+    dxEPays->setText(UneLigne(entete.Pays.Value()));
+    dxENorme->setText(UneLigne(entete.Norme.Value()));
+    dxEAnnee->setText(UneLigne(entete.AnneeCatalogue.Value()));
+    dxCodeCTM->setText(UneLigne(entete.CodeFabricant.Value()));
     // A format without a name (2 and above, or below 0) shows nothing.
     dxEFormat->setText(entete.Format < 0 ? QString()
                                          : Q(GetField(static_cast<std::uint16_t>(entete.Format), ResStr(formats_), U'\t')));
@@ -655,7 +666,7 @@ void TFiche::CoupeTexte(QCheckBox* c, int largeur) {
 
 void TFiche::Parcourt(int premierTag) {
     TFSpread7& g = *grille_;
-    stNom->setText(Q(g.GetData(2, 1) + " " + g.GetData(3, 1) + " " + g.GetData(4, 1)));
+    stNom->setText(UneLigne(g.GetData(2, 1) + " " + g.GetData(3, 1) + " " + g.GetData(4, 1)));
     const int n = std::min(g.MaxCols(), 255);
     for (QWidget* w : composants_) {
         const int tag = Tag(w);
@@ -663,10 +674,10 @@ void TFiche::Parcourt(int premierTag) {
         auto* edit = qobject_cast<QLineEdit*>(w);
         switch (g.Columns().Items(tag - 1).aColumnType()) {
         case coEdit:
-            if (edit) edit->setText(Q(g.GetData(tag, 1)));
+            if (edit) edit->setText(UneLigne(g.GetData(tag, 1)));
             break;
         case coCombobox:
-            if (edit) edit->setText(Q(TexteCode(tag)));
+            if (edit) edit->setText(UneLigne(TexteCode(tag)));
             break;
         case coFloat:
             if (auto* liste = qobject_cast<QListWidget*>(w); liste && !dynamic_cast<TListeCochee*>(w)) {

@@ -701,6 +701,44 @@ TEST_F(FicheTest, OpenBreakerShowsItsCodeRewrittenInTheGrid) {
     EXPECT_EQ(f.Appareil.Technologie, 17);
 }
 
+// Catalogue texts that hold control characters (TAB, CR, LF, the bytes
+// Windows-1252 leaves undefined) show them as blanks, on one line: the
+// titles stay above the groups. The records and the header are unchanged.
+TEST_F(FicheTest, ControlCharactersOfCatalogueTextsShowAsBlanks) {
+    entete.Titre.Set("Disjoncteurs\r\nde puissance");
+    entete.Fabricant.Set("Vorn\tElec");
+    entete.Pays.Len = 7;
+    std::memcpy(entete.Pays.Chars, "Fr\x81\x9D" "nce", 7);  // two bytes the code page leaves undefined
+    TDisjoncteurRec r = writer::Disjoncteur("NX-630", "NX\n630", 1, 630);
+    r.Ref_Decl.Set("STR\t23");
+    r.Ref_DR.Set("Vigi\r\nMH");
+    TInterrupteurRec ri = writer::Interrupteur("IN-125", "IN\r125", 1, 125);
+    ri.RefDR.Set("D\nR");
+    const TEnteteFichier enteteAvant = entete;
+    const TDisjoncteurRec avant = r;
+    const TInterrupteurRec avantI = ri;
+    for (int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        FenetrePrincipale().Dpi = dpi;
+        TFDisjoncteur& d = Disjoncteur(r);
+        TFInterrupteur& i = Interrupteur(ri);
+        QApplication::processEvents();  // the pages laid out
+        EXPECT_EQ(d.stNom->text(), QStringLiteral("NX 630 STR 23 Vigi  MH"));
+        EXPECT_EQ(i.stNom->text(), QStringLiteral("IN 125  D R"));
+        for (TFiche* f : {static_cast<TFiche*>(&d), static_cast<TFiche*>(&i)}) {
+            EXPECT_EQ(f->lbTitreConstr->text(), QStringLiteral("Disjoncteurs  de puissance"));
+            EXPECT_EQ(f->dxEFabriq->text(), QStringLiteral("Vorn Elec"));
+            EXPECT_EQ(f->dxEPays->text(), QStringLiteral("Fr  nce"));
+            // One line, above every group of the page.
+            for (const QGroupBox* g : f->Panel10->findChildren<QGroupBox*>())
+                EXPECT_LT(f->stNom->geometry().bottom(), g->geometry().top()) << g->objectName().toStdString();
+            EXPECT_EQ(std::memcmp(&f->Entete, &enteteAvant, sizeof entete), 0);
+        }
+        EXPECT_EQ(std::memcmp(&d.Appareil, &avant, sizeof r), 0);
+        EXPECT_EQ(std::memcmp(&i.Appareil, &avantI, sizeof ri), 0);
+    }
+}
+
 // ---- "Fiche" of a switch ----------------------------------------------------------------------
 
 TEST_F(FicheTest, SwitchPage) {
