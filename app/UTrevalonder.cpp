@@ -488,7 +488,9 @@ void TForm1::FormCreate() {
     lien.Modele = &model_;
     lien.Fenetre = this;
     lien.Dpi = dpi_;
-    lien.Police = [dpi = dpi_](const QString& face, int pixelSize) { return PoliceConception(face, pixelSize, dpi); };
+    lien.Police = [dpi = dpi_](const QString& face, int pixelSize, bool gras) {
+        return PoliceConception(face, pixelSize, dpi, gras);
+    };
     lien.Stockage = [this](const std::string& sousCle) -> std::unique_ptr<IStockage> {
         return std::make_unique<TStockageRegistre>(StockageRacine, StockageCle,
                                                    StockageChemin.empty() ? sousCle : StockageChemin + "\\" + sousCle);

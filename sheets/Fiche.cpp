@@ -285,9 +285,7 @@ TFiche::TFiche(const char* nom, const char* caption, int largeur, int hauteur, s
     stNom->setToolTip(QStringLiteral("Nom de l'appareil"));
     // The bitmap face has only its small size here: its outline successor
     // draws the title at its designed size.
-    QFont titre = Police("Tahoma", 19);
-    titre.setBold(true);
-    stNom->setFont(titre);
+    stNom->setFont(Police("Tahoma", 19, true));
     haut->addWidget(stNom);
     haut->addStretch();
     composants_.push_back(stNom);
@@ -330,11 +328,12 @@ TFiche::~TFiche() {
 
 int TFiche::E(int v) const { return MetALEchelle(v, FenetrePrincipale().Dpi); }
 
-QFont TFiche::Police(const char* face, int pixelSize) const {
+QFont TFiche::Police(const char* face, int pixelSize, bool gras) const {
     const TFenetrePrincipale& lien = FenetrePrincipale();
-    if (lien.Police) return lien.Police(Q(face), E(pixelSize));
+    if (lien.Police) return lien.Police(Q(face), E(pixelSize), gras);
     QFont f(Q(face));
     f.setPixelSize(E(pixelSize));
+    f.setBold(gras);
     return f;
 }
 
@@ -358,9 +357,7 @@ void TFiche::CreeInformations() {
     lbTitreConstr->setObjectName(QStringLiteral("lbTitreConstr"));
     lbTitreConstr->setAlignment(Qt::AlignCenter);
     lbTitreConstr->setTextFormat(Qt::PlainText);
-    QFont titre = Police("Tahoma", 16);
-    titre.setBold(true);
-    lbTitreConstr->setFont(titre);
+    lbTitreConstr->setFont(Police("Tahoma", 16, true));
     lbTitreConstr->setFixedHeight(E(24));
     l->addWidget(lbTitreConstr);
 

@@ -41,9 +41,9 @@ struct TFenetrePrincipale {
     QWidget* Fenetre = nullptr;
     // The resolution the main window is laid out for.
     int Dpi = 96;
-    // A designed face at a pixel size, as the main window draws it; unset:
-    // the face itself.
-    std::function<QFont(const QString& face, int pixelSize)> Police;
+    // A designed face at a pixel size, bold or not, as the main window
+    // draws it; unset: the face itself.
+    std::function<QFont(const QString& face, int pixelSize, bool gras)> Police;
     // The store of a sheet's placement: the main window's settings store
     // under the subkey `sousCle`. Unset: the placement is not kept.
     std::function<std::unique_ptr<IStockage>(const std::string& sousCle)> Stockage;
@@ -134,8 +134,8 @@ protected:
 
     // A design length at the main window's resolution.
     int E(int v) const;
-    // A designed face at a design pixel size.
-    QFont Police(const char* face, int pixelSize) const;
+    // A designed face at a design pixel size, bold or not.
+    QFont Police(const char* face, int pixelSize, bool gras = false) const;
 
     // The part of FormCreate that both sheets share: the window's colour,
     // "Informations" active, the tab height at the resolution. The sheets

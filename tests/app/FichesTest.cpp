@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QMenu>
@@ -21,6 +24,7 @@
 #include "app/Demarrage.h"
 #include "app/Styles.h"
 #include "app/UTrevalonder.h"
+#include "app/Widgets.h"
 #include "catalog/Catalogue.h"
 #include "common/FormatSettings.h"
 #include "platform/Application.h"
@@ -324,6 +328,68 @@ TEST_F(FichesTest, SheetsTakeThePageColourOfTheStyle) {
         EXPECT_TRUE(FDisjoncteurAmont->PageControl1->tabBar()->styleSheet().contains(page.name())) << item;
         delete FDisjoncteurAmont;
     }
+}
+
+// How dark a text is drawn in a font: the ink of its pixels, 0 to 255
+// each.
+long Encre(const QFont& f, const QString& texte) {
+    const QFontMetrics fm(f);
+    QImage image(fm.horizontalAdvance(texte) + 8, fm.height() + 8, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(4, 4 + fm.ascent(), texte);
+    p.end();
+    long encre = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) encre += 255 - qGray(image.pixel(x, y));
+    return encre;
+}
+
+// The titles of both pages are drawn bold: much darker than the same text
+// in the regular weight of their face, at every resolution.
+TEST_F(FichesTest, SheetTitlesAreDrawnBold) {
+    for (int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        auto f = Ouvre(dpi);
+        f->Action("Afficherdeuxfichesmatriel1")->trigger();
+        QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
+        ASSERT_NE(FDisjoncteurAmont, nullptr);
+        for (const QLabel* titre : {FDisjoncteurAmont->stNom, FDisjoncteurAmont->lbTitreConstr}) {
+            QFont regulier = titre->font();
+            regulier.setBold(false);
+            const QString texte = QStringLiteral("Disjoncteurs NX630");
+            EXPECT_GT(Encre(titre->font(), texte), Encre(regulier, texte) * 5 / 4) << titre->objectName().toStdString();
+        }
+        delete FDisjoncteurAmont;
+    }
+}
+
+// "MS Sans Serif" has one size, that of 96 dots per inch on a screen of
+// device pixel ratio 1: elsewhere its outline successor draws in its place.
+// Bold Tahoma is drawn with a bold face that is bold.
+TEST_F(FichesTest, TheFaceThatDrawsADesignedFace) {
+    const struct {
+        const char* face;
+        bool gras;
+        int dpi;
+        qreal ratio;
+        const char* dessinee;
+    } cas[] = {
+        {"MS Sans Serif", false, 96, 1.0, "MS Sans Serif"},  {"MS Sans Serif", false, 120, 1.0, "Tahoma"},
+        {"MS Sans Serif", false, 96, 1.25, "Tahoma"},        {"MS Sans Serif", false, 96, 2.0, "Tahoma"},
+        {"MS Sans Serif", true, 120, 1.0, "Liberation Sans"}, {"Tahoma", false, 96, 1.0, "Tahoma"},
+        {"Tahoma", true, 96, 1.0, "Liberation Sans"},         {"Tahoma", true, 144, 1.5, "Liberation Sans"},
+        {"Arial", true, 96, 1.25, "Arial"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(FaceDessinee(QString::fromLatin1(c.face), c.gras, c.dpi, c.ratio), QString::fromLatin1(c.dessinee))
+            << c.face << " " << c.gras << " " << c.dpi << " " << c.ratio;
+    // The bold face is there and bold.
+    const QFontInfo gras(PoliceConception(QStringLiteral("Tahoma"), 19, 96, true));
+    EXPECT_EQ(gras.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_TRUE(gras.bold());
 }
 
 // Each sheet comes back where it was last put, at the next show of a new
