@@ -664,6 +664,7 @@ void TFiche::CoupeTexte(QCheckBox* c, int largeur) {
 void TFiche::Parcourt(int premierTag) {
     TFSpread7& g = *grille_;
     stNom->setText(UneLigne(g.GetData(2, 1) + " " + g.GetData(3, 1) + " " + g.GetData(4, 1)));
+    AjusteTitre();
     const int n = std::min(g.MaxCols(), 255);
     for (QWidget* w : composants_) {
         const int tag = Tag(w);
@@ -711,6 +712,52 @@ void TFiche::ValeursListe(QListWidget* liste, const std::string& format, int col
     for (const char* r : retraits) texte = RetireTout(texte, r);
     liste->clear();
     liste->addItems(ItemsDe(texte));
+    AjusteListe(liste);
+}
+
+namespace {
+
+// The font itself when it suits; else the same face narrowed, down to 70 %
+// of its width, and when that is not enough, smaller too, down to
+// kPlusPetite pixels: the narrowest first keeps the height that makes a
+// text readable. The last one tried when none suits.
+constexpr int kPlusPetite = 6;
+QFont Ajustee(QFont f, const std::function<bool(const QFont&)>& convient) {
+    if (convient(f)) return f;
+    for (int etirement = 95; etirement >= 70; etirement -= 5) {
+        f.setStretch(etirement);
+        if (convient(f)) return f;
+    }
+    for (int px = f.pixelSize(); px > kPlusPetite && !convient(f);) f.setPixelSize(--px);
+    return f;
+}
+
+}  // namespace
+
+void TFiche::AjusteListe(QListWidget* liste) {
+    liste->setFont(QFont());
+    const QFont page = liste->font();
+    // The items' texts are drawn within the focus frame's margins; every
+    // row stays in sight.
+    const int marge = 2 * (liste->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 1) + 2;
+    const int dispo = liste->width() - 2 * liste->frameWidth() - marge;
+    const int hauteur = liste->height();
+    liste->setFont(Ajustee(page, [&](const QFont& f) {
+        liste->setFont(f);
+        const QFontMetrics fm(f);
+        for (int i = 0; i < liste->count(); ++i)
+            if (fm.horizontalAdvance(liste->item(i)->text()) > dispo) return false;
+        return HauteurListe(liste) <= hauteur;
+    }));
+    // The page's face itself, when it fits: the list follows the page.
+    if (liste->font() == page) liste->setFont(QFont());
+}
+
+void TFiche::AjusteTitre() {
+    const QString texte = stNom->text();
+    const int dispo = E(largeur_) - E(12);
+    stNom->setFont(Ajustee(Police("Tahoma", 19, true),
+                           [&](const QFont& f) { return QFontMetrics(f).horizontalAdvance(texte) <= dispo; }));
 }
 
 }  // namespace trev

@@ -197,6 +197,12 @@ protected:
     void ValeursListe(QListWidget* liste, const std::string& format, int col, int n,
                       std::initializer_list<const char*> retraits);
 
+    // The face of a list box, or of the title, made smaller when its widest
+    // text would not show whole at the designed size (the page's face, the
+    // title's face).
+    static void AjusteListe(QListWidget* liste);
+    void AjusteTitre();
+
     // Writes the record into row 1 and fills the page.
     virtual void TransfereEtRemplit() = 0;
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QListWidget>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionFrame>
@@ -22,6 +23,7 @@
 #include <sys/wait.h>
 
 #include "app/Demarrage.h"
+#include "app/Echelle.h"
 #include "app/Styles.h"
 #include "app/UTrevalonder.h"
 #include "app/Widgets.h"
@@ -34,6 +36,7 @@
 #include "tests/app/FenetreFixture.h"
 #include "tests/app/Fixture.h"
 #include "tests/support/TempDir.h"
+#include "tools/Writer.h"
 
 namespace trev {
 namespace {
@@ -541,6 +544,61 @@ TEST_F(FichesTest, DemoDatabaseShowsWholeOnTheSheets) {
     }
 }
 
+// A breaker and a switch whose lists and title hold the widest texts their
+// columns allow: every value at its column's bound with all its decimals,
+// three references of 25 wide letters.
+TDisjoncteurRec DisjoncteurLarge() {
+    TDisjoncteurRec r = writer::Disjoncteur("LARGE", std::string(25, 'W'), 1, 9999.99);
+    r.Ref_Decl.Set(std::string(25, 'M'));
+    r.Ref_DR.Set(std::string(25, 'W'));
+    r.Icm60 = r.Icm133 = r.Icm240 = r.Icm415 = r.Icm440 = r.Icm500 = r.Icm660 = r.Icm1000 = 2147483647.0f;
+    r.Icu60 = r.Icu133 = r.Icu240 = r.Icu415 = r.Icu500 = 499999.99;
+    r.Icu440 = 499.99, r.Icu660 = 49999.99, r.Icu1000 = 49999.99;
+    r.IcuIT60 = r.IcuIT133 = r.IcuIT240 = r.IcuIT415 = r.IcuIT440 = r.IcuIT500 = r.IcuIT660 = r.IcuIT1000 = 49999.99;
+    r.Cal20 = r.Cal25 = r.Cal30 = r.Cal35 = r.Cal40 = r.Cal45 = r.Cal50 = r.Cal55 = r.Cal60 = r.Cal65 = r.Cal70 = 9999.99;
+    return r;
+}
+TInterrupteurRec InterrupteurLarge() {
+    TInterrupteurRec r = writer::Interrupteur("LARGE", std::string(25, 'W'), 1, 99999.9);
+    r.RefDecl.Set(std::string(25, 'M'));
+    r.RefDR.Set(std::string(25, 'W'));
+    r.Icm60 = r.Icm133 = r.Icm240 = r.Icm415 = r.Icm440 = r.Icm500 = r.Icm660 = r.Icm1000 = 2147483646.9;
+    r.Tcw1 = r.Tcw2 = r.Tcw3 = r.Tcw4 = r.Tcw5 = 99.9f;
+    r.Icw1 = r.Icw2 = r.Icw3 = r.Icw4 = r.Icw5 = 1000;
+    r.Cal20 = r.Cal25 = r.Cal30 = r.Cal35 = r.Cal40 = r.Cal45 = r.Cal50 = r.Cal55 = r.Cal60 = r.Cal65 = r.Cal70 = 99999.9;
+    return r;
+}
+
+// The widest values show whole in the lists and the title, at 96 and 120
+// dots per inch, within the sheets' fixed sizes.
+TEST_F(FichesTest, WidestValuesShowWholeInTheListsAndTheTitle) {
+    for (int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        auto f = Ouvre(dpi);
+        const TEnteteFichier entete = writer::Entete("Vorelec", "2024");
+        CreeFicheDisjoncteur(0, 0, DisjoncteurLarge(), entete, true);
+        CreeFicheInterrupteur(7, 0, InterrupteurLarge(), entete);
+        for (TFiche* fiche : {static_cast<TFiche*>(FDisjoncteurAmont), static_cast<TFiche*>(FInterrupteur)}) {
+            fiche->show();
+            const QSize taille = fiche->size();
+            ASSERT_TRUE(fiche->stNom->text().contains(QString(25, QLatin1Char('M'))));
+            EXPECT_TRUE(fiche->findChild<QListWidget*>(QStringLiteral("liPdF"))->item(0)->text().contains(QStringLiteral("214748364")));
+            for (const std::string& d : Defauts(*fiche))
+                if (d.rfind("cut list item", 0) == 0 || d.rfind("cut label stNom", 0) == 0)
+                    ADD_FAILURE() << fiche->objectName().toStdString() << ": " << d;
+            EXPECT_EQ(fiche->size(), taille);
+        }
+        // Back to an ordinary device: the designed sizes again.
+        delete FDisjoncteurAmont;
+        CreeFicheDisjoncteur(0, 0, writer::Disjoncteur("R", "NX630", 1, 630), entete, true);
+        FDisjoncteurAmont->show();
+        EXPECT_EQ(FDisjoncteurAmont->stNom->font().pixelSize(), MetALEchelle(19, dpi));
+        EXPECT_EQ(FDisjoncteurAmont->liIcu->font(), FDisjoncteurAmont->Panel10->font());
+        delete FDisjoncteurAmont;
+        delete FInterrupteur;
+    }
+}
+
 // Pictures of both sheets on both pages to look at, not a test: skipped
 // unless TREV_CAPTURE_FICHES names the folder to write them into. On the
 // database of TREV_CAPTURE_DB (the demo database, for instance), at the
@@ -569,6 +627,38 @@ TEST_F(FichesTest, Capture) {
     f->Reflete();
     QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
     capture(FInterrupteur, "interrupteur");
+    // The bold title's face beside the regular one, line under line.
+    {
+        const QFont gras = FDisjoncteurAmont->stNom->font();
+        QFont regulier = gras;
+        regulier.setBold(false);
+        const QFont page = FDisjoncteurAmont->Panel10->font();
+        const QFontMetrics fm(gras);
+        QImage image(fm.horizontalAdvance(FDisjoncteurAmont->stNom->text()) + 260, 4 * fm.height() + 16,
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        int y = 4;
+        for (const auto& [f, nom] : {std::pair{gras, "bold"}, {regulier, "regular"}, {page, "page"}}) {
+            p.setFont(f);
+            y += QFontMetrics(f).height();
+            p.drawText(4, y, FDisjoncteurAmont->stNom->text() + QStringLiteral("  (%1 %2 %3px)")
+                                                                     .arg(QString::fromLatin1(nom), QFontInfo(f).family())
+                                                                     .arg(f.pixelSize()));
+        }
+        p.end();
+        EXPECT_TRUE(image.save(QString::fromLocal8Bit(sortie) + QStringLiteral("/gras-%1.png").arg(dpi), "PNG"));
+    }
+    // The widest values.
+    const TEnteteFichier entete = writer::Entete("Vorelec", "2024");
+    delete FDisjoncteurAmont;
+    CreeFicheDisjoncteur(0, 0, DisjoncteurLarge(), entete, true);
+    FDisjoncteurAmont->show();
+    capture(FDisjoncteurAmont, "disjoncteur-large");
+    delete FInterrupteur;
+    CreeFicheInterrupteur(7, 0, InterrupteurLarge(), entete);
+    FInterrupteur->show();
+    capture(FInterrupteur, "interrupteur-large");
 }
 
 }  // namespace
