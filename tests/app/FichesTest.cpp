@@ -634,7 +634,7 @@ TEST_F(FichesTest, Capture) {
         regulier.setBold(false);
         const QFont page = FDisjoncteurAmont->Panel10->font();
         const QFontMetrics fm(gras);
-        QImage image(fm.horizontalAdvance(FDisjoncteurAmont->stNom->text()) + 260, 4 * fm.height() + 16,
+        QImage image(fm.horizontalAdvance(FDisjoncteurAmont->stNom->text()) + 420, 4 * fm.height() + 16,
                      QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
