@@ -488,7 +488,9 @@ void TForm1::FormCreate() {
     lien.Modele = &model_;
     lien.Fenetre = this;
     lien.Dpi = dpi_;
-    lien.Police = [dpi = dpi_](const QString& face, int pixelSize) { return PoliceConception(face, pixelSize, dpi); };
+    lien.Police = [dpi = dpi_](const QString& face, int pixelSize, bool gras) {
+        return PoliceConception(face, pixelSize, dpi, gras);
+    };
     lien.Stockage = [this](const std::string& sousCle) -> std::unique_ptr<IStockage> {
         return std::make_unique<TStockageRegistre>(StockageRacine, StockageCle,
                                                    StockageChemin.empty() ? sousCle : StockageChemin + "\\" + sousCle);
@@ -687,11 +689,17 @@ void TForm1::Connecte() {
     connect(IInst, &QAbstractButton::clicked, this,
             [this](bool on) { Execute([&] { model_.IInst.SetStateOn(on); }); });
     // The sheet buttons. The top panel's button drops its menu when it is
-    // pressed, so that only its programmatic click reaches the handler.
+    // pressed (by the mouse, the space bar or the program's click) and
+    // holds it until it closes, the chosen item's work done; its click
+    // handler runs then, whatever was chosen. Its own slot, connected when
+    // the button was made, runs before this one; a mouse click ends in the
+    // menu, so the press stands for the click.
     connect(JvSpeedButton2, &QToolButton::clicked, this,
             [this] { Execute([this] { BtnCaracAmontClick(TControle::JvSpeedButton2); }); });
-    connect(JvSpeedButton3, &QToolButton::clicked, this,
-            [this] { Execute([this] { BtnCaracAmontClick(TControle::JvSpeedButton3); }); });
+    connect(JvSpeedButton3, &QToolButton::pressed, this, [this] {
+        if (AdvPopupMenu1->isVisible()) return;  // a menu that does not hold the press
+        Execute([this] { BtnCaracAmontClick(TControle::JvSpeedButton3); });
+    });
     connect(JvSpeedButton1, &QToolButton::clicked, this,
             [this] { Execute([this] { BtnCaracAvalClick(TControle::JvSpeedButton1); }); });
 

@@ -2,6 +2,7 @@
 
 #include <QChildEvent>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -15,9 +16,18 @@
 
 namespace trev {
 
-QFont PoliceConception(const QString& face, int pixelSize, int dpi) {
-    QFont f(dpi != kDpiConception && face == QStringLiteral("MS Sans Serif") ? QStringLiteral("Tahoma") : face);
+QString FaceDessinee(const QString& face, bool gras, int dpi, qreal ratio) {
+    QString nom = face;
+    if (nom == QStringLiteral("MS Sans Serif") && (dpi != kDpiConception || ratio != 1.0)) nom = QStringLiteral("Tahoma");
+    if (gras && nom == QStringLiteral("Tahoma")) nom = QStringLiteral("Liberation Sans");
+    return nom;
+}
+
+QFont PoliceConception(const QString& face, int pixelSize, int dpi, bool gras) {
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QFont f(FaceDessinee(face, gras, dpi, ratio));
     f.setPixelSize(pixelSize);
+    f.setBold(gras);
     // This face would join the "TM" of a reference into one sign.
     f.setStyleStrategy(QFont::PreferNoShaping);
     return f;

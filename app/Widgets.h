@@ -20,9 +20,15 @@ namespace trev {
 
 // A face the windows were designed with, at a pixel size, drawn as the
 // system drew it: without ligatures. "MS Sans Serif" is a bitmap face of
-// one size, the one it has at 96 dots per inch; at another resolution its
-// outline successor "Tahoma" draws in its place, at the scaled size.
-QFont PoliceConception(const QString& face, int pixelSize, int dpi);
+// one size, the one it has at 96 dots per inch and a device pixel ratio of
+// 1; at another resolution or ratio (a scaled screen) its outline successor
+// "Tahoma" draws in its place, at the scaled size. Bold "Tahoma" is drawn
+// with the bold face of "Liberation Sans", close to it in width: Debian's
+// file of Tahoma's bold weight holds the regular strokes.
+QFont PoliceConception(const QString& face, int pixelSize, int dpi, bool gras = false);
+// The family that draws a designed face, bold or not, at a resolution and
+// a device pixel ratio.
+QString FaceDessinee(const QString& face, bool gras, int dpi, qreal ratio);
 
 // A panel with a vertical gradient fill, rounded corners and an optional
 // caption at its top left; a picture may be drawn in its fill, bottom right.

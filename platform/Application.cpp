@@ -48,7 +48,9 @@ void ChargePolicesConception() {
     static bool fait = false;
     if (fait) return;
     fait = true;
-    for (const char* fichier : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})
+    // Not "tahomabd.ttf": it names itself the bold weight but holds the
+    // regular strokes, so a bold Tahoma drawn from it looks regular.
+    for (const char* fichier : {"tahoma.ttf", "ms_sans_serif.ttf"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(kDossierPolicesWine) + QString::fromLatin1(fichier));
 }
 

@@ -26,7 +26,8 @@ void SetExceptionHandler(std::function<void(const std::string& message)> handler
 // Makes the designed faces "Tahoma" and "MS Sans Serif" available: Debian
 // ships metric-compatible copies with Wine, in a folder that fontconfig
 // does not scan. ("Arial" needs nothing: fontconfig knows it as an alias
-// of its metric-compatible face.) A face whose file is missing falls back
+// of its metric-compatible face; nor does bold Tahoma, which the windows
+// draw with the bold "Liberation Sans".) A face whose file is missing falls back
 // as any unknown face does. Once per process, once the application object
 // exists; later calls do nothing.
 void ChargePolicesConception();

@@ -28,6 +28,15 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 
 QColor Couleur(const TCouleur& c) { return QColor(c.R, c.G, c.B); }
 
+// A catalogue text for a control of one line: each control character
+// (TAB, CR, LF, the bytes the code page leaves undefined) shows as a blank.
+QString UneLigne(QString texte) {
+    for (QChar& c : texte)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    return texte;
+}
+QString UneLigne(const std::string& texte) { return UneLigne(Q(texte)); }
+
 const char* const kTag = "Tag";
 
 // Swallows what a user could do to a display control: clicks, keys and the
@@ -272,12 +281,11 @@ TFiche::TFiche(const char* nom, const char* caption, int largeur, int hauteur, s
     stNom = new QLabel(Panel10);
     stNom->setObjectName(QStringLiteral("stNom"));
     stNom->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    stNom->setTextFormat(Qt::PlainText);
     stNom->setToolTip(QStringLiteral("Nom de l'appareil"));
     // The bitmap face has only its small size here: its outline successor
     // draws the title at its designed size.
-    QFont titre = Police("Tahoma", 19);
-    titre.setBold(true);
-    stNom->setFont(titre);
+    stNom->setFont(Police("Tahoma", 19, true));
     haut->addWidget(stNom);
     haut->addStretch();
     composants_.push_back(stNom);
@@ -320,11 +328,12 @@ TFiche::~TFiche() {
 
 int TFiche::E(int v) const { return MetALEchelle(v, FenetrePrincipale().Dpi); }
 
-QFont TFiche::Police(const char* face, int pixelSize) const {
+QFont TFiche::Police(const char* face, int pixelSize, bool gras) const {
     const TFenetrePrincipale& lien = FenetrePrincipale();
-    if (lien.Police) return lien.Police(Q(face), E(pixelSize));
+    if (lien.Police) return lien.Police(Q(face), E(pixelSize), gras);
     QFont f(Q(face));
     f.setPixelSize(E(pixelSize));
+    f.setBold(gras);
     return f;
 }
 
@@ -347,9 +356,8 @@ void TFiche::CreeInformations() {
     lbTitreConstr = new QLabel(Panel3);
     lbTitreConstr->setObjectName(QStringLiteral("lbTitreConstr"));
     lbTitreConstr->setAlignment(Qt::AlignCenter);
-    QFont titre = Police("Tahoma", 16);
-    titre.setBold(true);
-    lbTitreConstr->setFont(titre);
+    lbTitreConstr->setTextFormat(Qt::PlainText);
+    lbTitreConstr->setFont(Police("Tahoma", 16, true));
     lbTitreConstr->setFixedHeight(E(24));
     l->addWidget(lbTitreConstr);
 
@@ -420,6 +428,15 @@ void TFiche::FormCreateOnglets() {
     if (FenetrePrincipale().Dpi != kDpiConception) PageControl1->SetTabHeight(E(PageControl1->TabHeight()));
 }
 
+void TFiche::NommeControles() {
+    for (QLabel* l : findChildren<QLabel*>()) {
+        QWidget* w = l->buddy();
+        if (w && w->accessibleName().isEmpty()) w->setAccessibleName(l->text().simplified());
+    }
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->toolTip().isEmpty() && w->accessibleDescription().isEmpty()) w->setAccessibleDescription(w->toolTip());
+}
+
 std::string TFiche::FichierConstructeur(bool amont, const char* ext) {
     const TMainModel* m = FenetrePrincipale().Modele;
     if (!m) return {};
@@ -429,13 +446,13 @@ std::string TFiche::FichierConstructeur(bool amont, const char* ext) {
 }
 
 void TFiche::RemplitInformations(const TEnteteFichier& entete, const std::string& fichier) {
-    lbTitreConstr->setText(Q(entete.Titre.Value()));
-    dxEFabriq->setText(Q(entete.Fabricant.Value()));
-    dxEConstr->setText(Q(fichier));
-    dxEPays->setText(Q(entete.Pays.Value()));
-    dxENorme->setText(Q(entete.Norme.Value()));
-    dxEAnnee->setText(Q(entete.AnneeCatalogue.Value()));
-    dxCodeCTM->setText(Q(entete.CodeFabricant.Value()));
+    lbTitreConstr->setText(UneLigne(entete.Titre.Value()));
+    dxEFabriq->setText(UneLigne(entete.Fabricant.Value()));
+    dxEConstr->setText(UneLigne(fichier));
+    dxEPays->setText(UneLigne(entete.Pays.Value()));
+    dxENorme->setText(UneLigne(entete.Norme.Value()));
+    dxEAnnee->setText(UneLigne(entete.AnneeCatalogue.Value()));
+    dxCodeCTM->setText(UneLigne(entete.CodeFabricant.Value()));
     // A format without a name (2 and above, or below 0) shows nothing.
     dxEFormat->setText(entete.Format < 0 ? QString()
                                          : Q(GetField(static_cast<std::uint16_t>(entete.Format), ResStr(formats_), U'\t')));
@@ -646,7 +663,8 @@ void TFiche::CoupeTexte(QCheckBox* c, int largeur) {
 
 void TFiche::Parcourt(int premierTag) {
     TFSpread7& g = *grille_;
-    stNom->setText(Q(g.GetData(2, 1) + " " + g.GetData(3, 1) + " " + g.GetData(4, 1)));
+    stNom->setText(UneLigne(g.GetData(2, 1) + " " + g.GetData(3, 1) + " " + g.GetData(4, 1)));
+    AjusteTitre();
     const int n = std::min(g.MaxCols(), 255);
     for (QWidget* w : composants_) {
         const int tag = Tag(w);
@@ -654,10 +672,10 @@ void TFiche::Parcourt(int premierTag) {
         auto* edit = qobject_cast<QLineEdit*>(w);
         switch (g.Columns().Items(tag - 1).aColumnType()) {
         case coEdit:
-            if (edit) edit->setText(Q(g.GetData(tag, 1)));
+            if (edit) edit->setText(UneLigne(g.GetData(tag, 1)));
             break;
         case coCombobox:
-            if (edit) edit->setText(Q(TexteCode(tag)));
+            if (edit) edit->setText(UneLigne(TexteCode(tag)));
             break;
         case coFloat:
             if (auto* liste = qobject_cast<QListWidget*>(w); liste && !dynamic_cast<TListeCochee*>(w)) {
@@ -694,6 +712,52 @@ void TFiche::ValeursListe(QListWidget* liste, const std::string& format, int col
     for (const char* r : retraits) texte = RetireTout(texte, r);
     liste->clear();
     liste->addItems(ItemsDe(texte));
+    AjusteListe(liste);
+}
+
+namespace {
+
+// The font itself when it suits; else the same face narrowed, down to 70 %
+// of its width, and when that is not enough, smaller too, down to
+// kPlusPetite pixels: the narrowest first keeps the height that makes a
+// text readable. The last one tried when none suits.
+constexpr int kPlusPetite = 6;
+QFont Ajustee(QFont f, const std::function<bool(const QFont&)>& convient) {
+    if (convient(f)) return f;
+    for (int etirement = 95; etirement >= 70; etirement -= 5) {
+        f.setStretch(etirement);
+        if (convient(f)) return f;
+    }
+    for (int px = f.pixelSize(); px > kPlusPetite && !convient(f);) f.setPixelSize(--px);
+    return f;
+}
+
+}  // namespace
+
+void TFiche::AjusteListe(QListWidget* liste) {
+    liste->setFont(QFont());
+    const QFont page = liste->font();
+    // The items' texts are drawn within the focus frame's margins; every
+    // row stays in sight.
+    const int marge = 2 * (liste->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 1) + 2;
+    const int dispo = liste->width() - 2 * liste->frameWidth() - marge;
+    const int hauteur = liste->height();
+    liste->setFont(Ajustee(page, [&](const QFont& f) {
+        liste->setFont(f);
+        const QFontMetrics fm(f);
+        for (int i = 0; i < liste->count(); ++i)
+            if (fm.horizontalAdvance(liste->item(i)->text()) > dispo) return false;
+        return HauteurListe(liste) <= hauteur;
+    }));
+    // The page's face itself, when it fits: the list follows the page.
+    if (liste->font() == page) liste->setFont(QFont());
+}
+
+void TFiche::AjusteTitre() {
+    const QString texte = stNom->text();
+    const int dispo = E(largeur_) - E(12);
+    stNom->setFont(Ajustee(Police("Tahoma", 19, true),
+                           [&](const QFont& f) { return QFontMetrics(f).horizontalAdvance(texte) <= dispo; }));
 }
 
 }  // namespace trev

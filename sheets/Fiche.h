@@ -41,9 +41,9 @@ struct TFenetrePrincipale {
     QWidget* Fenetre = nullptr;
     // The resolution the main window is laid out for.
     int Dpi = 96;
-    // A designed face at a pixel size, as the main window draws it; unset:
-    // the face itself.
-    std::function<QFont(const QString& face, int pixelSize)> Police;
+    // A designed face at a pixel size, bold or not, as the main window
+    // draws it; unset: the face itself.
+    std::function<QFont(const QString& face, int pixelSize, bool gras)> Police;
     // The store of a sheet's placement: the main window's settings store
     // under the subkey `sousCle`. Unset: the placement is not kept.
     std::function<std::unique_ptr<IStockage>(const std::string& sousCle)> Stockage;
@@ -134,14 +134,17 @@ protected:
 
     // A design length at the main window's resolution.
     int E(int v) const;
-    // A designed face at a design pixel size.
-    QFont Police(const char* face, int pixelSize) const;
+    // A designed face at a design pixel size, bold or not.
+    QFont Police(const char* face, int pixelSize, bool gras = false) const;
 
     // The part of FormCreate that both sheets share: the window's colour,
     // "Informations" active, the tab height at the resolution. The sheets
     // give their code columns their lists in between.
     void FormCreateCouleurEtPage();
     void FormCreateOnglets();
+    // Every control of both pages named for screen readers by its label
+    // (a name given beforehand stays), its hint as description.
+    void NommeControles();
 
     // ---- Building the "Fiche" page ---------------------------------------
     // Every component is registered with its Tag, in creation order.
@@ -193,6 +196,12 @@ protected:
     // of the `retraits` removed from the whole text, ignoring case.
     void ValeursListe(QListWidget* liste, const std::string& format, int col, int n,
                       std::initializer_list<const char*> retraits);
+
+    // The face of a list box, or of the title, made smaller when its widest
+    // text would not show whole at the designed size (the page's face, the
+    // title's face).
+    static void AjusteListe(QListWidget* liste);
+    void AjusteTitre();
 
     // Writes the record into row 1 and fills the page.
     virtual void TransfereEtRemplit() = 0;

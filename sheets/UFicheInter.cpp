@@ -18,6 +18,7 @@ TFInterrupteur::TFInterrupteur()
     stNom->setProperty("Tag", 2);
     CreeFiche();
     FormCreate();
+    NommeControles();
 }
 
 TFInterrupteur::~TFInterrupteur() {

@@ -1,5 +1,6 @@
 #include "sheets/UListeProt.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/FormatSettings.h"
@@ -28,6 +29,7 @@ TFDisjoncteur::TFDisjoncteur(bool amont)
     FSpread32->setObjectName(QStringLiteral("FSpread32"));
     CreeFiche();
     FormCreate();
+    NommeControles();
 }
 
 TFDisjoncteur::~TFDisjoncteur() {
@@ -250,11 +252,12 @@ std::string TFDisjoncteur::TexteCode(int col) {
         // The adjusted copy gives open breakers the technology 17: shown
         // as code 7, "Ouvert".
         if (col == 5 && CodeOu1(g.GetData(5, 1)) == 17) g.SetData(5, 1, "7");
-        // Item n of the column's list; a code 0 or beyond the list shows
-        // nothing.
-        const int n = CodeOu1(g.GetData(col, 1));
+        // Item n of the column's list, counted from 1; a code below 1 (an
+        // empty cell reads as 0) gives item 1, and catalogues use 0 for the
+        // first item. A code beyond the list shows nothing.
+        const int n = std::max(CodeOu1(g.GetData(col, 1)), 1);
         const std::vector<std::string>& items = g.Columns().Items(col - 1).cCombo().PickList();
-        return n >= 1 && n <= static_cast<int>(items.size()) ? items[static_cast<std::size_t>(n - 1)] : std::string();
+        return n <= static_cast<int>(items.size()) ? items[static_cast<std::size_t>(n - 1)] : std::string();
     }
     }
 }

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QListWidget>
+#include <QImage>
+#include <QPainter>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QMenu>
@@ -19,8 +23,10 @@
 #include <sys/wait.h>
 
 #include "app/Demarrage.h"
+#include "app/Echelle.h"
 #include "app/Styles.h"
 #include "app/UTrevalonder.h"
+#include "app/Widgets.h"
 #include "catalog/Catalogue.h"
 #include "common/FormatSettings.h"
 #include "platform/Application.h"
@@ -30,6 +36,7 @@
 #include "tests/app/FenetreFixture.h"
 #include "tests/app/Fixture.h"
 #include "tests/support/TempDir.h"
+#include "tools/Writer.h"
 
 namespace trev {
 namespace {
@@ -94,10 +101,6 @@ TEST_F(FichesTest, OneSheetAtATimeIsModalAndFreedWhenItCloses) {
 
 TEST_F(FichesTest, TwoSheetsAreKeptForTheSameDeviceAndReplacedForAnother) {
     auto f = Ouvre();
-    // The top panel's button drops its menu: no sheet.
-    QTimer::singleShot(0, [&] { f->AdvPopupMenu1->close(); });
-    QTest::mouseClick(f->JvSpeedButton3, Qt::LeftButton);
-    EXPECT_EQ(FDisjoncteurAmont, nullptr);
     f->Action("Afficherdeuxfichesmatriel1")->trigger();
     QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
     QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
@@ -115,8 +118,8 @@ TEST_F(FichesTest, TwoSheetsAreKeptForTheSameDeviceAndReplacedForAnother) {
     EXPECT_EQ(FDisjoncteurAmont, amont);
     EXPECT_TRUE(amont->isVisible());
     EXPECT_EQ(amont->edTechno->text(), QStringLiteral("mark"));
-    // The top panel's button is wired to the same handler: its click (here
-    // the program's, which drops the menu first) shows the same sheet.
+    // The top panel's button runs the same handler once its menu has
+    // closed: the same sheet, for the program's click as for the user's.
     QTimer::singleShot(0, [&] { f->AdvPopupMenu1->close(); });
     f->JvSpeedButton3->click();
     EXPECT_EQ(FDisjoncteurAmont, amont);
@@ -145,6 +148,89 @@ TEST_F(FichesTest, TwoSheetsAreKeptForTheSameDeviceAndReplacedForAnother) {
     EXPECT_EQ(FDisjoncteurAmont, amont2);
     EXPECT_TRUE(Montre(amont2, "KLX100B"));
     EXPECT_FALSE(amont2->isVisible());
+    EXPECT_TRUE(erreurs.empty());
+}
+
+// The top panel's button drops its menu when it is clicked; once the menu
+// has closed, whatever was chosen there, the click opens the upstream
+// sheet, after the item chosen has done its own work.
+TEST_F(FichesTest, TopPanelButtonOpensTheUpstreamSheetOnceItsMenuHasClosed) {
+    auto f = Ouvre();
+    // What the user does in the menu, once it shows: Escape, or a click on
+    // the item of that name; an item of the styles' submenu is reached with
+    // the arrow keys and chosen with Enter.
+    std::string choix;
+    std::vector<std::string> vus;
+    int modales = 0;
+    QTimer pas;
+    pas.setInterval(0);
+    QObject::connect(&pas, &QTimer::timeout, [&] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            if (m != f->AdvPopupMenu1 || !vus.empty()) return;
+            vus.push_back(m->objectName().toStdString());
+            QAction* a = choix.empty() ? nullptr : f->Action(choix);
+            if (!a) {
+                QTest::keyClick(m, Qt::Key_Escape);
+            } else if (!f->MenuApparence->actions().contains(a)) {
+                QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+            } else {
+                for (int k = 0; k < 10 && m->activeAction() != f->MenuApparence->menuAction(); ++k)
+                    QTest::keyClick(m, Qt::Key_Down);
+                QTest::keyClick(m, Qt::Key_Right);
+                QMenu* sous = f->MenuApparence;
+                if (!sous->isVisible()) return;
+                vus.push_back(sous->objectName().toStdString());
+                for (int k = 0; k < 10 && sous->activeAction() != a; ++k) QTest::keyClick(sous, Qt::Key_Down);
+                QTest::keyClick(sous, Qt::Key_Return);
+            }
+        } else if (auto* s = dynamic_cast<TFiche*>(QApplication::activeModalWidget())) {
+            ++modales;
+            QTest::mouseClick(s->bOK, Qt::LeftButton);
+        }
+    });
+    auto clic = [&](const char* item) {
+        choix = item;
+        vus.clear();
+        modales = 0;
+        pas.start();
+        QTest::mouseClick(f->JvSpeedButton3, Qt::LeftButton);
+        pas.stop();
+    };
+
+    // One sheet at a time: Escape closes the menu, then the sheet shows
+    // modally, once, and is freed when it closes.
+    clic("");
+    EXPECT_EQ(vus, std::vector<std::string>{"AdvPopupMenu1"});
+    ASSERT_EQ(modales, 1);
+    EXPECT_EQ(FDisjoncteurAmont, nullptr);
+    EXPECT_FALSE(f->AdvPopupMenu1->isVisible());
+
+    // "Afficher deux fiches matériel" chosen there: the mode changes first,
+    // so the sheet shows beside the window.
+    clic("Afficherdeuxfichesmatriel1");
+    EXPECT_EQ(modales, 0);
+    EXPECT_FALSE(f->Model().FicheModale);
+    ASSERT_NE(FDisjoncteurAmont, nullptr);
+    EXPECT_TRUE(FDisjoncteurAmont->isVisible());
+    EXPECT_FALSE(FDisjoncteurAmont->isModal());
+    EXPECT_TRUE(Montre(FDisjoncteurAmont, "KLX100"));
+
+    // A style chosen in the submenu: the style is applied first, so the new
+    // sheet takes its page colour.
+    delete FDisjoncteurAmont;
+    clic("WindowsXP1");
+    EXPECT_EQ(vus, (std::vector<std::string>{"AdvPopupMenu1", "MenuApparence"}));
+    EXPECT_EQ(f->Model().AdvFormStyler1.Style, tsWindowsXP);
+    ASSERT_NE(FDisjoncteurAmont, nullptr);
+    const TCouleur& c = PaletteStyle(tsWindowsXP)->Page;
+    EXPECT_EQ(FDisjoncteurAmont->palette().color(QPalette::Window), QColor(c.R, c.G, c.B));
+
+    // Once more for the same device: the same sheet, shown again.
+    const QPointer<TFDisjoncteur> amont(FDisjoncteurAmont);
+    amont->hide();
+    clic("");
+    EXPECT_EQ(FDisjoncteurAmont, amont);
+    EXPECT_TRUE(amont->isVisible());
     EXPECT_TRUE(erreurs.empty());
 }
 
@@ -245,6 +331,68 @@ TEST_F(FichesTest, SheetsTakeThePageColourOfTheStyle) {
         EXPECT_TRUE(FDisjoncteurAmont->PageControl1->tabBar()->styleSheet().contains(page.name())) << item;
         delete FDisjoncteurAmont;
     }
+}
+
+// How dark a text is drawn in a font: the ink of its pixels, 0 to 255
+// each.
+long Encre(const QFont& f, const QString& texte) {
+    const QFontMetrics fm(f);
+    QImage image(fm.horizontalAdvance(texte) + 8, fm.height() + 8, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(4, 4 + fm.ascent(), texte);
+    p.end();
+    long encre = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) encre += 255 - qGray(image.pixel(x, y));
+    return encre;
+}
+
+// The titles of both pages are drawn bold: much darker than the same text
+// in the regular weight of their face, at every resolution.
+TEST_F(FichesTest, SheetTitlesAreDrawnBold) {
+    for (int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        auto f = Ouvre(dpi);
+        f->Action("Afficherdeuxfichesmatriel1")->trigger();
+        QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
+        ASSERT_NE(FDisjoncteurAmont, nullptr);
+        for (const QLabel* titre : {FDisjoncteurAmont->stNom, FDisjoncteurAmont->lbTitreConstr}) {
+            QFont regulier = titre->font();
+            regulier.setBold(false);
+            const QString texte = QStringLiteral("Disjoncteurs NX630");
+            EXPECT_GT(Encre(titre->font(), texte), Encre(regulier, texte) * 5 / 4) << titre->objectName().toStdString();
+        }
+        delete FDisjoncteurAmont;
+    }
+}
+
+// "MS Sans Serif" has one size, that of 96 dots per inch on a screen of
+// device pixel ratio 1: elsewhere its outline successor draws in its place.
+// Bold Tahoma is drawn with a bold face that is bold.
+TEST_F(FichesTest, TheFaceThatDrawsADesignedFace) {
+    const struct {
+        const char* face;
+        bool gras;
+        int dpi;
+        qreal ratio;
+        const char* dessinee;
+    } cas[] = {
+        {"MS Sans Serif", false, 96, 1.0, "MS Sans Serif"},  {"MS Sans Serif", false, 120, 1.0, "Tahoma"},
+        {"MS Sans Serif", false, 96, 1.25, "Tahoma"},        {"MS Sans Serif", false, 96, 2.0, "Tahoma"},
+        {"MS Sans Serif", true, 120, 1.0, "Liberation Sans"}, {"Tahoma", false, 96, 1.0, "Tahoma"},
+        {"Tahoma", true, 96, 1.0, "Liberation Sans"},         {"Tahoma", true, 144, 1.5, "Liberation Sans"},
+        {"Arial", true, 96, 1.25, "Arial"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(FaceDessinee(QString::fromLatin1(c.face), c.gras, c.dpi, c.ratio), QString::fromLatin1(c.dessinee))
+            << c.face << " " << c.gras << " " << c.dpi << " " << c.ratio;
+    // The bold face is there and bold.
+    const QFontInfo gras(PoliceConception(QStringLiteral("Tahoma"), 19, 96, true));
+    EXPECT_EQ(gras.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_TRUE(gras.bold());
 }
 
 // Each sheet comes back where it was last put, at the next show of a new
@@ -396,6 +544,61 @@ TEST_F(FichesTest, DemoDatabaseShowsWholeOnTheSheets) {
     }
 }
 
+// A breaker and a switch whose lists and title hold the widest texts their
+// columns allow: every value at its column's bound with all its decimals,
+// three references of 25 wide letters.
+TDisjoncteurRec DisjoncteurLarge() {
+    TDisjoncteurRec r = writer::Disjoncteur("LARGE", std::string(25, 'W'), 1, 9999.99);
+    r.Ref_Decl.Set(std::string(25, 'M'));
+    r.Ref_DR.Set(std::string(25, 'W'));
+    r.Icm60 = r.Icm133 = r.Icm240 = r.Icm415 = r.Icm440 = r.Icm500 = r.Icm660 = r.Icm1000 = 2147483647.0f;
+    r.Icu60 = r.Icu133 = r.Icu240 = r.Icu415 = r.Icu500 = 499999.99;
+    r.Icu440 = 499.99, r.Icu660 = 49999.99, r.Icu1000 = 49999.99;
+    r.IcuIT60 = r.IcuIT133 = r.IcuIT240 = r.IcuIT415 = r.IcuIT440 = r.IcuIT500 = r.IcuIT660 = r.IcuIT1000 = 49999.99;
+    r.Cal20 = r.Cal25 = r.Cal30 = r.Cal35 = r.Cal40 = r.Cal45 = r.Cal50 = r.Cal55 = r.Cal60 = r.Cal65 = r.Cal70 = 9999.99;
+    return r;
+}
+TInterrupteurRec InterrupteurLarge() {
+    TInterrupteurRec r = writer::Interrupteur("LARGE", std::string(25, 'W'), 1, 99999.9);
+    r.RefDecl.Set(std::string(25, 'M'));
+    r.RefDR.Set(std::string(25, 'W'));
+    r.Icm60 = r.Icm133 = r.Icm240 = r.Icm415 = r.Icm440 = r.Icm500 = r.Icm660 = r.Icm1000 = 2147483646.9;
+    r.Tcw1 = r.Tcw2 = r.Tcw3 = r.Tcw4 = r.Tcw5 = 99.9f;
+    r.Icw1 = r.Icw2 = r.Icw3 = r.Icw4 = r.Icw5 = 1000;
+    r.Cal20 = r.Cal25 = r.Cal30 = r.Cal35 = r.Cal40 = r.Cal45 = r.Cal50 = r.Cal55 = r.Cal60 = r.Cal65 = r.Cal70 = 99999.9;
+    return r;
+}
+
+// The widest values show whole in the lists and the title, at 96 and 120
+// dots per inch, within the sheets' fixed sizes.
+TEST_F(FichesTest, WidestValuesShowWholeInTheListsAndTheTitle) {
+    for (int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        auto f = Ouvre(dpi);
+        const TEnteteFichier entete = writer::Entete("Vorelec", "2024");
+        CreeFicheDisjoncteur(0, 0, DisjoncteurLarge(), entete, true);
+        CreeFicheInterrupteur(7, 0, InterrupteurLarge(), entete);
+        for (TFiche* fiche : {static_cast<TFiche*>(FDisjoncteurAmont), static_cast<TFiche*>(FInterrupteur)}) {
+            fiche->show();
+            const QSize taille = fiche->size();
+            ASSERT_TRUE(fiche->stNom->text().contains(QString(25, QLatin1Char('M'))));
+            EXPECT_TRUE(fiche->findChild<QListWidget*>(QStringLiteral("liPdF"))->item(0)->text().contains(QStringLiteral("214748364")));
+            for (const std::string& d : Defauts(*fiche))
+                if (d.rfind("cut list item", 0) == 0 || d.rfind("cut label stNom", 0) == 0)
+                    ADD_FAILURE() << fiche->objectName().toStdString() << ": " << d;
+            EXPECT_EQ(fiche->size(), taille);
+        }
+        // Back to an ordinary device: the designed sizes again.
+        delete FDisjoncteurAmont;
+        CreeFicheDisjoncteur(0, 0, writer::Disjoncteur("R", "NX630", 1, 630), entete, true);
+        FDisjoncteurAmont->show();
+        EXPECT_EQ(FDisjoncteurAmont->stNom->font().pixelSize(), MetALEchelle(19, dpi));
+        EXPECT_EQ(FDisjoncteurAmont->liIcu->font(), FDisjoncteurAmont->Panel10->font());
+        delete FDisjoncteurAmont;
+        delete FInterrupteur;
+    }
+}
+
 // Pictures of both sheets on both pages to look at, not a test: skipped
 // unless TREV_CAPTURE_FICHES names the folder to write them into. On the
 // database of TREV_CAPTURE_DB (the demo database, for instance), at the
@@ -424,6 +627,38 @@ TEST_F(FichesTest, Capture) {
     f->Reflete();
     QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
     capture(FInterrupteur, "interrupteur");
+    // The bold title's face beside the regular one, line under line.
+    {
+        const QFont gras = FDisjoncteurAmont->stNom->font();
+        QFont regulier = gras;
+        regulier.setBold(false);
+        const QFont page = FDisjoncteurAmont->Panel10->font();
+        const QFontMetrics fm(gras);
+        QImage image(fm.horizontalAdvance(FDisjoncteurAmont->stNom->text()) + 420, 4 * fm.height() + 16,
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        int y = 4;
+        for (const auto& [f, nom] : {std::pair{gras, "bold"}, {regulier, "regular"}, {page, "page"}}) {
+            p.setFont(f);
+            y += QFontMetrics(f).height();
+            p.drawText(4, y, FDisjoncteurAmont->stNom->text() + QStringLiteral("  (%1 %2 %3px)")
+                                                                     .arg(QString::fromLatin1(nom), QFontInfo(f).family())
+                                                                     .arg(f.pixelSize()));
+        }
+        p.end();
+        EXPECT_TRUE(image.save(QString::fromLocal8Bit(sortie) + QStringLiteral("/gras-%1.png").arg(dpi), "PNG"));
+    }
+    // The widest values.
+    const TEnteteFichier entete = writer::Entete("Vorelec", "2024");
+    delete FDisjoncteurAmont;
+    CreeFicheDisjoncteur(0, 0, DisjoncteurLarge(), entete, true);
+    FDisjoncteurAmont->show();
+    capture(FDisjoncteurAmont, "disjoncteur-large");
+    delete FInterrupteur;
+    CreeFicheInterrupteur(7, 0, InterrupteurLarge(), entete);
+    FInterrupteur->show();
+    capture(FInterrupteur, "interrupteur-large");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // a point locale, and the page switch that fills it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
@@ -341,6 +342,58 @@ TEST_F(FicheTest, MakeUpOfTheSwitchSheet) {
     }
 }
 
+// What a screen reader hears of a shown sheet: the accessible tree walked
+// from the window down. Every display control of both pages is in it, with
+// the name of its label (a check box its own text) and its hint as
+// description.
+struct TEntendu {
+    QString nom, description;
+    QAccessible::Role role;
+};
+void Ecoute(QAccessibleInterface* i, std::map<const QObject*, TEntendu>& entendus, int profondeur = 0) {
+    if (!i || profondeur > 40) return;
+    if (i->object()) entendus[i->object()] = {i->text(QAccessible::Name), i->text(QAccessible::Description), i->role()};
+    for (int k = 0; k < i->childCount(); ++k) Ecoute(i->child(k), entendus, profondeur + 1);
+}
+
+void VerifieEcoute(TFiche& f, const std::map<std::string, const char*>& noms) {
+    std::map<const QObject*, TEntendu> entendus;
+    Ecoute(QAccessible::queryAccessibleInterface(&f), entendus);
+    int vus = 0;
+    for (QWidget* page : {f.tbInfos, f.tbData}) {
+        for (const QWidget* w : page->findChildren<QWidget*>()) {
+            if (!qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QListWidget*>(w) &&
+                !qobject_cast<const QCheckBox*>(w))
+                continue;
+            const std::string nom = w->objectName().toStdString();
+            QString attendu;
+            if (const auto it = noms.find(nom); it != noms.end())
+                attendu = QString::fromUtf8(it->second);
+            else if (const QLabel* l = LabelDe(f, w))
+                attendu = l->text().simplified();
+            else if (const auto* c = qobject_cast<const QCheckBox*>(w))
+                attendu = c->text().simplified();
+            ASSERT_FALSE(attendu.isEmpty()) << nom;
+            const auto it = entendus.find(w);
+            ASSERT_NE(it, entendus.end()) << nom << " is not in the accessible tree";
+            EXPECT_EQ(it->second.nom, attendu) << nom;
+            EXPECT_EQ(it->second.description, w->toolTip()) << nom;
+            ++vus;
+        }
+    }
+    EXPECT_GT(vus, 30);
+    const auto titre = entendus.find(f.stNom);
+    ASSERT_NE(titre, entendus.end());
+    EXPECT_EQ(titre->second.description, QStringLiteral("Nom de l'appareil"));
+}
+
+TEST_F(FicheTest, ScreenReadersHearEachControlByItsLabel) {
+    VerifieEcoute(Disjoncteur(writer::Disjoncteur("R", "C", 1, 10)), {{"lkPoles", "Pôles"}});
+    VerifieEcoute(Interrupteur(writer::Interrupteur("R", "C", 1, 10)),
+                  {{"edCoord", "Icw Disjoncteur"}, {"edSel", "Icw Fusible gG"}, {"edRenf", "Icw Fusible aM"},
+                   {"edDec", "Icm Disjoncteur"}, {"edI2t", "Icm Fusible gG"}, {"edIp", "Icm Fusible aM"}});
+}
+
 // ---- "Informations" -----------------------------------------------------------------------
 
 TEST_F(FicheTest, InformationsShowTheCatalogueFileOfTheSheetsSide) {
@@ -515,11 +568,14 @@ TEST_F(FicheTest, BreakerPage) {
           {"cxCheckBox3", "0"},
           {"cxCheckBox4", "1"},
           {"stNom", "NX630  "}}},
-        {"codes 0 show nothing, the rest of the page is filled",
+        {"codes 0 show the first item of columns 5, 54 and 60; a trip unit and a selective logic of 0 name none",
          [](TDisjoncteurRec& r) { r.Technologie = 0, r.Declencheur = 0, r.TypeDecl = 0, r.ReglInIr = 0, r.TypeSelLogic = 0; },
          nullptr,
-         {{"edTechno", ""}, {"edDeclencheur", ""}, {"edDecl", ""}, {"edReglMag", ""}, {"cxTextEdit1", ""},
-          {"edCalibre", "630 A"}, {"edCalibreBloc", ""}}},
+         {{"edTechno", "Boitier Moulé"}, {"edDeclencheur", ""}, {"edDecl", "Standard"}, {"edReglMag", "Sur In"},
+          {"cxTextEdit1", ""}, {"edCalibre", "630 A"}, {"edCalibreBloc", ""}}},
+        {"the last item of each list",
+         [](TDisjoncteurRec& r) { r.Technologie = 7, r.TypeDecl = 6, r.ReglInIr = 2, r.TypeSelLogic = 3; }, nullptr,
+         {{"edTechno", "Ouvert"}, {"edDecl", "Forçé"}, {"edReglMag", "Sur Irth"}, {"cxTextEdit1", "Out"}}},
         {"codes beyond their lists show nothing, the rest of the page is filled",
          [](TDisjoncteurRec& r) {
              r.Technologie = 8, r.Declencheur = 8, r.TypeDecl = 7, r.ReglInIr = 255, r.TypeSelLogic = 9;
@@ -561,6 +617,81 @@ TEST_F(FicheTest, BreakerPage) {
     }
 }
 
+// The trip-unit table, line by line: the column's list holds the 49 lines
+// in this order, and each code shows its text on the page.
+TEST_F(FicheTest, TripUnitTableHoldsEveryLine) {
+    const std::vector<std::pair<int, const char*>> table = {
+        {1, "Courbe B"},
+        {2, "Courbe C"},
+        {3, "Courbe D"},
+        {4, "Courbe Z"},
+        {5, "Courbe K"},
+        {6, "Modulaire Sans thermique"},
+        {7, "Courbe A"},
+        {99, "Sans"},
+        {100, "Magnéto-thermique"},
+        {101, "Magnéto-thermique Bas"},
+        {102, "Magnéto-thermique moteur"},
+        {103, "Magnéto-thermique moteur"},
+        {104, "Magnéto-thermique transfo"},
+        {110, "Magnéto-thermique sélectif"},
+        {200, "Magnétique seul "},
+        {300, "Electronique"},
+        {301, "Electronique moteur"},
+        {302, "Electronique"},
+        {303, "Electronique"},
+        {304, "Electronique"},
+        {305, "Electronique"},
+        {306, "Electronique sélectif"},
+        {307, "Electronique magnétique seul"},
+        {308, "Electronique"},
+        {309, "Electronique"},
+        {310, "Electronique"},
+        {311, "Electronique"},
+        {312, "Electronique"},
+        {313, "Electronique"},
+        {314, "Electronique"},
+        {315, "Electronique"},
+        {316, "Electronique"},
+        {317, "Electronique"},
+        {318, "Electronique"},
+        {319, "Electronique"},
+        {320, "Electronique"},
+        {321, "Electronique"},
+        {322, "Electronique Générateur"},
+        {323, "Electronique Générateur"},
+        {324, "Electronique Générateur"},
+        {325, "Electronique Générateur"},
+        {326, "Electronique"},
+        {327, "Electronique"},
+        {328, "Electronique"},
+        {329, "Electronique"},
+        {330, "Electronique moteur"},
+        {331, "Electronique"},
+        {332, "Electronique moteur"},
+        {333, "Electronique"},
+    };
+    ASSERT_EQ(table.size(), 49u);
+    TDisjoncteurRec r = writer::Disjoncteur("NX-630", "NX630", 1, 630);
+    TFDisjoncteur& f = Disjoncteur(r);
+    std::vector<std::string> lignes;
+    for (const auto& [code, texte] : table) lignes.push_back(std::to_string(code) + "=" + texte);
+    EXPECT_EQ(f.FSpread32->Columns().Items(5).cCombo().PickList(), lignes);
+    for (const auto& [code, texte] : table) {
+        f.Appareil.Declencheur = static_cast<int16_t>(code);
+        f.PageControl1->setCurrentWidget(f.tbInfos);
+        f.PageControl1->setCurrentWidget(f.tbData);
+        EXPECT_EQ(f.edDeclencheur->text(), QString::fromUtf8(texte)) << code;
+    }
+    // Codes between the lines name none.
+    for (int code : {8, 98, 105, 111, 201, 299, 334}) {
+        f.Appareil.Declencheur = static_cast<int16_t>(code);
+        f.PageControl1->setCurrentWidget(f.tbInfos);
+        f.PageControl1->setCurrentWidget(f.tbData);
+        EXPECT_EQ(f.edDeclencheur->text(), QString()) << code;
+    }
+}
+
 TEST_F(FicheTest, OpenBreakerShowsItsCodeRewrittenInTheGrid) {
     TDisjoncteurRec r = writer::Disjoncteur("OUV-1", "OUV", 17, 800);
     TFDisjoncteur& f = Disjoncteur(r);
@@ -568,6 +699,44 @@ TEST_F(FicheTest, OpenBreakerShowsItsCodeRewrittenInTheGrid) {
     EXPECT_EQ(f.FSpread32->GetData(5, 1), "7");
     // The sheet's own copy is left as the record was.
     EXPECT_EQ(f.Appareil.Technologie, 17);
+}
+
+// Catalogue texts that hold control characters (TAB, CR, LF, the bytes
+// Windows-1252 leaves undefined) show them as blanks, on one line: the
+// titles stay above the groups. The records and the header are unchanged.
+TEST_F(FicheTest, ControlCharactersOfCatalogueTextsShowAsBlanks) {
+    entete.Titre.Set("Disjoncteurs\r\nde puissance");
+    entete.Fabricant.Set("Vorn\tElec");
+    entete.Pays.Len = 7;
+    std::memcpy(entete.Pays.Chars, "Fr\x81\x9D" "nce", 7);  // two bytes the code page leaves undefined
+    TDisjoncteurRec r = writer::Disjoncteur("NX-630", "NX\n630", 1, 630);
+    r.Ref_Decl.Set("STR\t23");
+    r.Ref_DR.Set("Vigi\r\nMH");
+    TInterrupteurRec ri = writer::Interrupteur("IN-125", "IN\r125", 1, 125);
+    ri.RefDR.Set("D\nR");
+    const TEnteteFichier enteteAvant = entete;
+    const TDisjoncteurRec avant = r;
+    const TInterrupteurRec avantI = ri;
+    for (int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        FenetrePrincipale().Dpi = dpi;
+        TFDisjoncteur& d = Disjoncteur(r);
+        TFInterrupteur& i = Interrupteur(ri);
+        QApplication::processEvents();  // the pages laid out
+        EXPECT_EQ(d.stNom->text(), QStringLiteral("NX 630 STR 23 Vigi  MH"));
+        EXPECT_EQ(i.stNom->text(), QStringLiteral("IN 125  D R"));
+        for (TFiche* f : {static_cast<TFiche*>(&d), static_cast<TFiche*>(&i)}) {
+            EXPECT_EQ(f->lbTitreConstr->text(), QStringLiteral("Disjoncteurs  de puissance"));
+            EXPECT_EQ(f->dxEFabriq->text(), QStringLiteral("Vorn Elec"));
+            EXPECT_EQ(f->dxEPays->text(), QStringLiteral("Fr  nce"));
+            // One line, above every group of the page.
+            for (const QGroupBox* g : f->Panel10->findChildren<QGroupBox*>())
+                EXPECT_LT(f->stNom->geometry().bottom(), g->geometry().top()) << g->objectName().toStdString();
+            EXPECT_EQ(std::memcmp(&f->Entete, &enteteAvant, sizeof entete), 0);
+        }
+        EXPECT_EQ(std::memcmp(&d.Appareil, &avant, sizeof r), 0);
+        EXPECT_EQ(std::memcmp(&i.Appareil, &avantI, sizeof ri), 0);
+    }
 }
 
 // ---- "Fiche" of a switch ----------------------------------------------------------------------
