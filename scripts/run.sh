@@ -5,7 +5,8 @@
 # as the installed database (only when none is registered yet) and starts
 # Trevalonder7.
 # Usage: scripts/run.sh [program arguments...]
-# Extra CMake options may be given in TREV_CMAKE_ARGS.
+# Extra CMake options may be given in TREV_CMAKE_ARGS, the number of build
+# jobs in TREV_JOBS (default: all processors).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
@@ -14,8 +15,8 @@ source "$root/scripts/deps.sh"
 trev_install_deps
 
 # shellcheck disable=SC2086
-cmake -S "$root" -B "$build" -G Ninja ${TREV_CMAKE_ARGS:-}
-cmake --build "$build" --parallel "$(nproc)" --target trevalonder7 trev_make_demo_db trev_register_db
+trev_configure "$root" "$build" ${TREV_CMAKE_ARGS:-}
+cmake --build "$build" --parallel "${TREV_JOBS:-$(nproc)}" --target trevalonder7 trev_make_demo_db trev_register_db
 
 demo=$build/demo-db
 "$build/tools/trev_make_demo_db" "$demo" >/dev/null
