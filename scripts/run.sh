@@ -2,8 +2,8 @@
 # Installs what is missing, builds the program and the two tools it needs
 # (nothing else: scripts/test.sh builds the tests, benchmarks and fuzz
 # replays), makes the demonstration database in build/demo-db, registers it
-# as the installed database (only when none is registered yet) and starts
-# Trevalonder7.
+# as the installed database (when none is registered yet, or the registered
+# directory is gone or holds no marker file) and starts Trevalonder7.
 # Usage: scripts/run.sh [program arguments...]
 # Extra CMake options may be given in TREV_CMAKE_ARGS, the number of build
 # jobs in TREV_JOBS (default: all processors).
@@ -20,7 +20,8 @@ cmake --build "$build" --parallel "${TREV_JOBS:-$(nproc)}" --target trevalonder7
 
 demo=$build/demo-db
 "$build/tools/trev_make_demo_db" "$demo" >/dev/null
-# Writes "DataBase" into the current user's settings when they have none.
+# Writes "DataBase" into the current user's settings when they have none, or
+# when theirs names no database any more (and says so).
 "$build/tools/trev_register_db" "$demo"
 
 exec "$build/app/trevalonder7" "$@"
