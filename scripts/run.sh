@@ -20,8 +20,10 @@ cmake --build "$build" --parallel "${TREV_JOBS:-$(nproc)}" --target trevalonder7
 
 demo=$build/demo-db
 "$build/tools/trev_make_demo_db" "$demo" >/dev/null
-# Writes "DataBase" into the current user's settings when they have none, or
-# when theirs names no database any more (and says so).
-"$build/tools/trev_register_db" "$demo"
+# Writes "DataBase" into the current user's settings when they have none (with
+# a first choice of devices on the demo, so that the first window shows a
+# verdict), or when theirs names no database any more (and says so).
+mapfile -t selection < <("$build/tools/trev_make_demo_db" --selection)
+"$build/tools/trev_register_db" "$demo" "${selection[@]}"
 
 exec "$build/app/trevalonder7" "$@"
