@@ -536,8 +536,9 @@ TEST_F(WindowTest, TheDemoRegisteredForTheFirstTimeShowsAVerdict) {
         << f->MmResultat->toPlainText().toStdString();
 }
 
-// A picture of the window to look at, not a test: skipped unless
-// TREV_CAPTURE_PNG names the file to write. On the database of
+// A picture of the window to look at, not a test: CTest does not list it
+// (run build/tests/app/app_WindowTest --gtest_filter=WindowTest.Capture);
+// skipped unless TREV_CAPTURE_PNG names the file to write. On the database of
 // TREV_CAPTURE_DB (the demo database, for instance), the function
 // TREV_CAPTURE_CODE, at the resolution TREV_CAPTURE_DPI, in the appearance
 // style of the menu item TREV_CAPTURE_STYLE ("WindowsXP1", for instance).
