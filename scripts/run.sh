@@ -16,7 +16,8 @@ trev_install_deps
 
 # shellcheck disable=SC2086
 trev_configure "$root" "$build" ${TREV_CMAKE_ARGS:-}
-cmake --build "$build" --parallel "${TREV_JOBS:-$(nproc)}" --target trevalonder7 trev_make_demo_db trev_register_db
+# Ninja itself: "cmake --build" would add a few tenths of a second to every start.
+ninja -C "$build" -j "${TREV_JOBS:-$(nproc)}" trevalonder7 trev_make_demo_db trev_register_db
 
 demo=$build/demo-db
 "$build/tools/trev_make_demo_db" "$demo" >/dev/null
