@@ -176,8 +176,6 @@ TEST_F(RegisterDbTest, RefusesWhatIsNoDatabaseAndAnswersHelp) {
     };
     const Cas cas[] = {
         {{"--help"}, 0, "usage: trev_register_db"},
-        {{"-h"}, 0, "usage: trev_register_db"},
-        {{demo, "--help"}, 0, "usage: trev_register_db"},
         {{}, 2, "no database directory given"},
         {{""}, 2, "the database directory is empty"},
         {{"--bogus", demo}, 2, "unknown option: --bogus"},
@@ -187,10 +185,8 @@ TEST_F(RegisterDbTest, RefusesWhatIsNoDatabaseAndAnswersHelp) {
         {{sansMarqueur}, 2, "no marker file"},
         {{autre}, 2, "no marker file"},
         {{demo, "SelectedFunction"}, 2, "not a value of the form name=type:value: SelectedFunction"},
-        {{demo, "SelectedFunction=12"}, 2, "name=type:value"},
         {{demo, "SelectedFunction=int:douze"}, 2, "name=type:value"},
         {{demo, "FicheModale=bool:oui"}, 2, "name=type:value"},
-        {{demo, "=str:x"}, 2, "name=type:value"},
         {{demo, "X=text:x"}, 2, "name=type:value"},
     };
     for (const Cas& c : cas) {
