@@ -5,15 +5,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHeaderView>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QToolTip>
+#include <QTreeView>
 #include <QPointer>
 #include <QWindow>
 #include <algorithm>
@@ -41,6 +47,15 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QColor Couleur(const TCouleur& c) { return QColor(c.R, c.G, c.B); }
+
+// The folder dialog's icons, and the type of a folder in French: Qt's
+// translations lack that text.
+class TIconesDossiers : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        return info.isDir() ? QStringLiteral("Dossier") : QFileIconProvider::type(info);
+    }
+};
 
 std::uint32_t Rgb(const TCouleur& c) {
     return (static_cast<std::uint32_t>(c.R) << 16) | (static_cast<std::uint32_t>(c.G) << 8) | c.B;
@@ -464,16 +479,38 @@ void TForm1::FormCreate() {
     };
     // The folder dialog: directories only and no way to create one. Qt's
     // own dialog, whatever the desktop offers, so that no new-folder button
-    // shows and its texts come from Qt's French translations.
+    // shows and its texts come from Qt's French translations. Its history
+    // (QtProject.conf, which Qt writes into the user's config folder when
+    // the dialog goes) is kept in a temporary folder for the dialog's life
+    // only: the program keeps nothing but its settings.
     ChoisitRepertoire = [this](std::string& name) {
-        QFileDialog dialogue(this, JvDirectoryEdit1->DialogTitle(), Q(name));
-        dialogue.setFileMode(QFileDialog::Directory);
-        dialogue.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-        if (auto* bouton = dialogue.findChild<QWidget*>(QStringLiteral("newFolderButton"))) bouton->hide();
-        if (auto* action = dialogue.findChild<QAction*>(QStringLiteral("qt_new_folder_action"))) action->setVisible(false);
-        if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return false;
-        name = dialogue.selectedFiles().constFirst().toStdString();
-        return true;
+        QTemporaryDir historique;
+        if (historique.isValid()) QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, historique.path());
+        bool accepte = false;
+        {
+            TIconesDossiers icones;
+            QFileDialog dialogue(this, JvDirectoryEdit1->DialogTitle(), Q(name));
+            dialogue.setFileMode(QFileDialog::Directory);
+            dialogue.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+            dialogue.setIconProvider(&icones);
+            if (auto* bouton = dialogue.findChild<QWidget*>(QStringLiteral("newFolderButton"))) bouton->hide();
+            if (auto* action = dialogue.findChild<QAction*>(QStringLiteral("qt_new_folder_action")))
+                action->setVisible(false);
+            // Column headers whole ("Dernière modification" is wider than
+            // the English text the columns are sized for).
+            if (auto* liste = dialogue.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+                QHeaderView* entete = liste->header();
+                for (int i = 0; i < entete->count(); ++i)
+                    entete->resizeSection(i, std::max(entete->sectionSize(i), entete->sectionSizeHint(i)));
+            }
+            if (dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty()) {
+                name = dialogue.selectedFiles().constFirst().toStdString();
+                accepte = true;
+            }
+        }
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        return accepte;
     };
     model_.AfficheAPropos = [] {
         if (AboutBox) AboutBox->exec();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, when some are missing.
-# Sourced by the other scripts; runs apt-get only when needed.
+# Installs the Debian packages the project needs, when some are missing, and
+# configures a build folder only when it needs it. Sourced by the other
+# scripts; runs apt-get only when needed.
 set -euo pipefail
 
 # qt6-translations-l10n: Qt's own dialogs and buttons in French; fonts-wine and
@@ -10,10 +11,16 @@ set -euo pipefail
 TREV_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
                xvfb xauth qt6-translations-l10n fonts-wine fonts-liberation2 openbox)
 
+# The packages of the list (and of the arguments) that are not installed,
+# asked of dpkg in one call.
 trev_missing_packages() {
-    local missing=()
-    for p in "${TREV_PACKAGES[@]}" "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    local wanted=("${TREV_PACKAGES[@]}" "$@") missing=() p state
+    local -A installed=()
+    while read -r p state; do
+        [ "$state" = "install ok installed" ] && installed[$p]=1
+    done < <(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null || true)
+    for p in "${wanted[@]}"; do
+        [ -n "${installed[$p]:-}" ] || missing+=("$p")
     done
     echo "${missing[@]:-}"
 }
@@ -29,4 +36,22 @@ trev_install_deps() {
         # shellcheck disable=SC2086
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
     fi
+}
+
+# trev_configure <source> <build> [cmake options...]: configures <build> with
+# Ninja when it is not configured yet, or was configured from another source
+# folder or with other options; otherwise leaves it to the build, which
+# configures again by itself when a CMakeLists.txt changed.
+trev_configure() {
+    local source=$1 build=$2
+    shift 2
+    local stamp=$build/trev-configure.args
+    local wanted
+    wanted=$(printf '%s\n' "$source" "$@")
+    if [ -f "$build/build.ninja" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
+        return 0
+    fi
+    rm -f "$stamp"
+    cmake -S "$source" -B "$build" -G Ninja "$@"
+    printf '%s\n' "$wanted" >"$stamp"
 }

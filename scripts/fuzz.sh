@@ -3,8 +3,9 @@
 # sanitizers, coverage into every library) and runs them side by side, one
 # job each, for the given number of seconds.
 # Usage: scripts/fuzz.sh [seconds] [target...]
-#   seconds defaults to 60; targets default to all of them (catalogue tables
-#   base demarrage texte reglages grille liaison). The corpus of each target is fuzz/corpus/<target>/
+#   seconds defaults to 60; targets default to all of them (the list of
+#   `targets` below, one per fuzz/*Fuzz.cpp: catalogue tables base demarrage
+#   texte reglages grille liaison coller). The corpus of each target is fuzz/corpus/<target>/
 #   (its committed seeds are rewritten first); any crash, hang, leak or
 #   sanitizer report goes to fuzz/crashes/<target>/. Logs: <build>/logs/.
 #   The build folder is TREV_FUZZ_BUILD (default build-fuzz), the number of

@@ -1,15 +1,19 @@
-// trev_make_demo_db <directory>
+// trev_make_demo_db [--help] [--] <directory>
 //
 // Writes a small demonstration database of two fictional manufacturers into
 // the directory (created when missing): every catalogue kind, the pair
 // tables of every function and voltage, and the marker file. Only files of
-// the database are written, each replaced when it exists.
+// the database are written, each replaced when it exists. Each catalogue
+// holds its records in rating order, as its lists show them.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalog/Records.h"
@@ -376,9 +380,13 @@ void EcritConstructeur(const fs::path& dir, const Constructeur& c) {
     for (const CatalogueDisj& cat : c.catalogues) {
         const int debut = cat.role == Role::Aucun ? debutPrecedent : numero;
         int k = debut;
-        std::vector<TDisjoncteurRec> recs;
+        std::vector<std::pair<const Gamme*, double>> appareils;
         for (const Gamme& g : cat.gammes)
-            for (double cal : g.calibres) recs.push_back(Disjoncteur(g, cal, ++k));
+            for (double cal : g.calibres) appareils.emplace_back(&g, cal);
+        std::stable_sort(appareils.begin(), appareils.end(),
+                         [](const auto& x, const auto& y) { return x.second < y.second; });
+        std::vector<TDisjoncteurRec> recs;
+        for (const auto& [g, cal] : appareils) recs.push_back(Disjoncteur(*g, cal, ++k));
         if (cat.role != Role::Aucun) {
             debutPrecedent = debut;
             numero = k;
@@ -387,8 +395,10 @@ void EcritConstructeur(const fs::path& dir, const Constructeur& c) {
         if (cat.role == Role::DeuxCotes) f.aval.insert(f.aval.end(), recs.begin(), recs.end());
         writer::EcritCatalogue(dir / cat.fichier, entete(cat.fabricant, cat.titre, cat.norme, cat.typeBase), recs);
     }
+    std::vector<Inter> inters = c.interrupteurs;
+    std::stable_sort(inters.begin(), inters.end(), [](const Inter& x, const Inter& y) { return x.calibre < y.calibre; });
     int n = 0;
-    for (const Inter& i : c.interrupteurs) f.inter.push_back(Interrupteur(i, ++n));
+    for (const Inter& i : inters) f.inter.push_back(Interrupteur(i, ++n));
     writer::EcritCatalogue(dir / c.fichierInter, entete("", "Interrupteurs et sectionneurs", "EN 60947-3", c.typeBase),
                            f.inter);
     EcritTables(dir, c.base, f);
@@ -396,12 +406,57 @@ void EcritConstructeur(const fs::path& dir, const Constructeur& c) {
 
 }  // namespace
 
+constexpr const char* kUsage = "usage: trev_make_demo_db [--help] [--selection] [--] <directory>\n";
+
+// A first choice on this database for a new installation, in the program's
+// own setting names, as trev_register_db takes them: the selectivity at
+// 400 V of a 250 A moulded-case breaker over a 63 A one, which the tables
+// give as a limit.
+constexpr const char* kSelection[] = {
+    "CmbxTypeAmont.ItemIndex=int:0",
+    "CmbxTypeAval.ItemIndex=int:0",
+    "CmbxConstructeur_Name=str:Vorelec 2024 ",
+    "CmbxCalibreAmont_Value=str:250",
+    "CmbxRefAmont_Value=str:VX250H  EV2.2  3P3D, 4P4D",
+    "CmbxConstructeurAval_Name=str:Vorelec 2024 ",
+    "CmbxCalibreAval_Value=str:63",
+    "CmbxRefAval_Value=str:VX125N  TMV  3P3D, 4P3D, 4P4D",
+    "SelectedFunction=int:12",
+};
+
 int main(int argc, char** argv) {
-    if (argc != 2 || !*argv[1]) {
-        std::fprintf(stderr, "usage: %s <directory>\n", argc > 0 ? argv[0] : "trev_make_demo_db");
+    std::string directory;
+    bool options = true, given = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && (arg == "--help" || arg == "-h")) {
+            std::printf("%s\nWrites the demonstration database into the directory, created when missing;\n"
+                        "only the database's own files there are replaced.\n"
+                        "--selection prints a first choice of devices on it, as trev_register_db\n"
+                        "takes it, and writes nothing.\n",
+                        kUsage);
+            return 0;
+        } else if (options && arg == "--selection") {
+            for (const char* line : kSelection) std::printf("%s\n", line);
+            return 0;
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "trev_make_demo_db: unknown option: %s\n%s", argv[i], kUsage);
+            return 2;
+        } else if (given) {
+            std::fprintf(stderr, "trev_make_demo_db: one directory only\n%s", kUsage);
+            return 2;
+        } else {
+            directory = arg;
+            given = true;
+        }
+    }
+    if (directory.empty()) {
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
-    const fs::path dir = argv[1];
+    const fs::path dir = directory;
     try {
         fs::create_directories(dir);
         for (const Constructeur& c : Constructeurs()) EcritConstructeur(dir, c);

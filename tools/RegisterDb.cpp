@@ -1,18 +1,118 @@
-// trev_register_db <directory>: records a database directory as the
-// installer does. When the current user's hive has no non-empty "DataBase"
-// under the program key, the directory (made absolute, with a trailing
-// '/') is written there as a string; otherwise nothing changes.
+// trev_register_db [--help] <database directory> [name=type:value...]
+//
+// Records a database directory as the installer does. The directory must
+// exist and hold a marker file. It is written (made absolute, with a
+// trailing '/') as the string "DataBase" under the program key of the
+// current user's hive when that hive has no non-empty "DataBase", together
+// with the values that follow it on the command line (the first settings
+// of a new installation). A "DataBase" that names a directory that is gone,
+// or one that holds no marker file, is replaced by the directory (the
+// other values stay as they are); one that names a database is kept.
 // Exit codes: 0 done or already registered, 1 the hive cannot be written,
-// 2 wrong usage.
+// 2 wrong usage or a directory that is no database.
+#include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
+#include "app/MainModel.h"
 #include "platform/Registry.h"
 
 namespace {
 
 constexpr const char* kProgramKey = "Software\\Vorn\\Trevalonder7";
+
+constexpr const char* kUsage =
+    "usage: trev_register_db [--help] [--] <database directory> [name=type:value...]\n"
+    "\n"
+    "Records the database directory (one that holds a marker file such as\n"
+    "Trevalonder7DB.inf) as the installed database of the current user: when\n"
+    "no database is recorded yet, or the recorded directory is gone or holds\n"
+    "no marker file. A recorded database that is there is kept.\n"
+    "The values after the directory are written with it when no database was\n"
+    "recorded, under the program key, each as a settings line reads:\n"
+    "type str, int, float or bool (true or false), for instance\n"
+    "SelectedFunction=int:12 or CmbxConstructeur_Name=str:Vorelec.\n"
+    "The settings lie in $TREVALONDER_REGISTRY_DIR when it is set.\n";
+
+// A value to write beside "DataBase".
+struct TValeurInitiale {
+    std::string nom;
+    trev::TRegDataType type = trev::TRegDataType::rdString;
+    std::string texte;
+    std::int32_t entier = 0;
+    double reel = 0;
+    bool booleen = false;
+};
+
+struct TArguments {
+    bool aide = false;
+    std::string repertoire;
+    std::vector<TValeurInitiale> valeurs;
+};
+
+// Reads "name=type:value"; nullopt when it does not read.
+std::optional<TValeurInitiale> LitValeur(std::string_view arg) {
+    const auto egal = arg.find('=');
+    if (egal == 0 || egal == std::string_view::npos) return std::nullopt;
+    TValeurInitiale v;
+    v.nom = std::string(arg.substr(0, egal));
+    const std::string_view reste = arg.substr(egal + 1);
+    const auto deux = reste.find(':');
+    if (deux == std::string_view::npos) return std::nullopt;
+    const std::string_view type = reste.substr(0, deux), corps = reste.substr(deux + 1);
+    auto nombre = [&corps](auto& n) {
+        const auto r = std::from_chars(corps.data(), corps.data() + corps.size(), n);
+        return !corps.empty() && r.ec == std::errc() && r.ptr == corps.data() + corps.size();
+    };
+    if (type == "str") {
+        v.type = trev::TRegDataType::rdString;
+        v.texte = std::string(corps);
+    } else if (type == "int") {
+        v.type = trev::TRegDataType::rdInteger;
+        if (!nombre(v.entier)) return std::nullopt;
+    } else if (type == "float") {
+        v.type = trev::TRegDataType::rdFloat;
+        if (!nombre(v.reel)) return std::nullopt;
+    } else if (type == "bool" && (corps == "true" || corps == "false")) {
+        v.type = trev::TRegDataType::rdBoolean;
+        v.booleen = corps == "true";
+    } else {
+        return std::nullopt;
+    }
+    return v;
+}
+
+// Reads the command line into `a`; the error to show when it does not read.
+std::optional<std::string> LitArguments(int argc, char** argv, TArguments& a) {
+    bool options = true;
+    bool repertoire = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && (arg == "--help" || arg == "-h")) {
+            a.aide = true;
+            return std::nullopt;
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            return "unknown option: " + std::string(arg);
+        } else if (!repertoire) {
+            if (arg.empty()) return std::string("the database directory is empty");
+            a.repertoire = std::string(arg);
+            repertoire = true;
+        } else if (auto v = LitValeur(arg)) {
+            a.valeurs.push_back(std::move(*v));
+        } else {
+            return "not a value of the form name=type:value: " + std::string(arg);
+        }
+    }
+    if (!repertoire) return std::string("no database directory given");
+    return std::nullopt;
+}
 
 // The value as the start-up check sees it: surrounding double quotes
 // removed, doubled ones inside made single.
@@ -26,30 +126,60 @@ std::string Dequoted(const std::string& s) {
     return out;
 }
 
+// Whether the directory exists and holds a marker file, as the program
+// asks of a database directory.
+bool EstUneBase(std::string dir) {
+    std::error_code ec;
+    if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return false;
+    if (dir.back() != '/') dir += '/';
+    return trev::MarqueurPresent(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '\0') {
-        std::cerr << "usage: trev_register_db <database directory>\n";
+    TArguments args;
+    if (const auto erreur = LitArguments(argc, argv, args)) {
+        std::cerr << "trev_register_db: " << *erreur << "\n"
+                  << "usage: trev_register_db [--help] [--] <database directory> [name=type:value...]\n";
         return 2;
     }
-    std::string path = argv[1];
+    if (args.aide) {
+        std::cout << kUsage;
+        return 0;
+    }
+
+    std::string path = args.repertoire;
     std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec)) {
+        std::cerr << "trev_register_db: " << path << ": no such directory\n";
+        return 2;
+    }
+    if (!EstUneBase(path)) {
+        std::cerr << "trev_register_db: " << path << ": no database here (it holds no marker file such as "
+                  << trev::kMarqueursBase[0] << ")\n";
+        return 2;
+    }
     const auto absolute = std::filesystem::absolute(path, ec);
     if (!ec) path = absolute.lexically_normal().string();
     if (path.back() != '/') path += '/';
 
     trev::TRegistry reg(trev::HKEY_CURRENT_USER);
+    bool remplace = false;
+    std::string current;
     if (reg.OpenKeyReadOnly(kProgramKey)) {
-        std::string current;
         try {
             current = reg.ReadString("DataBase");
         } catch (const trev::ERegistryException&) {
             // A value of another type counts as none.
         }
         if (!Dequoted(current).empty()) {
-            std::cout << "database already registered: " << current << "\n";
-            return 0;
+            // The program opens the stored text as it stands.
+            if (EstUneBase(current)) {
+                std::cout << "database already registered: " << current << "\n";
+                return 0;
+            }
+            remplace = true;
         }
     }
     if (!reg.OpenKey(kProgramKey, true)) {
@@ -57,9 +187,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     reg.WriteString("DataBase", path);
+    if (!remplace) {
+        for (const TValeurInitiale& v : args.valeurs) {
+            switch (v.type) {
+                case trev::TRegDataType::rdInteger: reg.WriteInteger(v.nom, v.entier); break;
+                case trev::TRegDataType::rdFloat: reg.WriteFloat(v.nom, v.reel); break;
+                case trev::TRegDataType::rdBoolean: reg.WriteBool(v.nom, v.booleen); break;
+                default: reg.WriteString(v.nom, v.texte); break;
+            }
+        }
+    }
     if (!reg.Flush()) {
         std::cerr << "cannot write " << trev::HiveFileName(trev::HKEY_CURRENT_USER) << "\n";
         return 1;
+    }
+    if (remplace) {
+        std::cout << "the registered database " << current
+                  << (std::filesystem::is_directory(current, ec) ? " holds no marker file" : " is gone") << "\n";
     }
     std::cout << "database registered: " << path << "\n";
     return 0;

@@ -599,8 +599,10 @@ TEST_F(FichesTest, WidestValuesShowWholeInTheListsAndTheTitle) {
     }
 }
 
-// Pictures of both sheets on both pages to look at, not a test: skipped
-// unless TREV_CAPTURE_FICHES names the folder to write them into. On the
+// Pictures of both sheets on both pages to look at, not a test: CTest does
+// not list it (run build/tests/app/app_FichesTest
+// --gtest_filter=FichesTest.Capture); skipped unless TREV_CAPTURE_FICHES
+// names the folder to write them into. On the
 // database of TREV_CAPTURE_DB (the demo database, for instance), at the
 // resolution TREV_CAPTURE_DPI.
 TEST_F(FichesTest, Capture) {

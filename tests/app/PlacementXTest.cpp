@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -166,8 +165,8 @@ TEST_F(PlacementX, ElevenStartsWithoutAWindowManagerLeaveTheWindowWhereItWas) { 
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
+    // InitGoogleTest has taken its own flags out of argv: ask it.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     const pid_t serveur = DemarreServeur();
     if (serveur < 0) return RUN_ALL_TESTS();  // every test skips
     setenv("DISPLAY", Ecran().c_str(), 1);

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1238,6 +1240,69 @@ TEST_F(ReglagesTest, TheFolderDialogSpeaksFrenchAndCreatesNoFolder) {
     EXPECT_FALSE(menu.isEmpty());
     EXPECT_FALSE(menu.contains(Q("&Nouveau dossier"))) << menu.join(Q("|")).toStdString();
     EXPECT_EQ(f->Model().Base, base.Dir());  // cancelled: nothing changes
+}
+
+// The folder dialog, opened and closed (cancelled or accepted), leaves the
+// user's config folder as it was: Qt's dialog keeps a history file of its
+// own (QtProject.conf) that the program does not want. A folder's type
+// reads in French, and every column header shows whole.
+TEST_F(ReglagesTest, TheFolderDialogLeavesTheConfigFolderAsItWasAndShowsWholeFrenchTexts) {
+    test::TempDir config;
+    config.Write("mine.conf", "[General]\nx=1\n");
+    const char* ancien = std::getenv("XDG_CONFIG_HOME");
+    const std::string garde = ancien ? ancien : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    auto contenu = [&config] {
+        std::map<std::string, std::string> fichiers;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(config.Path())) {
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream t;
+            t << in.rdbuf();
+            fichiers[std::filesystem::relative(e.path(), config.Path()).string()] = t.str();
+        }
+        return fichiers;
+    };
+    const auto avant = contenu();
+    std::filesystem::create_directory(base.Path() / "sous-dossier");
+
+    TParametresDemarrage p;
+    auto f = Lance(p);
+    for (const bool accepte : {false, true}) {
+        SCOPED_TRACE(accepte ? "accepted" : "cancelled");
+        QString type;
+        QStringList coupes, entetes;
+        QTimer::singleShot(0, f.get(), [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                ADD_FAILURE() << "no folder dialog";
+                if (QWidget* w = QApplication::activeModalWidget()) w->close();
+                return;
+            }
+            if (auto* liste = d->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+                const QHeaderView* h = liste->header();
+                for (int i = 0; i < h->count(); ++i) {
+                    if (h->isSectionHidden(i)) continue;
+                    const QString texte = liste->model()->headerData(i, Qt::Horizontal).toString();
+                    entetes << texte;
+                    if (h->sectionSize(i) < h->sectionSizeHint(i)) coupes << texte;
+                }
+            }
+            if (auto* modele = d->findChild<QFileSystemModel*>()) {
+                const QModelIndex i = modele->index(QString::fromStdString(base.Dir() + "sous-dossier"), 2);
+                for (int essai = 0; essai < 100 && i.data().toString().isEmpty(); ++essai) QTest::qWait(20);
+                type = i.data().toString();
+            }
+            accepte ? static_cast<QDialog*>(d)->accept() : d->reject();
+        });
+        f->JvDirectoryEdit1->Button()->click();
+        EXPECT_EQ(type, QStringLiteral("Dossier"));
+        EXPECT_TRUE(entetes.contains(Q("Dernière modification"))) << entetes.join(Q("|")).toStdString();
+        EXPECT_TRUE(coupes.isEmpty()) << coupes.join(Q("|")).toStdString();
+        EXPECT_EQ(contenu(), avant);
+    }
+    f.reset();
+    EXPECT_EQ(contenu(), avant);
+    ancien ? setenv("XDG_CONFIG_HOME", garde.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <sys/wait.h>
@@ -494,8 +495,50 @@ TEST_F(WindowTest, StartUpReadsTheHivesOfTheRegistry) {
     SetRegistryDir(registre.Dir());
 }
 
-// A picture of the window to look at, not a test: skipped unless
-// TREV_CAPTURE_PNG names the file to write. On the database of
+// The demo database made and registered as scripts/run.sh does on a first
+// start, with the demo's first selection: the first window shows a
+// reference on each side and a verdict, not "Non étudié dans les tables".
+TEST_F(WindowTest, TheDemoRegisteredForTheFirstTimeShowsAVerdict) {
+    test::TempDir demo, hives;
+    SetRegistryDir(hives.Dir());
+    const char* ancien = std::getenv("TREVALONDER_REGISTRY_DIR");
+    const std::string garde = ancien ? ancien : "";
+    setenv("TREVALONDER_REGISTRY_DIR", hives.Path().c_str(), 1);
+    const std::string sortie = (demo.Path() / "selection.txt").string();
+    std::string commande = std::string("'") + TREV_MAKE_DEMO_DB + "' '" + demo.Dir() + "' > /dev/null && '" +
+                           TREV_MAKE_DEMO_DB + "' --selection > '" + sortie + "'";
+    int etat = std::system(commande.c_str());
+    ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+    // Each line one argument, as run.sh passes them.
+    commande = std::string("'") + TREV_REGISTER_DB + "' '" + demo.Dir() + "'";
+    std::ifstream lignes(sortie);
+    for (std::string l; std::getline(lignes, l);) commande += " '" + l + "'";
+    commande += " > /dev/null";
+    etat = std::system(commande.c_str());
+    ancien ? setenv("TREVALONDER_REGISTRY_DIR", garde.c_str(), 1) : unsetenv("TREVALONDER_REGISTRY_DIR");
+    ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+
+    TDemarrage env = EnvironnementProgramme();
+    env.MessageInstallation = [](const std::string& t) { ADD_FAILURE() << t; };
+    env.TermineProcessus = [](int code) { ADD_FAILURE() << "exit " << code; };
+    TParametresDemarrage p;
+    LitParametresDemarrage({}, env, p);
+    params = p;
+    auto f = Ouvre();
+    EXPECT_EQ(f->Model().Base, demo.Dir());
+    EXPECT_EQ(f->Cmbx_Constructeur->currentText(), Q("Vorelec 2024 "));
+    EXPECT_EQ(f->Cmbx_ConstructeurAval->currentText(), Q("Vorelec 2024 "));
+    EXPECT_EQ(f->CmbxRefAmont->currentText(), Q("VX250H  EV2.2  3P3D, 4P4D"));
+    EXPECT_EQ(f->CmbxRefAval->currentText(), Q("VX125N  TMV  3P3D, 4P3D, 4P4D"));
+    EXPECT_EQ(f->CmbxCalibreAmont->currentText(), Q("250"));
+    EXPECT_EQ(f->CmbxCalibreAval->currentText(), Q("63"));
+    EXPECT_TRUE(f->MmResultat->toPlainText().startsWith(Q("Limite de sélectivité :")))
+        << f->MmResultat->toPlainText().toStdString();
+}
+
+// A picture of the window to look at, not a test: CTest does not list it
+// (run build/tests/app/app_WindowTest --gtest_filter=WindowTest.Capture);
+// skipped unless TREV_CAPTURE_PNG names the file to write. On the database of
 // TREV_CAPTURE_DB (the demo database, for instance), the function
 // TREV_CAPTURE_CODE, at the resolution TREV_CAPTURE_DPI, in the appearance
 // style of the menu item TREV_CAPTURE_STYLE ("WindowsXP1", for instance).

@@ -5,14 +5,19 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "catalog/Records.h"
 #include "tests/support/TempDir.h"
 
 namespace trev {
@@ -55,6 +60,16 @@ TEST(DemoDb, HoldsEveryKindWholeRecordsEveryTableAndTheMarker) {
             kinds.insert(ext);
             ASSERT_GT(bytes.size(), 166u);
             EXPECT_EQ((bytes.size() - 166) % r->second, 0u);
+            // Records in rating order, as the lists show them.
+            const std::size_t offset = ext == ".itr" ? offsetof(TInterrupteurRec, Calibre)
+                                                     : offsetof(TDisjoncteurRec, Calibre);
+            std::vector<double> ratings;
+            for (std::size_t at = 166; at + r->second <= bytes.size(); at += r->second) {
+                double rating;
+                std::memcpy(&rating, bytes.data() + at + offset, sizeof rating);
+                ratings.push_back(rating);
+            }
+            EXPECT_TRUE(std::is_sorted(ratings.begin(), ratings.end())) << ::testing::PrintToString(ratings);
             std::string base = fs::path(name).stem().string();
             if (ext == ".dug" && base.back() == 'a') base.pop_back();
             if (ext == ".dug") upstream.insert(base);
@@ -86,6 +101,42 @@ TEST(DemoDb, RefusesAMissingDirectoryArgumentOrAnUnwritablePlace) {
     test::TempDir tmp;
     const auto file = tmp.Write("a-file", "x");
     EXPECT_EQ(MakeDemoDb((file / "db").string()), 1);
+}
+
+// --help answers with the usage, an unknown option or a second directory is
+// refused: nothing is written, not even into a folder named like the option.
+// After "--" such a name is a directory.
+TEST(DemoDb, AnswersHelpAndRefusesUnknownOptions) {
+    test::TempDir tmp;
+    struct Cas {
+        const char* args;
+        int code;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {"--help", 0, "usage: trev_make_demo_db"},
+        {"-h", 0, "usage: trev_make_demo_db"},
+        {"db --help", 0, "usage: trev_make_demo_db"},
+        {"", 2, "usage: trev_make_demo_db"},
+        {"--bogus", 2, "unknown option: --bogus"},
+        {"db -x", 2, "unknown option: -x"},
+        {"db other", 2, "one directory only"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.args);
+        const std::string command = "cd '" + tmp.Path().string() + "' && '" + TREV_MAKE_DEMO_DB + "' " + c.args +
+                                    " > output.txt 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.code);
+        std::ifstream in(tmp.Path() / "output.txt");
+        const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        fs::remove(tmp.Path() / "output.txt");
+        EXPECT_TRUE(fs::is_empty(tmp.Path()));
+    }
+    const std::string command = "cd '" + tmp.Path().string() + "' && '" + TREV_MAKE_DEMO_DB + "' -- --help > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::exists(tmp.Path() / "--help" / "Trevalonder7DB.inf"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/Registry.h"
 #include "tests/support/TempDir.h"
@@ -37,6 +38,33 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Runs the tool with these arguments; its output and errors go to `out`.
+    int Run(const std::vector<std::string>& args, std::string& out) const {
+        std::string command = std::string("'") + TREV_REGISTER_DB + "'";
+        for (const std::string& a : args) {
+            command += " '";
+            for (char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+            command += "'";
+        }
+        const auto sortie = bases_.Path() / "output.txt";
+        command += " > '" + sortie.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(sortie, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        out = s.str();
+        std::filesystem::remove(sortie);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // A database directory (with the marker file `marker`, none when empty)
+    // under a folder that every user may read; its path ends with '/'.
+    std::string Base(const std::string& name, const std::string& marker = "Trevalonder7DB.inf") const {
+        const auto dir = bases_.Path() / name;
+        std::filesystem::create_directories(dir);
+        chmod(bases_.Path().c_str(), 0755);
+        if (!marker.empty()) std::ofstream(dir / marker) << "base\n";
+        return dir.string() + "/";
+    }
     static std::string DataBase() {
         TRegistry reg(HKEY_CURRENT_USER);
         return reg.OpenKeyReadOnly(kProgramKey) ? reg.ReadString("DataBase") : "<no key>";
@@ -53,20 +81,22 @@ protected:
         reg.WriteString("DataBase", text);
     }
     test::TempDir dir_;
+    test::TempDir bases_;
     std::string savedEnv_;
     bool hadEnv_ = false;
 };
 
 TEST_F(RegisterDbTest, WritesOnlyWhenNoDatabaseIsRecorded) {
-    EXPECT_EQ(Register("/demo/db"), 0);
-    EXPECT_EQ(DataBase(), "/demo/db/");
-    EXPECT_EQ(Register("/other"), 0);
-    EXPECT_EQ(DataBase(), "/demo/db/");
+    const std::string demo = Base("demo/db"), other = Base("other"), nouvelle = Base("new");
+    EXPECT_EQ(Register(demo.substr(0, demo.size() - 1)), 0);
+    EXPECT_EQ(DataBase(), demo);
+    EXPECT_EQ(Register(other), 0);
+    EXPECT_EQ(DataBase(), demo);
     // An empty value, or a pair of quotes, counts as none.
     for (const char* none : {"", "\"\""}) {
         SetDataBase(none);
-        EXPECT_EQ(Register("/new/"), 0);
-        EXPECT_EQ(DataBase(), "/new/");
+        EXPECT_EQ(Register(nouvelle), 0);
+        EXPECT_EQ(DataBase(), nouvelle);
     }
     // The machine's hive is left alone.
     TRegistry machine(HKEY_LOCAL_MACHINE);
@@ -86,9 +116,10 @@ TEST_F(RegisterDbTest, OtherValuesStayByteForByte) {
         "[Software%5CVorn%5CTrevalonder7]\n"
         "Placement.Left=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n";
     dir_.Write("HKEY_CURRENT_USER.ini", autres);
-    ASSERT_EQ(Register("/demo/db"), 0);
-    EXPECT_EQ(Hive(), autres + "DataBase=str:/demo/db/\n");
-    EXPECT_EQ(DataBase(), "/demo/db/");
+    const std::string demo = Base("demo");
+    ASSERT_EQ(Register(demo), 0);
+    EXPECT_EQ(Hive(), autres + "DataBase=str:" + demo + "\n");
+    EXPECT_EQ(DataBase(), demo);
 }
 
 // A hive that cannot be written, or that is there but cannot be read: the
@@ -110,6 +141,7 @@ TEST_F(RegisterDbTest, AHiveThatCannotBeWrittenIsLeftAsItWas) {
     const auto file = dir_.Write("HKEY_CURRENT_USER.ini", contenu);
     ASSERT_EQ(chown(dir_.Path().c_str(), uid, gid), 0);
     ASSERT_EQ(chown(file.c_str(), uid, gid), 0);
+    const std::string demo = Base("demo");
     struct Cas {
         const char* nom;
         mode_t fichier, dossier;
@@ -123,11 +155,98 @@ TEST_F(RegisterDbTest, AHiveThatCannotBeWrittenIsLeftAsItWas) {
         SCOPED_TRACE(c.nom);
         chmod(file.c_str(), c.fichier);
         chmod(dir_.Path().c_str(), c.dossier);
-        EXPECT_EQ(Register("/demo/db", as), 1);
+        EXPECT_EQ(Register(demo, as), 1);
         EXPECT_EQ(Hive(), contenu);
         EXPECT_EQ(std::filesystem::directory_iterator(dir_.Path())->path(), file);  // nothing else
     }
     chmod(dir_.Path().c_str(), 0755);
+}
+
+// What is no database directory, an unknown option or a value that does not
+// read: a message that says so, exit code 2 and no settings written. --help
+// answers with the usage and writes nothing either.
+TEST_F(RegisterDbTest, RefusesWhatIsNoDatabaseAndAnswersHelp) {
+    const std::string sansMarqueur = Base("empty", ""), autre = Base("other.inf", "other.inf");
+    const std::string demo = Base("demo");
+    const std::string fichier = (bases_.Path() / "demo" / "Trevalonder7DB.inf").string();
+    struct Cas {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {{"--help"}, 0, "usage: trev_register_db"},
+        {{}, 2, "no database directory given"},
+        {{""}, 2, "the database directory is empty"},
+        {{"--bogus", demo}, 2, "unknown option: --bogus"},
+        {{demo, "-x"}, 2, "unknown option: -x"},
+        {{"/nonexistent/trevalonder"}, 2, "/nonexistent/trevalonder: no such directory"},
+        {{fichier}, 2, "no such directory"},
+        {{sansMarqueur}, 2, "no marker file"},
+        {{autre}, 2, "no marker file"},
+        {{demo, "SelectedFunction"}, 2, "not a value of the form name=type:value: SelectedFunction"},
+        {{demo, "SelectedFunction=int:douze"}, 2, "name=type:value"},
+        {{demo, "FicheModale=bool:oui"}, 2, "name=type:value"},
+        {{demo, "X=text:x"}, 2, "name=type:value"},
+    };
+    for (const Cas& c : cas) {
+        std::string trace;
+        for (const auto& a : c.args) trace += "[" + a + "] ";
+        SCOPED_TRACE(trace);
+        std::string out;
+        EXPECT_EQ(Run(c.args, out), c.code);
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_TRUE(std::filesystem::is_empty(dir_.Path()));
+    }
+    // A directory named like an option, after "--"; the marker of another
+    // product word, in other letter case.
+    std::string out;
+    const std::string option = Base("--help", "vintrek5db.INF");
+    const auto ici = std::filesystem::current_path();
+    std::filesystem::current_path(bases_.Path());
+    EXPECT_EQ(Run({"--", "--help"}, out), 0) << out;
+    std::filesystem::current_path(ici);
+    EXPECT_EQ(DataBase(), option);
+}
+
+// A registered directory that is gone, or that holds no marker any more,
+// is replaced, and the tool says so; the values of the first registration
+// are written only then; a registered database that is there stays.
+TEST_F(RegisterDbTest, ReplacesARegisteredDatabaseThatIsGoneAndKeepsOneThatIsThere) {
+    const std::string premiere = Base("first"), seconde = Base("second"), troisieme = Base("third");
+    std::string out;
+    ASSERT_EQ(Run({premiere, "SelectedFunction=int:12", "CmbxConstructeur_Name=str:Vorelec a=b",
+                   "FicheModale=bool:false", "Limite_Cal=float:250.5"},
+                  out),
+              0)
+        << out;
+    EXPECT_EQ(out, "database registered: " + premiere + "\n");
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey));
+        EXPECT_EQ(reg.ReadString("DataBase"), premiere);
+        EXPECT_EQ(reg.ReadInteger("SelectedFunction"), 12);
+        EXPECT_EQ(reg.ReadString("CmbxConstructeur_Name"), "Vorelec a=b");
+        EXPECT_FALSE(reg.ReadBool("FicheModale"));
+        EXPECT_EQ(reg.ReadFloat("Limite_Cal"), 250.5);
+    }
+    EXPECT_EQ(Run({seconde, "SelectedFunction=int:1"}, out), 0);
+    EXPECT_EQ(out, "database already registered: " + premiere + "\n");
+    EXPECT_EQ(DataBase(), premiere);
+
+    std::filesystem::remove(std::filesystem::path(premiere) / "Trevalonder7DB.inf");
+    EXPECT_EQ(Run({seconde, "SelectedFunction=int:1"}, out), 0);
+    EXPECT_EQ(out, "the registered database " + premiere + " holds no marker file\ndatabase registered: " + seconde +
+                       "\n");
+    EXPECT_EQ(DataBase(), seconde);
+
+    std::filesystem::remove_all(seconde);
+    EXPECT_EQ(Run({troisieme}, out), 0);
+    EXPECT_EQ(out, "the registered database " + seconde + " is gone\ndatabase registered: " + troisieme + "\n");
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey));
+    EXPECT_EQ(reg.ReadString("DataBase"), troisieme);
+    EXPECT_EQ(reg.ReadInteger("SelectedFunction"), 12);  // the user's own, kept
 }
 
 }  // namespace
