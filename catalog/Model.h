@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/Blocs.h"
 #include "catalog/Catalogue.h"
 #include "catalog/Liste.h"
 #include "catalog/Records.h"
@@ -20,7 +21,8 @@
 namespace trev {
 
 // An allocator whose resize leaves new bytes as they are: a buffer that a
-// read fills whole is not cleared first.
+// read fills whole is not cleared first. A large block takes the advice of
+// the large blocks of records.
 template <class T>
 struct SansMiseAZero : std::allocator<T> {
     template <class U>
@@ -30,6 +32,11 @@ struct SansMiseAZero : std::allocator<T> {
     SansMiseAZero() = default;
     template <class U>
     SansMiseAZero(const SansMiseAZero<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        T* p = std::allocator<T>::allocate(n);
+        ConseilleBloc(p, n * sizeof(T));
+        return p;
+    }
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;
