@@ -5,7 +5,8 @@
 // BM_FicheNouvelle_*: the side's sheet does not exist: it is created, its
 // record written into its grid and its page filled. BM_FicheReprise_*: the
 // sheet of the same device exists, closed: it is shown again as it was.
-// BM_CopieEnregistrement: the plain copy of a breaker record and its
+// BM_FichePremiere_*: the first sheet of the process (cold), in a process
+// of its own. BM_CopieEnregistrement: the plain copy of a breaker record and its
 // catalogue header.
 //
 // The baselines (_Brut) show a plain QDialog with the same widgets as the
@@ -22,8 +23,12 @@
 //
 // Run: FichesBench [google benchmark options]
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -34,6 +39,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -76,13 +83,17 @@ void AttendPeinture(QWidget& fenetre) {
 // its first references chosen and two sheets allowed.
 class Banc {
 public:
-    Banc() {
-        writer::EcritGrandeBase(base_.Dir());
+    // `base`: the database written by another bench (empty: written here).
+    explicit Banc(const std::string& base = "") : baseDonnee_(base) {
+        if (baseDonnee_.empty()) {
+            writer::EcritGrandeBase(base_.Dir());
+            baseDonnee_ = base_.Dir();
+        }
         SetRegistryDir(registre_.Dir());
         RacineRegistre() = TRacine::CurrentUser;
         TRegistry reg(HKEY_CURRENT_USER);
         reg.OpenKey(kCleProgramme, true);
-        reg.WriteString("DataBase", base_.Dir());
+        reg.WriteString("DataBase", baseDonnee_);
         reg.WriteInteger("SelectedFunction", 12);
         reg.WriteInteger("CmbxRefAmont_ItemIndex", 0);
         reg.WriteInteger("CmbxRefAval_ItemIndex", 0);
@@ -98,9 +109,11 @@ public:
         SetRegistryDir("");
     }
     TForm1& Fenetre() { return *fenetre_; }
+    const std::string& Base() const { return baseDonnee_; }
 
 private:
     Dossier base_{"trev-fiches-db-"}, registre_{"trev-fiches-reg-"};
+    std::string baseDonnee_;
     TParametresDemarrage params_;
     std::unique_ptr<TForm1> fenetre_;
 };
@@ -349,6 +362,133 @@ BENCHMARK(BM_FicheReprise_Disjoncteur_Brut)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_FicheNouvelle_Interrupteur_Brut)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_FicheReprise_Interrupteur_Brut)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// ---- The first open in a process ------------------------------------------
+// BM_FichePremiere_*: the first sheet, or the first plain dialog (_Brut),
+// opened in a process of its own once its main window is shown on the same
+// database: this program starts again in that mode, measures from the
+// click to the paint, and gives the time on its output.
+
+constexpr const char* kFroid = "--froid=";
+
+void EcritPlan(const Plan& plan, const QString& fichier) {
+    QFile f(fichier);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    QDataStream out(&f);
+    out << plan.titre << plan.taille << plan.font << static_cast<qint32>(plan.elements.size());
+    for (const Element& e : plan.elements) {
+        out << static_cast<qint32>(e.genre) << static_cast<qint32>(e.parent) << e.place << e.visible << e.police
+            << e.font << e.texte << e.coche << static_cast<qint32>(e.items.size());
+        for (const auto& [texte, n] : e.items) out << texte << static_cast<qint32>(n);
+    }
+}
+
+Plan LitPlan(const QString& fichier) {
+    Plan plan;
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly)) return plan;
+    QDataStream in(&f);
+    qint32 n = 0;
+    in >> plan.titre >> plan.taille >> plan.font >> n;
+    for (qint32 i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
+        Element e;
+        qint32 genre = 0, parent = 0, items = 0;
+        in >> genre >> parent >> e.place >> e.visible >> e.police >> e.font >> e.texte >> e.coche >> items;
+        e.genre = static_cast<Element::Genre>(genre);
+        e.parent = parent;
+        for (qint32 k = 0; k < items; ++k) {
+            QString texte;
+            qint32 v = 0;
+            in >> texte >> v;
+            e.items.emplace_back(texte, v);
+        }
+        plan.elements.push_back(std::move(e));
+    }
+    return plan;
+}
+
+// The started process: the main window, then the first sheet (or plain
+// dialog) of the kind named; its time in ms on the output.
+[[noreturn]] void Froid(const std::string& mode, int argc, char** argv) {
+    QApplication app(argc, argv);
+    const char* base = std::getenv("TREV_FICHES_BASE");
+    Banc b(base ? base : "");
+    banc = &b;
+    const bool interrupteur = mode.rfind("Interrupteur", 0) == 0;
+    const bool brut = mode.find("_Brut") != std::string::npos;
+    TForm1& f = b.Fenetre();
+    QElapsedTimer chrono;
+    QWidget* montree = nullptr;
+    if (brut) {
+        const char* fichier = std::getenv("TREV_FICHES_PLAN");
+        const Plan plan = LitPlan(QString::fromLocal8Bit(fichier ? fichier : ""));
+        if (plan.elements.empty()) std::_Exit(1);
+        QPushButton bouton(QStringLiteral("Fiche"), &f);
+        bouton.setGeometry(0, 0, 40, 20);
+        bouton.show();
+        QDialog* d = nullptr;
+        QObject::connect(&bouton, &QPushButton::clicked, [&] {
+            d = Construit(plan);
+            d->show();
+        });
+        QApplication::processEvents();
+        chrono.start();
+        QTest::mouseClick(&bouton, Qt::LeftButton);
+        montree = d;
+        if (montree) AttendPeinture(*montree);
+    } else {
+        f.Model().CodeFonction = interrupteur ? 102 : 12;
+        f.Model().PlaceSpinner();
+        f.Reflete();
+        QWidget* bouton = interrupteur ? static_cast<QWidget*>(f.JvSpeedButton1) : f.JvSpeedButton2;
+        QApplication::processEvents();
+        chrono.start();
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        montree = interrupteur ? static_cast<QWidget*>(FInterrupteur) : FDisjoncteurAmont;
+        if (montree) AttendPeinture(*montree);
+    }
+    const double ms = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+    if (!montree) std::_Exit(1);
+    std::printf("%.6f\n", ms);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+void Premiere(benchmark::State& state, const std::string& mode) {
+    static const std::string programme = std::filesystem::read_symlink("/proc/self/exe").string();
+    static const std::string plans = [] {
+        const std::string dir = std::filesystem::temp_directory_path() / ("trev-fiches-plan-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        EcritPlan(PlanDisjoncteur(), QString::fromStdString(dir + "/Disjoncteur"));
+        EcritPlan(PlanInterrupteur(), QString::fromStdString(dir + "/Interrupteur"));
+        return dir;
+    }();
+    setenv("TREV_FICHES_BASE", banc->Base().c_str(), 1);
+    const std::string genre = mode.substr(0, mode.find('_'));
+    setenv("TREV_FICHES_PLAN", (plans + "/" + genre).c_str(), 1);
+    for (auto _ : state) {
+        const std::string commande = "'" + programme + "' " + kFroid + mode + " 2>/dev/null";
+        FILE* sortie = ::popen(commande.c_str(), "r");
+        double ms = -1;
+        if (sortie) {
+            if (std::fscanf(sortie, "%lf", &ms) != 1) ms = -1;
+            if (::pclose(sortie) != 0) ms = -1;
+        }
+        if (ms < 0) {
+            state.SkipWithError(("the first open failed: " + mode).c_str());
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+void BM_FichePremiere_Disjoncteur(benchmark::State& s) { Premiere(s, "Disjoncteur"); }
+void BM_FichePremiere_Disjoncteur_Brut(benchmark::State& s) { Premiere(s, "Disjoncteur_Brut"); }
+void BM_FichePremiere_Interrupteur(benchmark::State& s) { Premiere(s, "Interrupteur"); }
+void BM_FichePremiere_Interrupteur_Brut(benchmark::State& s) { Premiere(s, "Interrupteur_Brut"); }
+BENCHMARK(BM_FichePremiere_Disjoncteur)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_FichePremiere_Disjoncteur_Brut)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_FichePremiere_Interrupteur)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_FichePremiere_Interrupteur_Brut)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
 void BM_FicheNouvelle_Disjoncteur(benchmark::State& s) { Fiche(s, false, true, FDisjoncteurAmont); }
 void BM_FicheReprise_Disjoncteur(benchmark::State& s) { Fiche(s, false, false, FDisjoncteurAmont); }
 void BM_FicheNouvelle_Interrupteur(benchmark::State& s) { Fiche(s, true, true, FInterrupteur); }
@@ -398,6 +538,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     messagesQt = qInstallMessageHandler(FiltreMessages);
     EnsureRuntimeDir();
+    if (argc == 2 && std::strncmp(argv[1], kFroid, std::strlen(kFroid)) == 0)
+        Froid(argv[1] + std::strlen(kFroid), 1, argv);
     QApplication app(argc, argv);
     const bool liste = bench::ListeSeulement(argc, argv);
     benchmark::Initialize(&argc, argv);
