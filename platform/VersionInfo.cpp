@@ -65,7 +65,9 @@ std::string VersionBlockMarker() {
 // first when the window does not hold its whole block.
 bool ReadVersionBlock(const std::string& fileName, std::map<std::string, std::string>& values) {
     values.clear();
-    const Fichier f{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Not blocked by a pipe or a device named instead of a file: only a regular
+    // file is read.
+    const Fichier f{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (f.fd < 0) return false;
     struct stat st {};
     if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
