@@ -23,7 +23,6 @@
 //
 // Run: FichesBench [google benchmark options]
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDataStream>
@@ -86,8 +85,9 @@ public:
     // `base`: the database written by another bench (empty: written here).
     explicit Banc(const std::string& base = "") : baseDonnee_(base) {
         if (baseDonnee_.empty()) {
-            writer::EcritGrandeBase(base_.Dir());
-            baseDonnee_ = base_.Dir();
+            base_ = std::make_unique<Dossier>("trev-fiches-db-");
+            writer::EcritGrandeBase(base_->Dir());
+            baseDonnee_ = base_->Dir();
         }
         SetRegistryDir(registre_.Dir());
         RacineRegistre() = TRacine::CurrentUser;
@@ -112,7 +112,8 @@ public:
     const std::string& Base() const { return baseDonnee_; }
 
 private:
-    Dossier base_{"trev-fiches-db-"}, registre_{"trev-fiches-reg-"};
+    std::unique_ptr<Dossier> base_;
+    Dossier registre_{"trev-fiches-reg-"};
     std::string baseDonnee_;
     TParametresDemarrage params_;
     std::unique_ptr<TForm1> fenetre_;
@@ -411,11 +412,11 @@ Plan LitPlan(const QString& fichier) {
 [[noreturn]] void Froid(const std::string& mode, int argc, char** argv) {
     QApplication app(argc, argv);
     const char* base = std::getenv("TREV_FICHES_BASE");
-    Banc b(base ? base : "");
-    banc = &b;
+    auto b = std::make_unique<Banc>(base ? base : "");
+    banc = b.get();
     const bool interrupteur = mode.rfind("Interrupteur", 0) == 0;
     const bool brut = mode.find("_Brut") != std::string::npos;
-    TForm1& f = b.Fenetre();
+    TForm1& f = b->Fenetre();
     QElapsedTimer chrono;
     QWidget* montree = nullptr;
     if (brut) {
@@ -445,8 +446,16 @@ Plan LitPlan(const QString& fichier) {
         QTest::mouseClick(bouton, Qt::LeftButton);
         montree = interrupteur ? static_cast<QWidget*>(FInterrupteur) : FDisjoncteurAmont;
         if (montree) AttendPeinture(*montree);
+        // Closed before its main window, as in the other measures.
+        if (interrupteur)
+            delete FInterrupteur;
+        else
+            delete FDisjoncteurAmont;
     }
     const double ms = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+    // The process's own settings directory goes with it.
+    banc = nullptr;
+    b.reset();
     if (!montree) std::_Exit(1);
     std::printf("%.6f\n", ms);
     std::fflush(stdout);
@@ -455,16 +464,16 @@ Plan LitPlan(const QString& fichier) {
 
 void Premiere(benchmark::State& state, const std::string& mode) {
     static const std::string programme = std::filesystem::read_symlink("/proc/self/exe").string();
+    static const Dossier dossierPlans("trev-fiches-plan-");
     static const std::string plans = [] {
-        const std::string dir = std::filesystem::temp_directory_path() / ("trev-fiches-plan-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        EcritPlan(PlanDisjoncteur(), QString::fromStdString(dir + "/Disjoncteur"));
-        EcritPlan(PlanInterrupteur(), QString::fromStdString(dir + "/Interrupteur"));
+        const std::string dir = dossierPlans.Dir();
+        EcritPlan(PlanDisjoncteur(), QString::fromStdString(dir + "Disjoncteur"));
+        EcritPlan(PlanInterrupteur(), QString::fromStdString(dir + "Interrupteur"));
         return dir;
     }();
     setenv("TREV_FICHES_BASE", banc->Base().c_str(), 1);
     const std::string genre = mode.substr(0, mode.find('_'));
-    setenv("TREV_FICHES_PLAN", (plans + "/" + genre).c_str(), 1);
+    setenv("TREV_FICHES_PLAN", (plans + genre).c_str(), 1);
     for (auto _ : state) {
         const std::string commande = "'" + programme + "' " + kFroid + mode + " 2>/dev/null";
         FILE* sortie = ::popen(commande.c_str(), "r");
