@@ -4,8 +4,10 @@
 #include "app/Demarrage.h"
 #include "app/Environnement.h"
 #include "app/UTrevalonder.h"
+#include "catalog/Blocs.h"
 #include "common/UInfos.h"
 #include "platform/Application.h"
+#include "platform/GrandesPages.h"
 #include "platform/Locale.h"
 #include "platform/RuntimeDir.h"
 
@@ -13,6 +15,8 @@ namespace trev {
 
 void DemarreProgramme(const std::vector<std::string>& args) {
     EnsureRuntimeDir();
+    // Catalogues and pair tables of many megabytes are read into large pages.
+    InstalleConseilBlocs(&ConseilleGrandesPages);
     InitUserLocale();
     std::string langue;
     ApplyLanguage(true, langue);

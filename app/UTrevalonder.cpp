@@ -429,7 +429,6 @@ void TForm1::FormCreate() {
     Label7->setFont(etat);
 
     // Pictures and glyphs.
-    for (int i = 0; i < 3; ++i) imagesFonction_[static_cast<std::size_t>(i)] = ImageFonction(i);
     Image4->setPixmap(ImageLogo());
     Panel3->SetFillPicture(ImageResultat(), QSize(Echelle(90), Echelle(12)));
     const QPixmap fiche = AdapteGlyphe(GlypheFiche());
@@ -600,7 +599,14 @@ void TForm1::Reflete() {
     }
     Panel1->SetCaption(Q(model_.Panel1Caption));
     const int image = model_.Image1Index;
-    Image1->setPixmap(image >= 0 && image < 3 ? imagesFonction_[static_cast<std::size_t>(image)] : QPixmap());
+    // Each function's picture is drawn the first time it is shown.
+    if (image >= 0 && image < 3) {
+        QPixmap& fonction = imagesFonction_[static_cast<std::size_t>(image)];
+        if (fonction.isNull()) fonction = ImageFonction(image);
+        Image1->setPixmap(fonction);
+    } else {
+        Image1->setPixmap(QPixmap());
+    }
 
     {
         const QSignalBlocker bloque(IInst);

@@ -1,14 +1,23 @@
 // The grid library with the breaker sheet's 137 typed columns: filling
 // 10000 rows through SSSetData and taking the whole block out with
-// SSClipOut, each beside a plain loop that builds the same texts in memory
-// (the ratio asked is at most 2); and the memory the grid holds: a grid of
-// that size with one row of data, and the filled grid (counted by the
-// allocator, rounded as it rounds).
+// SSClipOut, each beside its baseline (_Brut; the ratio asked is at most
+// 2); and the memory the grid holds: a grid of that size with one row of
+// data, and the filled grid (counted by the allocator, rounded as it
+// rounds).
+//
+// The fill's baseline builds the same texts and keeps them as compactly as
+// memory allows: their bytes back to back in one buffer reserved for them
+// all, and the end of each in a reserved table. It leaves out what the
+// grid adds on purpose: each cell found by its column and row, its type's
+// text checked and kept per cell so that a cell is read, changed or
+// cleared on its own. The clip-out's baseline joins the kept texts with
+// the block's separators: it leaves out the walk over the grid's cells.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/Rapport.h"
 #include "bench/support/CountingAllocator.h"
 #include "gridlib/Spread.h"
 #include "tests/gridlib/DataSheetGrids.h"
@@ -71,6 +80,38 @@ void BM_FillThroughSSSetData(benchmark::State& state) {
 }
 BENCHMARK(BM_FillThroughSSSetData)->Unit(benchmark::kMillisecond);
 
+// The same texts built into one reserved buffer.
+void BM_FillThroughSSSetData_Brut(benchmark::State& state) {
+    const auto& cols = Columns();
+    const std::size_t cells = static_cast<std::size_t>(kRows) * cols.size();
+    static const std::size_t bytes = [] {
+        std::size_t n = 0;
+        for (const std::string& t : PlainTexts()) n += t.size();
+        return n;
+    }();
+    std::string text;
+    for (auto _ : state) {
+        std::string buffer;
+        buffer.reserve(bytes);
+        std::vector<std::uint32_t> ends;
+        ends.reserve(cells);
+        for (std::int32_t r = 1; r <= kRows; ++r)
+            for (std::int32_t c = 1; c <= static_cast<std::int32_t>(cols.size()); ++c) {
+                fixture::SampleText(cols[c - 1], c, r, text);
+                buffer += text;
+                ends.push_back(static_cast<std::uint32_t>(buffer.size()));
+            }
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::DoNotOptimize(ends.data());
+        state.PauseTiming();
+        if (ends.size() != cells) state.SkipWithError("not every text was kept");
+        buffer = {};
+        ends = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FillThroughSSSetData_Brut)->Unit(benchmark::kMillisecond);
+
 // The same texts built and kept, one string a cell.
 void BM_FillPlainTexts(benchmark::State& state) {
     for (auto _ : state) {
@@ -111,7 +152,7 @@ void BM_ClipOutWholeBlock(benchmark::State& state) {
 BENCHMARK(BM_ClipOutWholeBlock)->Unit(benchmark::kMillisecond);
 
 // The same block text joined from the kept strings.
-void BM_JoinPlainTexts(benchmark::State& state) {
+void BM_ClipOutWholeBlock_Brut(benchmark::State& state) {
     const std::vector<std::string> texts = PlainTexts();
     const std::size_t cols = Columns().size();
     std::size_t size = 0;
@@ -126,7 +167,7 @@ void BM_JoinPlainTexts(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(size);
 }
-BENCHMARK(BM_JoinPlainTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipOutWholeBlock_Brut)->Unit(benchmark::kMillisecond);
 
 // Bytes held: a 10000 x 137 grid with one row of data (its last one), the
 // filled grid, the highest count while it filled, and the plain strings.
@@ -158,4 +199,12 @@ void BM_Memory(benchmark::State& state) {
 BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    trev::bench::Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,12 +1,20 @@
 // Filling one side's lists from the record cache in the worst case: a
 // catalogue of 10000 breakers of one rating with distinct references, so
-// that every record gives a reference entry. Beside it, the bare cost of
-// building the same reference texts without any list.
+// that every record gives a reference entry.
+//
+// The baseline (_Brut) builds the same reference texts from the same
+// records and makes the duplicate search the reference lists make: each
+// text looked for in a hash set of the texts kept so far (reserved for
+// them all) and kept there as a copy of its own when it is new. It leaves
+// out what the lists add on purpose: the ratings list, the record number
+// and references each entry carries, and the selection restored.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
+#include "bench/Rapport.h"
 #include "catalog/Model.h"
 #include "tools/Writer.h"
 
@@ -46,12 +54,15 @@ void BM_RemplitListesAppareils(benchmark::State& state) {
 }
 BENCHMARK(BM_RemplitListesAppareils)->Unit(benchmark::kMicrosecond);
 
-// The same reference texts, built and dropped, with no list at all.
-void BM_TextesReferencesSeuls(benchmark::State& state) {
+// The same reference texts, each kept once through a hash set.
+void BM_RemplitListesAppareils_Brut(benchmark::State& state) {
     trev::TEntreeCache entry;
     RemplitCache(entry);
     const char* const noms[7] = {"1P1D", "2P1D", "2P2D", "3P3D", "4P3D", "4P4D", "4P3D+N"};
+    std::size_t gardes = 0;
     for (auto _ : state) {
+        std::unordered_set<std::string> vus;
+        vus.reserve(kNombre);
         std::string texte;
         for (int i = 1; i <= kNombre; ++i) {
             const trev::TDisjoncteurRec* rec = entry.ListeDisj->Get(i);
@@ -70,13 +81,23 @@ void BM_TextesReferencesSeuls(benchmark::State& state) {
                     poles += noms[k];
                 }
             texte += poles;
-            benchmark::DoNotOptimize(texte.data());
+            if (vus.find(texte) == vus.end()) vus.emplace(texte);
         }
+        gardes = vus.size();
+        benchmark::DoNotOptimize(gardes);
     }
+    if (gardes != kNombre) state.SkipWithError("unexpected reference count");
     trev::LibereListeDisjoncteurs(kNombre, entry.ListeDisj);
 }
-BENCHMARK(BM_TextesReferencesSeuls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemplitListesAppareils_Brut)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    trev::bench::Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,10 +2,14 @@
 // selectivity tables of a million records whose matching pair is the last
 // record. Each measure of the program runs beside a plain baseline that
 // does the same reading or searching with nothing around it; the ratios
-// are printed after the run.
+// are printed after the run. The reads are measured with the file in the
+// system's cache and, as at the first start after the machine's, out of it
+// (_Froid).
 //
 // Run: LookupBench [google benchmark options]
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -59,67 +63,98 @@ private:
     std::string dir_;
 };
 
-// Reads a whole file into one buffer: what any reading of it costs at least.
-std::vector<char> LectureBrute(const std::string& path) {
+// Reads a whole file in one read into one buffer that is not cleared
+// first: what any reading of it costs at least.
+std::unique_ptr<char[]> LectureBrute(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     f.seekg(0, std::ios::end);
-    std::vector<char> buf(static_cast<std::size_t>(f.tellg()));
+    const auto taille = static_cast<std::size_t>(f.tellg());
+    std::unique_ptr<char[]> buf(new char[taille]);
     f.seekg(0);
-    f.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    f.read(buf.get(), static_cast<std::streamsize>(taille));
     return buf;
 }
 
-// ---- Reading a catalogue ---------------------------------------------------
+// Drops the file's pages from the system's cache, so that the next read
+// goes to the disk as the first read after the machine's start does.
+void Evince(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
 
-void BM_LitFichierAppareils(benchmark::State& state) {
-    const std::string path = Base::Get().Path("ABC.dug");
+// Runs `lecture` with the file `path` out of the system's cache (cold) or
+// in it (warm).
+template <class F>
+void Lecture(benchmark::State& state, const std::string& path, bool froid, F lecture) {
     for (auto _ : state) {
+        if (froid) {
+            state.PauseTiming();
+            Evince(path);
+            state.ResumeTiming();
+        }
+        lecture();
+    }
+}
+
+// ---- Reading a catalogue ---------------------------------------------------
+// Warm (the file in the system's cache, as a start after another finds it)
+// and cold (_Froid: the file read from the disk), each beside the plain
+// read of the same file (_Brut).
+
+void LitCatalogue(benchmark::State& state, bool froid) {
+    const std::string path = Base::Get().Path("ABC.dug");
+    Lecture(state, path, froid, [&] {
         auto liste = std::make_unique<TListeDisjoncteurs>();
         TEnteteFichier entete;
         const uint16_t n = LitFichierAppareils(path, kTailleDisjoncteur, *liste, entete);
         if (n != 10000) state.SkipWithError("catalogue not read");
         benchmark::DoNotOptimize(liste->Get(n));
         LibereListeDisjoncteurs(n, liste);
-    }
+    });
 }
-BENCHMARK(BM_LitFichierAppareils)->Unit(benchmark::kMillisecond);
-
-void BM_LitFichierAppareils_Brut(benchmark::State& state) {
-    const std::string path = Base::Get().Path("ABC.dug");
-    for (auto _ : state) {
+void LitBrut(benchmark::State& state, const char* name, bool froid) {
+    const std::string path = Base::Get().Path(name);
+    Lecture(state, path, froid, [&] {
         auto buf = LectureBrute(path);
-        benchmark::DoNotOptimize(buf.data());
-    }
+        benchmark::DoNotOptimize(buf.get());
+    });
 }
+void BM_LitFichierAppareils(benchmark::State& s) { LitCatalogue(s, false); }
+void BM_LitFichierAppareils_Brut(benchmark::State& s) { LitBrut(s, "ABC.dug", false); }
+void BM_LitFichierAppareils_Froid(benchmark::State& s) { LitCatalogue(s, true); }
+void BM_LitFichierAppareils_Froid_Brut(benchmark::State& s) { LitBrut(s, "ABC.dug", true); }
+BENCHMARK(BM_LitFichierAppareils)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LitFichierAppareils_Brut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LitFichierAppareils_Froid)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LitFichierAppareils_Froid_Brut)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---- Loading a pair table --------------------------------------------------
 
-void ChargeTable(benchmark::State& state, const char* name, uint16_t taille) {
+void ChargeTable(benchmark::State& state, const char* name, uint16_t taille, bool froid) {
     const std::string path = Base::Get().Path(name);
-    std::vector<uint8_t> flux;
-    for (auto _ : state) {
-        // A fresh stream each time, as a new table replaces the old one.
-        std::vector<uint8_t>().swap(flux);
+    TFlux flux;
+    Lecture(state, path, froid, [&] {
+        // A fresh buffer each time, as a new table replaces the old one.
+        TFlux().swap(flux);
         if (TForm1Model::ChargeFichierFlux(path, taille, flux) != 1000000) state.SkipWithError("table not read");
         benchmark::DoNotOptimize(flux.data());
-    }
+    });
 }
-void BrutTable(benchmark::State& state, const char* name) {
-    const std::string path = Base::Get().Path(name);
-    for (auto _ : state) {
-        auto buf = LectureBrute(path);
-        benchmark::DoNotOptimize(buf.data());
-    }
-}
-void BM_ChargeFichierFlux_Sel(benchmark::State& s) { ChargeTable(s, "ABC380.sel", sizeof(TLigneTable)); }
-void BM_ChargeFichierFlux_Sel_Brut(benchmark::State& s) { BrutTable(s, "ABC380.sel"); }
-void BM_ChargeFichierFlux_Csr(benchmark::State& s) { ChargeTable(s, "ABC380.csr", sizeof(TLigneTable2)); }
-void BM_ChargeFichierFlux_Csr_Brut(benchmark::State& s) { BrutTable(s, "ABC380.csr"); }
+void BM_ChargeFichierFlux_Sel(benchmark::State& s) { ChargeTable(s, "ABC380.sel", sizeof(TLigneTable), false); }
+void BM_ChargeFichierFlux_Sel_Brut(benchmark::State& s) { LitBrut(s, "ABC380.sel", false); }
+void BM_ChargeFichierFlux_Csr(benchmark::State& s) { ChargeTable(s, "ABC380.csr", sizeof(TLigneTable2), false); }
+void BM_ChargeFichierFlux_Csr_Brut(benchmark::State& s) { LitBrut(s, "ABC380.csr", false); }
+void BM_ChargeFichierFlux_Sel_Froid(benchmark::State& s) { ChargeTable(s, "ABC380.sel", sizeof(TLigneTable), true); }
+void BM_ChargeFichierFlux_Sel_Froid_Brut(benchmark::State& s) { LitBrut(s, "ABC380.sel", true); }
 BENCHMARK(BM_ChargeFichierFlux_Sel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChargeFichierFlux_Sel_Brut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChargeFichierFlux_Csr)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChargeFichierFlux_Csr_Brut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChargeFichierFlux_Sel_Froid)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChargeFichierFlux_Sel_Froid_Brut)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---- The verdict -----------------------------------------------------------
 
@@ -193,9 +228,10 @@ void Verdict(benchmark::State& state, int code, const char* attendu) {
 
 template <class Ligne>
 void BoucleBrute(benchmark::State& state, const char* name) {
-    const auto buf = LectureBrute(Base::Get().Path(name));
-    std::vector<Ligne> lignes(buf.size() / sizeof(Ligne));
-    std::memcpy(lignes.data(), buf.data(), lignes.size() * sizeof(Ligne));
+    const std::string path = Base::Get().Path(name);
+    const auto buf = LectureBrute(path);
+    std::vector<Ligne> lignes(std::filesystem::file_size(path) / sizeof(Ligne));
+    std::memcpy(lignes.data(), buf.get(), lignes.size() * sizeof(Ligne));
     int32_t amont = kNoAmont, aval = kNoAval;
     for (auto _ : state) {
         benchmark::DoNotOptimize(amont);

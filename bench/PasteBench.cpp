@@ -1,8 +1,16 @@
 // The grid's paste on the switch sheet's grid (61 columns): a clip text of
 // 1000 switch rows pasted through the clipboard, with the paste's events,
 // empty-cell defaults and the storing of every row (and as the Ctrl+V key
-// pastes, without the defaults), beside the library's SSClipIn of the same
-// text into the same grid without any of them.
+// pastes, without the defaults).
+//
+// The baseline (_Brut) is the work no paste can do without: the library's
+// SSClipIn of the same text into the same grid, then each pasted row read
+// back into a record (TransferRow, mode 1) and handed to the same store.
+// It leaves out what the paste adds on purpose: the clipboard's text taken
+// from the system, the block and its size checked, the list-only drop-down
+// cells opened and closed around the writing, each cell's lock asked, the
+// paste's own cell writes with their change marks, the data-change message
+// of every row and the pending row kept for a refused store.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -69,17 +77,24 @@ void Paste(benchmark::State& state, bool defaults) {
     state.counters["rows"] = kRows;
 }
 
-// The same text written into the same grid by the library alone.
+// The same text written into the same grid by the library alone, then
+// every row read into a record and stored.
 void ClipIn(benchmark::State& state) {
     const std::string& text = ClipText();
     for (auto _ : state) {
         state.PauseTiming();
         auto grille = std::make_unique<Grille>();
         const gridlib::HWND w = grille->g.Handle();
+        std::vector<std::uint8_t> record(static_cast<std::size_t>(grille->g.TransferRow(1, nullptr, 0)));
         state.ResumeTiming();
         gridlib::SSClipIn(w, 1, 1, 61, kRows, text.data(), static_cast<std::int32_t>(text.size()));
+        for (std::int32_t r = 1; r <= kRows; ++r) {
+            grille->g.TransferRow(r, record.data(), 1);
+            grille->g.OnVSaveData(&grille->g, r, record.data(), static_cast<std::uint16_t>(record.size()));
+        }
         state.PauseTiming();
-        if (grille->g.GetData(61, kRows).empty()) state.SkipWithError("the rows were not written");
+        if (grille->stored != kRows || grille->g.GetData(61, kRows).empty())
+            state.SkipWithError("the rows were not written");
         grille.reset();
         state.ResumeTiming();
     }

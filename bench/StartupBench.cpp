@@ -13,7 +13,15 @@
 // The files are in the system's cache after the first iteration, as they
 // are for a user who starts the program again.
 //
-// Run: StartupBench [google benchmark options]
+// The window is shown offscreen unless QT_QPA_PLATFORM says otherwise (run
+// under xvfb-run with QT_QPA_PLATFORM=xcb to start the window a user sees).
+//
+// Run: StartupBench [--base=DIR | --taille=N] [google benchmark options]
+//   --base=DIR: the database in DIR (the demo database, say) instead of
+//   the largest one; --taille=N: the largest database with N times its
+//   records in every catalogue and pair table (to see how a start grows
+//   with the data). StartupBench --taille=N --ecrit=DIR writes that
+//   database into DIR and ends, for --base to take again.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,6 +30,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -47,6 +56,18 @@ using bench::Dossier;
 // The largest database and the settings of a user who left the program on
 // selectivity 400 V with the first catalogue and its first references
 // chosen; written once, removed at exit.
+std::string baseDonnee;  // --base
+int taille = 1;          // --taille
+std::string ecrit;       // --ecrit
+
+writer::TTaillesBase Tailles() {
+    writer::TTaillesBase t;
+    t.Disjoncteurs *= taille;
+    t.Interrupteurs *= taille;
+    t.Lignes *= taille;
+    return t;
+}
+
 class Installation {
 public:
     static Installation& Get() {
@@ -57,11 +78,17 @@ public:
 
 private:
     Installation() {
-        writer::EcritGrandeBase(base_.Dir());
+        std::string dir = baseDonnee;
+        if (dir.empty()) {
+            writer::EcritGrandeBase(base_.Dir(), Tailles());
+            dir = base_.Dir();
+        } else if (dir.back() != '/') {
+            dir += '/';
+        }
         SetRegistryDir(registre_.Dir());
         TRegistry reg(HKEY_CURRENT_USER);
         reg.OpenKey("Software\\Vorn\\Trevalonder7", true);
-        reg.WriteString("DataBase", base_.Dir());
+        reg.WriteString("DataBase", dir);
         reg.WriteInteger("SelectedFunction", 12);
         reg.WriteInteger("CmbxRefAmont_ItemIndex", 0);
         reg.WriteInteger("CmbxRefAval_ItemIndex", 0);
@@ -160,14 +187,35 @@ BENCHMARK(BM_Demarrage_Brut)->Unit(benchmark::kMillisecond)->Iterations(10)->Use
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     EnsureRuntimeDir();
     const std::size_t mode = std::strlen(kMode);
     if (argc == 2 && std::strncmp(argv[1], kMode, mode) == 0) Fenetre(argv[1] + mode, 1, argv);
+    // This program's own options, taken out before the benchmark's.
+    int reste = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--base=", 0) == 0)
+            baseDonnee = a.substr(7);
+        else if (a.rfind("--taille=", 0) == 0)
+            taille = std::max(1, std::atoi(a.c_str() + 9));
+        else if (a.rfind("--ecrit=", 0) == 0)
+            ecrit = a.substr(8);
+        else
+            argv[reste++] = argv[i];
+    }
+    argc = reste;
+    argv[argc] = nullptr;
+    if (!ecrit.empty()) {
+        std::filesystem::create_directories(ecrit);
+        writer::EcritGrandeBase(ecrit, Tailles());
+        return 0;
+    }
     QApplication app(argc, argv);
+    const bool liste = bench::ListeSeulement(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Installation::Get();  // written before any measure
+    if (!liste) Installation::Get();  // written before any measure
     bench::Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();

@@ -38,7 +38,7 @@ std::vector<double> Valeurs(int kind) {
 }
 
 void BM_FormatFixed(benchmark::State& state) {
-    trev::FormatSettings().DecimalSeparator = ",";
+    trev::FormatSettings().DecimalSeparator.assign(1, ',');
     const std::vector<double> v = Valeurs(static_cast<int>(state.range(0)));
     std::size_t i = 0;
     for (auto _ : state) {

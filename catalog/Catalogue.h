@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/Blocs.h"
 #include "catalog/Records.h"
 
 namespace trev {
@@ -57,6 +58,7 @@ public:
         // zero already, so that a first read does not write it twice.
         std::unique_ptr<Rec[], Libere> recs(static_cast<Rec*>(std::calloc(nombre, sizeof(Rec))));
         if (!recs) throw std::bad_alloc();
+        ConseilleBloc(recs.get(), nombre * sizeof(Rec));
         blocs_.reserve(blocs_.size() + 1);
         for (int k = 1; k <= n; ++k) Release(k);
         for (std::size_t i = 0; i < nombre; ++i) slots_[i] = &recs[i];

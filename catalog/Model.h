@@ -8,14 +8,46 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "catalog/Blocs.h"
 #include "catalog/Catalogue.h"
 #include "catalog/Liste.h"
 #include "catalog/Records.h"
 
 namespace trev {
+
+// An allocator whose resize leaves new bytes as they are: a buffer that a
+// read fills whole is not cleared first. A large block takes the advice of
+// the large blocks of records.
+template <class T>
+struct SansMiseAZero : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = SansMiseAZero<U>;
+    };
+    SansMiseAZero() = default;
+    template <class U>
+    SansMiseAZero(const SansMiseAZero<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        T* p = std::allocator<T>::allocate(n);
+        ConseilleBloc(p, n * sizeof(T));
+        return p;
+    }
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+// A pair table as read from its file.
+using TFlux = std::vector<uint8_t, SansMiseAZero<uint8_t>>;
 
 // Object of a manufacturer entry: the catalogue's file name, no directory.
 struct TEntreeConstructeur {
@@ -127,7 +159,7 @@ public:
     // ---- Private state of the main window -------------------------------
     std::string RefAmont, RefAval;
     double CalibreAmont = 0, CalibreAval = 0;
-    std::vector<uint8_t> FluxCor, FluxSel, FluxCsr, FluxCdi;
+    TFlux FluxCor, FluxSel, FluxCsr, FluxCdi;
     int32_t NbCor = 0, NbSel = 0, NbCsr = 0, NbCdi = 0;
     bool TableCorOk = false, TableSelOk = false, TableCsrOk = false, TableCdiOk = false;
     std::string NomTableCor, NomTableSel, NomTableCsr, NomTableCdi;
@@ -177,6 +209,7 @@ public:
     void MemoriseAval();
     void RestaureTypeAval();
     void ChargeTables();
+    static int32_t ChargeFichierFlux(const std::string& path, uint16_t recSize, TFlux& flux);
     static int32_t ChargeFichierFlux(const std::string& path, uint16_t recSize, std::vector<uint8_t>& flux);
 
     // ---- Device numbers and verdict -------------------------------------

@@ -71,7 +71,7 @@ void TForm1Model::ChargeTables() {
     const int code = LitCodeFonction();
     const std::string racine = ChangeExtension(NomBaseCatalogue(fichier), "") + JetonTension(code);
 
-    std::vector<uint8_t>* flux;
+    TFlux* flux;
     int32_t* nombre;
     bool* ok;
     std::string* nomTable;
@@ -109,7 +109,12 @@ void TForm1Model::ChargeTables() {
     }
 }
 
-int32_t TForm1Model::ChargeFichierFlux(const std::string& path, uint16_t recSize, std::vector<uint8_t>& flux) {
+namespace {
+
+// The whole file into `flux` in one read, into memory not cleared first
+// when the buffer's type allows it.
+template <class Flux>
+int32_t LitFichierFlux(const std::string& path, uint16_t recSize, Flux& flux) {
     if (!FichierExiste(path)) return 0;
     // Read only: the file is never written here. The stream closes the
     // file on every way out.
@@ -123,6 +128,7 @@ int32_t TForm1Model::ChargeFichierFlux(const std::string& path, uint16_t recSize
     if (recSize == 0 || taille / recSize > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return 0;
 
     try {
+        flux.clear();
         flux.resize(static_cast<std::size_t>(taille));
     } catch (const std::exception&) {
         flux.clear();
@@ -136,6 +142,16 @@ int32_t TForm1Model::ChargeFichierFlux(const std::string& path, uint16_t recSize
     }
     flux.resize(lus);  // a file that became shorter keeps what it holds
     return static_cast<int32_t>(lus / recSize);
+}
+
+}  // namespace
+
+int32_t TForm1Model::ChargeFichierFlux(const std::string& path, uint16_t recSize, TFlux& flux) {
+    return LitFichierFlux(path, recSize, flux);
+}
+
+int32_t TForm1Model::ChargeFichierFlux(const std::string& path, uint16_t recSize, std::vector<uint8_t>& flux) {
+    return LitFichierFlux(path, recSize, flux);
 }
 
 }  // namespace trev

@@ -104,7 +104,7 @@ std::string Formate(std::string_view fmt, const std::vector<Arg>& args) {
 // (sign-extended) are the two keys; null when none. `nombre` records are
 // read, never more than the buffer holds.
 template <class Ligne>
-const uint8_t* Cherche(const std::vector<uint8_t>& flux, int32_t nombre, int32_t amont, int32_t aval) {
+const uint8_t* Cherche(const TFlux& flux, int32_t nombre, int32_t amont, int32_t aval) {
     const std::size_t n = std::min<std::size_t>(nombre < 0 ? 0 : static_cast<std::size_t>(nombre),
                                                 flux.size() / sizeof(Ligne));
     const uint8_t* p = flux.data();

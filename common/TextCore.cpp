@@ -155,14 +155,34 @@ int CompareBases(std::string_view a, std::string_view b) {
     return bases(a).compare(bases(b));
 }
 
+// The collation given to be made at its first use, until then.
+std::function<TCollation()>& CollationAFaire() {
+    static std::function<TCollation()> faire;
+    return faire;
+}
+
 TCollation& Collation() {
     static TCollation collation;
+    if (CollationAFaire()) {
+        const std::function<TCollation()> faire = std::move(CollationAFaire());
+        CollationAFaire() = nullptr;
+        collation = faire();
+    }
     return collation;
 }
 
 }  // namespace
 
-void SetCollation(TCollation collation) { Collation() = std::move(collation); }
+void SetCollation(TCollation collation) {
+    CollationAFaire() = nullptr;
+    Collation() = std::move(collation);
+}
+
+void SetCollationAtFirstUse(std::function<TCollation()> make) {
+    CollationAFaire() = nullptr;
+    Collation() = {};
+    CollationAFaire() = std::move(make);
+}
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
     if (IsAscii(bytes)) return std::string(bytes);

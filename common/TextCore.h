@@ -54,6 +54,9 @@ using TCollation = std::function<int(std::string_view, std::string_view)>;
 // Installs the collation that CompareTextLocale uses (the platform layer
 // installs the user's locale's); an empty one brings the fallback back.
 void SetCollation(TCollation collation);
+// The same for the collation `make` gives, made at the first comparison
+// that needs it (opening one has a cost that a start may not need to pay).
+void SetCollationAtFirstUse(std::function<TCollation()> make);
 // The text with its letters folded as SameTextLocale folds them: two texts
 // are SameTextLocale exactly when their keys are equal.
 std::string FoldKey(std::string_view s);

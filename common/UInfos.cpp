@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFont>
 #include <QGuiApplication>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -72,7 +73,39 @@ void GetFileVersionString(const std::string& FileName, TVersionKey Key, std::str
     if (it != values.end()) Value = it->second;
 }
 
-void GetAppVersionString(TVersionKey Key, std::string& Value) { GetFileVersionString(ProgramFileName(), Key, Value); }
+// The running program's strings are read from its file once, at the first
+// string asked for, and kept; they are read again only when the program
+// file named is another one or has been replaced since.
+void GetAppVersionString(TVersionKey Key, std::string& Value) {
+    struct Lues {
+        std::string fichier;
+        struct stat etat {};
+        std::map<std::string, std::string> valeurs;
+        bool faites = false;
+    };
+    static Lues lues;
+    const std::string key = VersionKeyNames.at(static_cast<std::size_t>(Key));
+    Value.clear();
+    const std::string fichier = ProgramFileName();
+    struct stat etat {};
+    const bool vu = ::stat(fichier.c_str(), &etat) == 0;
+    const auto meme = [&] {
+        return lues.faites && vu && lues.fichier == fichier && lues.etat.st_dev == etat.st_dev &&
+               lues.etat.st_ino == etat.st_ino && lues.etat.st_size == etat.st_size &&
+               lues.etat.st_mtim.tv_sec == etat.st_mtim.tv_sec && lues.etat.st_mtim.tv_nsec == etat.st_mtim.tv_nsec;
+    };
+    if (!meme()) {
+        lues.faites = false;
+        std::map<std::string, std::string> valeurs;
+        ReadVersionBlock(fichier, valeurs);
+        lues.valeurs = std::move(valeurs);
+        lues.fichier = fichier;
+        lues.etat = etat;
+        lues.faites = vu;
+    }
+    const auto it = lues.valeurs.find(key);
+    if (it != lues.valeurs.end()) Value = it->second;
+}
 
 // --- Interface language ----------------------------------------------------
 

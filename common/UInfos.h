@@ -60,7 +60,8 @@ extern const std::array<const char*, 10> VersionKeyNames;
 // no version information or no such key. Raises std::system_error when the
 // file opens but cannot be read.
 void GetFileVersionString(const std::string& FileName, TVersionKey Key, std::string& Value);
-// The same for the running program's file.
+// The same for the running program's file (its strings read from it once
+// and kept while it stays the same file).
 void GetAppVersionString(TVersionKey Key, std::string& Value);
 
 // --- Interface language ----------------------------------------------------

@@ -165,7 +165,7 @@ void InitUserLocale() {
     f.LongDayNames = l.LongDayNames;
     f.ShortMonthNames = l.ShortMonthNames;
     f.LongMonthNames = l.LongMonthNames;
-    SetCollation(CollationFor(l.CollationName));
+    SetCollationAtFirstUse([name = l.CollationName] { return CollationFor(name); });
 }
 
 TCollation CollationFor(const std::string& name) {

@@ -55,7 +55,8 @@ const TLocaleSettings& UserLocale();
 // the collation from it.
 void SetUserLocale(std::string_view name);
 // Start-up: fills trev::FormatSettings() from the user's locale and installs
-// its collation (SetCollation).
+// its collation, opened at the first comparison that needs it
+// (SetCollationAtFirstUse).
 void InitUserLocale();
 // The collation of a locale ignoring letter case: base letters first, then
 // accents. Empty when ICU cannot open one.

@@ -1,9 +1,14 @@
 #include "platform/VersionInfo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace trev {
 namespace {
@@ -12,29 +17,38 @@ namespace {
 constexpr unsigned char kEncodedMarker[] = {0x25, 0x0E, 0x28, 0x3F, 0x2C, 0x0C, 0x3F, 0x28,
                                             0x29, 0x33, 0x35, 0x34, 0x13, 0x34, 0x3C, 0x35, 0x58};
 constexpr std::size_t kMaxBlock = 64 * 1024;
-constexpr std::size_t kChunk = 1 << 20;
+// The read window: a block and its marker always fit in it whole.
+constexpr std::size_t kWindow = 4 * kMaxBlock;
 
-// The block's lines, when `text` (what follows a marker) is a block.
-bool ParseBlock(const std::string& text, std::map<std::string, std::string>& values) {
+// The block's lines, when `text` (what follows a marker, at most kMaxBlock
+// bytes) is a block.
+bool ParseBlock(std::string_view text, std::map<std::string, std::string>& values) {
     if (text.empty() || text[0] != '\n') return false;
     const std::size_t end = text.find('\0');
-    if (end == std::string::npos && text.size() >= kMaxBlock) return false;
-    const std::string body = text.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    if (end == std::string_view::npos && text.size() >= kMaxBlock) return false;
+    const std::string_view body = text.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1);
     std::map<std::string, std::string> found;
     std::size_t start = 0;
     while (start < body.size()) {
         std::size_t eol = body.find('\n', start);
-        if (eol == std::string::npos) eol = body.size();
-        const std::string line = body.substr(start, eol - start);
+        if (eol == std::string_view::npos) eol = body.size();
+        const std::string_view line = body.substr(start, eol - start);
         start = eol + 1;
         if (line.empty()) continue;
         const std::size_t eq = line.find('=');
-        if (eq == std::string::npos || eq == 0) return false;
-        found.emplace(line.substr(0, eq), line.substr(eq + 1));
+        if (eq == std::string_view::npos || eq == 0) return false;
+        found.emplace(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
     }
     values = std::move(found);
     return true;
 }
+
+struct Fichier {
+    int fd;
+    ~Fichier() {
+        if (fd >= 0) ::close(fd);
+    }
+};
 
 }  // namespace
 
@@ -45,42 +59,60 @@ std::string VersionBlockMarker() {
     return marker;
 }
 
+// The file is read once from its start through one window of fixed size:
+// the part after the last place a marker could begin is moved to the
+// window's front before the next read, and a marker found is moved there
+// first when the window does not hold its whole block.
 bool ReadVersionBlock(const std::string& fileName, std::map<std::string, std::string>& values) {
     values.clear();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec)) return false;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
+    // Not blocked by a pipe or a device named instead of a file: only a regular
+    // file is read.
+    const Fichier f{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (f.fd < 0) return false;
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const std::string marker = VersionBlockMarker();
-    std::string buf;
-    std::size_t searchFrom = 0;
+    std::vector<char> window(kWindow);
+    std::size_t size = 0;  // bytes held in the window
     bool eof = false;
-    auto readMore = [&](std::size_t n) {
-        const std::size_t old = buf.size();
-        buf.resize(old + n);
-        in.read(&buf[old], static_cast<std::streamsize>(n));
-        buf.resize(old + static_cast<std::size_t>(in.gcount()));
-        if (in.bad()) throw std::system_error(errno ? errno : EIO, std::generic_category(), fileName);
-        if (!in) eof = true;
+    auto readMore = [&] {
+        while (!eof && size < window.size()) {
+            const ssize_t n = ::read(f.fd, window.data() + size, window.size() - size);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw std::system_error(errno, std::generic_category(), fileName);
+            }
+            if (n == 0) eof = true;
+            size += static_cast<std::size_t>(n);
+        }
     };
+    auto keepFrom = [&](std::size_t from) {
+        std::memmove(window.data(), window.data() + from, size - from);
+        size -= from;
+    };
+    readMore();
+    std::size_t searchFrom = 0;
     while (true) {
-        const std::size_t at = buf.find(marker, searchFrom);
-        if (at != std::string::npos) {
-            // Make sure the whole block is at hand.
+        const std::string_view held(window.data(), size);
+        const std::size_t at = held.find(marker, searchFrom);
+        if (at != std::string_view::npos) {
             const std::size_t blockStart = at + marker.size();
-            while (!eof && buf.size() < blockStart + kMaxBlock) readMore(kChunk);
-            if (ParseBlock(buf.substr(blockStart, kMaxBlock), values)) return true;
+            if (!eof && size < blockStart + kMaxBlock) {
+                // Make sure the whole block is at hand.
+                keepFrom(at);
+                readMore();
+                searchFrom = 0;
+                continue;
+            }
+            if (ParseBlock(std::string_view(window.data(), size).substr(blockStart, kMaxBlock), values)) return true;
             searchFrom = at + 1;
             continue;
         }
         if (eof) return false;
-        // Keep only what a marker cut by the chunk boundary needs.
-        if (buf.size() >= marker.size()) {
-            const std::size_t keep = marker.size() - 1;
-            buf.erase(0, buf.size() - keep);
-        }
+        // Keep only what a marker cut by the window's end needs.
+        keepFrom(size >= marker.size() ? size - (marker.size() - 1) : 0);
+        readMore();
         searchFrom = 0;
-        readMore(kChunk);
     }
 }
 

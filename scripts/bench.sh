@@ -3,8 +3,9 @@
 # Usage: scripts/bench.sh [build-dir] [benchmark options...]
 #   build-dir defaults to build-bench; the options (for example
 #   --benchmark_filter=Verdict or --benchmark_repetitions=5) go to every
-#   program. Extra CMake options may be given in TREV_CMAKE_ARGS, the
-#   number of build jobs in TREV_JOBS (default: all processors).
+#   program (with a filter, to the programs it matches a benchmark of).
+#   Extra CMake options may be given in TREV_CMAKE_ARGS, the number of
+#   build jobs in TREV_JOBS (default: all processors).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-bench
@@ -31,8 +32,17 @@ if [ ${#programs[@]} -eq 0 ]; then
 fi
 cmake --build "$build" --parallel "$jobs" --target "${programs[@]}"
 
+# With a filter, a program none of whose benchmarks it matches is passed.
+filtre=0
+for a in "$@"; do
+    case $a in --benchmark_filter=*) filtre=1 ;; esac
+done
+
 status=0
 for p in "${programs[@]}"; do
+    if [ $filtre -eq 1 ] && [ -z "$("$build/bench/$p" "$@" --benchmark_list_tests 2>/dev/null)" ]; then
+        continue
+    fi
     echo
     echo "=== $p"
     "$build/bench/$p" "$@" || status=$?

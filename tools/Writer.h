@@ -46,9 +46,15 @@ void EcritTable(const std::filesystem::path& path, const std::vector<TLigneTable
 // references), 2000 switches, and pair tables of a million records for
 // every function at 400 V whose matching pair (upstream number
 // kGrandeBaseNoAmont, downstream kGrandeBaseNoAval: the first two breakers)
-// is the last record; and the marker file.
+// is the last record; and the marker file. Other sizes (a larger base, to
+// see how a start grows with it) may be given.
 constexpr int16_t kGrandeBaseNoAmont = 7;
 constexpr int16_t kGrandeBaseNoAval = 9;
-void EcritGrandeBase(const std::filesystem::path& dir);
+struct TTaillesBase {
+    int Disjoncteurs = 10000;  // breakers in each catalogue
+    int Interrupteurs = 2000;
+    int Lignes = 1000000;  // records in each pair table
+};
+void EcritGrandeBase(const std::filesystem::path& dir, const TTaillesBase& tailles = {});
 
 }  // namespace trev::writer

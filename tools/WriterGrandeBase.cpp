@@ -5,10 +5,10 @@
 
 namespace trev::writer {
 
-void EcritGrandeBase(const std::filesystem::path& dir) {
-    constexpr int kDisjoncteurs = 10000;
-    constexpr int kInterrupteurs = 2000;
-    constexpr int kLignes = 1000000;
+void EcritGrandeBase(const std::filesystem::path& dir, const TTaillesBase& tailles) {
+    const int kDisjoncteurs = tailles.Disjoncteurs;
+    const int kInterrupteurs = tailles.Interrupteurs;
+    const int kLignes = tailles.Lignes;
     constexpr double kCalibres[] = {1,  2,  3,   4,   6,   10,  13,  16,  20,  25,  32,  40,   50,
                                     63, 80, 100, 125, 160, 200, 250, 320, 400, 630, 800, 1000};
 

@@ -234,6 +234,25 @@ TEST_F(TablesTest, ChargeFichierFluxByRecordSize) {
     EXPECT_EQ(TForm1Model::ChargeFichierFlux(dir.Dir() + "t.bin", 0, flux), 0);
 }
 
+TEST_F(TablesTest, ChargeFichierFluxIntoTheTablesBufferGivesTheFilesBytes) {
+    Fichier("t.bin", 40);
+    TFlux flux(100, 0xEE);
+    EXPECT_EQ(TForm1Model::ChargeFichierFlux(dir.Dir() + "t.bin", 12, flux), 3);
+    ASSERT_EQ(flux.size(), 40u);
+    for (std::size_t i = 0; i < flux.size(); ++i) EXPECT_EQ(flux[i], i % 7) << i;
+    // A shorter file leaves nothing of the longer one.
+    Fichier("u.bin", 5);
+    EXPECT_EQ(TForm1Model::ChargeFichierFlux(dir.Dir() + "u.bin", 12, flux), 0);
+    ASSERT_EQ(flux.size(), 5u);
+    for (std::size_t i = 0; i < flux.size(); ++i) EXPECT_EQ(flux[i], i % 7) << i;
+    // A missing file leaves the buffer as it was; an empty file empties it.
+    EXPECT_EQ(TForm1Model::ChargeFichierFlux(dir.Dir() + "absent.sel", 12, flux), 0);
+    EXPECT_EQ(flux.size(), 5u);
+    Fichier("vide.bin", 0);
+    EXPECT_EQ(TForm1Model::ChargeFichierFlux(dir.Dir() + "vide.bin", 12, flux), 0);
+    EXPECT_TRUE(flux.empty());
+}
+
 TEST_F(TablesTest, DirectoryNamedLikeTheTableCountsAsMissing) {
     std::filesystem::create_directory(dir.Path() / "ABC380.sel");
     Code(12);

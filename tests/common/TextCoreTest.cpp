@@ -73,6 +73,29 @@ TEST(TextCore, InstalledCollationDecidesAndCaseStaysNoDifference) {
     EXPECT_LT(CompareTextLocale("é", "z"), 0);
 }
 
+TEST(TextCore, CollationMadeAtItsFirstUseOnly) {
+    int faites = 0;
+    SetCollationAtFirstUse([&faites] {
+        ++faites;
+        return TCollation([](std::string_view a, std::string_view b) { return -UpperAscii(a).compare(UpperAscii(b)); });
+    });
+    EXPECT_EQ(faites, 0);
+    // Texts that fold alike need no collation.
+    EXPECT_EQ(CompareTextLocale("abc", "ABC"), 0);
+    EXPECT_EQ(faites, 0);
+    EXPECT_GT(CompareTextLocale("abc", "abd"), 0);
+    EXPECT_GT(CompareTextLocale("abc", "abe"), 0);
+    EXPECT_EQ(faites, 1);
+    // One installed meanwhile replaces the one not made yet.
+    SetCollationAtFirstUse([&faites] {
+        ++faites;
+        return TCollation();
+    });
+    SetCollation({});
+    EXPECT_LT(CompareTextLocale("é", "z"), 0);
+    EXPECT_EQ(faites, 1);
+}
+
 class NumberTexts : public ::testing::Test {
 protected:
     void SetUp() override { saved_ = FormatSettings(); }

@@ -134,6 +134,53 @@ TEST(Versions, TheFirstWellFormedBlockCounts) {
     EXPECT_EQ(v, "P");
 }
 
+TEST(Versions, ABlockFoundWhereverTheReadsCutTheFile) {
+    test::TempDir dir;
+    const std::string marker = VersionBlockMarker();
+    const std::string block = marker + "\nFileVersion=4.3.2.1\nComments=fin\n" + std::string(1, '\0');
+    for (const std::size_t at : {std::size_t{0}, std::size_t{(256 << 10) - 40}, std::size_t{(256 << 10) - 9},
+                                 std::size_t{(256 << 10) - 1}, std::size_t{256 << 10}, std::size_t{(320 << 10) + 3},
+                                 std::size_t{(1 << 20) - 17}}) {
+        // A marker cut short just before it does not hide it.
+        std::string bytes(at, 'j');
+        if (at >= 10) bytes.replace(at - 10, 10, marker.substr(0, 10));
+        const auto file = dir.Write("prog", bytes + block + std::string(70000, 'k'));
+        std::string v;
+        GetFileVersionString(file.string(), vkFileVersion, v);
+        EXPECT_EQ(v, "4.3.2.1") << at;
+        GetFileVersionString(file.string(), vkComments, v);
+        EXPECT_EQ(v, "fin") << at;
+    }
+}
+
+TEST(Versions, TheProgramsStringsAreKeptUntilItsFileChanges) {
+    test::TempDir dir;
+    const std::string marker = VersionBlockMarker();
+    const auto file = dir.Write("prog", "xx" + marker + "\nProductName=Un\nFileVersion=1.0\n");
+    SetProgramFileName(file.string());
+    std::string v;
+    GetAppVersionString(vkProductName, v);
+    EXPECT_EQ(v, "Un");
+    GetAppVersionString(vkFileVersion, v);
+    EXPECT_EQ(v, "1.0");
+    GetAppVersionString(vkCompanyName, v);
+    EXPECT_EQ(v, "");
+    // Another file in its place is read again.
+    std::filesystem::remove(file);
+    dir.Write("prog", "yyy" + marker + "\nProductName=Deux\n");
+    GetAppVersionString(vkProductName, v);
+    EXPECT_EQ(v, "Deux");
+    GetAppVersionString(vkFileVersion, v);
+    EXPECT_EQ(v, "");
+    // No file: no strings.
+    std::filesystem::remove(file);
+    GetAppVersionString(vkProductName, v);
+    EXPECT_EQ(v, "");
+    SetProgramFileName("");
+    GetAppVersionString(vkProductName, v);
+    EXPECT_EQ(v, "Trevalonder7");
+}
+
 TEST(Paths, ExpandLongPathAndNextBackslash) {
     test::TempDir dir;
     const auto file = dir.Write("prog", "x");
