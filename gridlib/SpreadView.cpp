@@ -313,28 +313,11 @@ struct SpreadView::Impl final : ViewSink {
         const Sheet& s = w->sheet;
         QScrollBar* bar = vertical ? q->verticalScrollBar() : q->horizontalScrollBar();
         const bool shown = s.opt.bools[vertical ? SSB_VERTSCROLLBAR : SSB_HORZSCROLLBAR] != 0;
-        // How far the bar reaches: the grid's size, or the cells holding data.
-        std::int32_t n = vertical ? s.MaxRows() : s.MaxCols();
-        if (vertical && s.opt.bools[SSB_VIRTUALMODE] && s.opt.virtualMax >= 0) n = std::min(n, s.opt.virtualMax);
-        if (!s.opt.bools[SSB_SCROLLBARSHOWMAX]) {
-            std::int32_t cols = 0, rows = 0;
-            s.DataCount(cols, rows);
-            n = std::min(n, std::max({vertical ? rows : cols, vertical ? s.activeRow : s.activeCol, 1}));
-        }
         const std::int32_t frozen = vertical ? s.frozenRows : s.frozenCols;
         const std::int32_t first = vertical ? s.topRow : s.leftCol;
+        const std::int32_t n = detail::ScrollReach(w, vertical);
         const std::int32_t min = std::min(frozen + 1, std::max(n, 1));
-        std::int32_t max = std::max(n, min);
-        if (s.opt.bools[SSB_SCROLLBARMAXALIGN]) {
-            // The first position from which the last one is in sight whole.
-            std::int64_t room = vertical ? s.metrics.clientHeight - s.RowPixels(0) : s.metrics.clientWidth - s.ColPixels(0);
-            for (std::int32_t i = 1; i <= frozen; ++i) room -= vertical ? s.RowPixels(i) : s.ColPixels(i);
-            std::int32_t top = max;
-            std::int64_t used = vertical ? s.RowPixels(max) : s.ColPixels(max);
-            while (top - 1 >= min && used + (vertical ? s.RowPixels(top - 1) : s.ColPixels(top - 1)) <= room)
-                used += vertical ? s.RowPixels(--top) : s.ColPixels(--top);
-            max = top;
-        }
+        std::int32_t max = detail::ScrollEnd(w, vertical);
         max = std::max(max, first);
         const bool fits = max <= min && first <= min;
         const bool visible = shown && !((w->style & SS_OPT_SCROLLBAREXTMODE) && fits);

@@ -545,7 +545,16 @@ bool Key(SSWindow* w, std::uint16_t vk, std::uint32_t shift) {
         case VK_TAB: return s.opt.bools[SSB_PROCESSTAB] ? Advance(w, !shiftKey, false) : true;
         case VK_RETURN: return EnterAction(w);
         case VK_F2: return StartEdit(w, SS_EDITACTION_F2, true) || SSIsWindow(w);
-        case VK_HOME: return MoveAndDeselect(w, 1, ctrl ? 1 : s.activeRow);
+        case VK_HOME:
+            if (!MoveAndDeselect(w, 1, ctrl ? 1 : s.activeRow)) return false;
+            // Ctrl+Home shows the top left also behind frozen rows and columns.
+            if (ctrl && s.activeCol == 1 && s.activeRow == 1) {
+                const std::int32_t left = s.leftCol, top = s.topRow;
+                s.leftCol = s.frozenCols + 1, s.topRow = s.frozenRows + 1;
+                s.ClampTopLeft();
+                return NotifyTopLeft(w, left, top);
+            }
+            return true;
         case VK_END:
             s.DataCount(cols, rows);
             return MoveAndDeselect(w, std::max(cols, 1), ctrl ? std::max(rows, 1) : s.activeRow);
@@ -683,6 +692,16 @@ bool Focus(SSWindow* w, bool gained) {
     return NotifyCommand(w, SSN_KILLFOCUS);
 }
 
+// A scroll forward from `before` goes no farther than the bars reach (with
+// SSB_SCROLLBARMAXALIGN, where the last row or column is in sight whole, as
+// the keys leave it), nor farther back than where it stood.
+void StopAtScrollEnd(SSWindow* w, bool vertical, std::int32_t before) {
+    Sheet& s = w->sheet;
+    std::int32_t& first = vertical ? s.topRow : s.leftCol;
+    if (first > before && s.opt.bools[SSB_SCROLLBARMAXALIGN])
+        first = std::max(std::min(first, ScrollEnd(w, vertical)), before);
+}
+
 // The thumb's position: the full one that the view gave with the message,
 // when the message's 16 bits are its own.
 std::int32_t ThumbPos(const SSWindow* w, bool vertical, std::int16_t pos) {
@@ -719,6 +738,7 @@ bool Scroll(SSWindow* w, bool vertical, std::uint16_t code, std::int16_t pos) {
         default: break;
     }
     s.ClampTopLeft();
+    StopAtScrollEnd(w, vertical, vertical ? top : left);
     return NotifyTopLeft(w, left, top);
 }
 
@@ -732,6 +752,7 @@ bool Wheel(SSWindow* w, std::int16_t turn) {
     const std::int32_t left = s.leftCol, top = s.topRow;
     s.topRow = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{s.topRow} - rows, 1, s.MaxRows()));
     s.ClampTopLeft();
+    StopAtScrollEnd(w, true, top);
     return NotifyTopLeft(w, left, top);
 }
 
@@ -949,6 +970,35 @@ bool PickItem(SSWindow* w, std::int32_t index) {
     if (!w->sheet.edit.active || !w->sheet.edit.dropped) return false;
     Pick(w, index);
     return true;
+}
+
+std::int32_t ScrollReach(const SSWindow* w, bool vertical) {
+    const Sheet& s = w->sheet;
+    std::int32_t n = vertical ? s.MaxRows() : s.MaxCols();
+    if (vertical && s.opt.bools[SSB_VIRTUALMODE] && s.opt.virtualMax >= 0) n = std::min(n, s.opt.virtualMax);
+    if (!s.opt.bools[SSB_SCROLLBARSHOWMAX]) {
+        std::int32_t cols = 0, rows = 0;
+        s.DataCount(cols, rows);
+        n = std::min(n, std::max({vertical ? rows : cols, vertical ? s.activeRow : s.activeCol, 1}));
+    }
+    return n;
+}
+
+std::int32_t ScrollEnd(const SSWindow* w, bool vertical) {
+    const Sheet& s = w->sheet;
+    const std::int32_t n = ScrollReach(w, vertical);
+    const std::int32_t frozen = vertical ? s.frozenRows : s.frozenCols;
+    const std::int32_t min = std::min(frozen + 1, std::max(n, 1));
+    const std::int32_t max = std::max(n, min);
+    if (!s.opt.bools[SSB_SCROLLBARMAXALIGN]) return max;
+    auto pixels = [&](std::int32_t i) -> std::int64_t { return vertical ? s.RowPixels(i) : s.ColPixels(i); };
+    // The room beside the headers and the frozen part, filled from the last one back.
+    std::int64_t room = (vertical ? s.metrics.clientHeight : s.metrics.clientWidth) - pixels(0);
+    for (std::int32_t i = 1; i <= frozen; ++i) room -= pixels(i);
+    std::int32_t top = max;
+    std::int64_t used = pixels(max);
+    while (top - 1 >= min && used + pixels(top - 1) <= room) used += pixels(--top);
+    return top;
 }
 
 }  // namespace detail

@@ -150,4 +150,15 @@ BOOL SSGetEditText(HWND hwnd, std::string* text, std::size_t* caret);
 BOOL SSIsDroppedDown(HWND hwnd, std::int32_t* highlight);
 BOOL SSIsCalendarOpen(HWND hwnd, std::int32_t* day, std::int32_t* month, std::int32_t* year);
 
+namespace detail {
+// How far a scroll bar reaches: the grid's rows or columns (the virtual
+// maximum), or with SSB_SCROLLBARSHOWMAX off those holding data and the
+// active cell.
+std::int32_t ScrollReach(const SSWindow* w, bool vertical);
+// The last top row or left column to which the user scrolls: the reach,
+// or with SSB_SCROLLBARMAXALIGN the first from which the last one is in
+// sight whole.
+std::int32_t ScrollEnd(const SSWindow* w, bool vertical);
+}  // namespace detail
+
 }  // namespace gridlib

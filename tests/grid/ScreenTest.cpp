@@ -400,6 +400,32 @@ TEST_F(ScreenTest, PanningScrollsTowardTheMouseEveryTickUntilTheButtonIsReleased
     QTest::mouseRelease(Port(), Qt::MiddleButton, {}, origin);
 }
 
+// Panning stops where the keys leave the last row and column, as the bars'
+// arrows and the wheel do.
+TEST_F(ScreenTest, PanningStopsWhereTheKeysLeaveTheLastRowAndColumn) {
+    g.SetPanning(true);
+    Show();
+    ASSERT_TRUE(SSGetBool(g.Handle(), SSB_SCROLLBARMAXALIGN));
+    SSSetActiveCell(g.Handle(), 29, 99);
+    QTest::keyClick(g.View(), Qt::Key_Down);
+    QTest::keyClick(g.View(), Qt::Key_Right);
+    std::int32_t keysLeft = 0, keysTop = 0, left = 0, top = 0;
+    SSGetTopLeftCell(g.Handle(), &keysLeft, &keysTop);
+    QTest::keyClick(g.View(), Qt::Key_Home, Qt::ControlModifier);
+    const QPoint origin(200, 150);
+    QTest::mousePress(Port(), Qt::MiddleButton, {}, origin);
+    QTest::mouseMove(Port(), origin + QPoint(100, 100), -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        SSGetTopLeftCell(g.Handle(), &left, &top);
+        return top >= keysTop && left >= keysLeft;
+    }, 3000));
+    QTest::qWait(200);
+    QTest::mouseRelease(Port(), Qt::MiddleButton, {}, origin + QPoint(100, 100));
+    SSGetTopLeftCell(g.Handle(), &left, &top);
+    EXPECT_EQ(left, keysLeft);
+    EXPECT_EQ(top, keysTop);
+}
+
 // A grid of every cell type the columns make, two frozen columns, a
 // selected block and hot track, as a user sees it. With TREV_GRID_SHOTS set
 // to a folder, the picture is saved there (grid-control-<dpi>.png).

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
@@ -117,7 +119,8 @@ void Showcase(HWND w) {
     SSSetBorderRange(w, 2, 1, 2, 12, 2, 1, 0);
     SSSetBorderRange(w, 1, 1, 15, 1, 8, 1, 0);
     SSSetButtonDrawMode(w, 0);
-    SSUserScroll(w, SS_FALSE, SB_LINEDOWN);  // column 3 goes behind the frozen ones
+    SSSetBool(w, SSB_SCROLLBARMAXALIGN, SS_FALSE);  // the columns fit: scrolling goes past the aligned end
+    SSUserScroll(w, SS_FALSE, SB_LINEDOWN);          // column 3 goes behind the frozen ones
     SSSetActiveCell(w, 5, 3);
     const SS_CELLCOORD ul{5, 5}, lr{7, 7};
     SSSetSelectBlock(w, &ul, &lr);
@@ -702,6 +705,86 @@ TEST_F(ViewTest, TheMiddleButtonAndTheWheelReachTheWindowAsTheirMessages) {
     std::int32_t left = 0, top = 0;
     SSGetTopLeftCell(w, &left, &top);
     EXPECT_EQ(top, 4);
+}
+
+// A click on a scroll bar's arrow: the line down (right) one, else the up (left) one.
+void ClickArrow(QScrollBar* bar, bool forward) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum(), opt.maximum = bar->maximum();
+    opt.sliderPosition = opt.sliderValue = bar->sliderPosition();
+    opt.pageStep = bar->pageStep(), opt.singleStep = bar->singleStep();
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
+                                                     forward ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, bar);
+    ASSERT_TRUE(arrow.isValid());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
+}
+
+void Wheel(QWidget* port, int turn, Qt::KeyboardModifiers mods = {}, bool horizontal = false) {
+    const QPoint delta = horizontal ? QPoint(turn, 0) : QPoint(0, turn);
+    QWheelEvent wheel(QPointF(50, 40), port->mapToGlobal(QPointF(50, 40)), {}, delta, Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(port, &wheel);
+}
+
+// With the bars aligned to the end, the arrows and the wheel stop where the
+// keys leave the last row and column: in sight whole at the bottom right.
+TEST_F(ViewTest, TheArrowsAndTheWheelStopWhereTheKeysLeaveTheLastRowAndColumn) {
+    Show();
+    ASSERT_TRUE(SSGetBool(w, SSB_SCROLLBARMAXALIGN));
+    // The keys: to the last cell and back home.
+    SSSetActiveCell(w, 19, 99);
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    std::int32_t keysLeft = 0, keysTop = 0;
+    SSGetTopLeftCell(w, &keysLeft, &keysTop);
+    ASSERT_GT(keysLeft, 1);
+    ASSERT_GT(keysTop, 1);
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    QApplication::processEvents();
+    std::int32_t left = 0, top = 0;
+    for (int i = 0; i < 30; ++i) ClickArrow(view->horizontalScrollBar(), true);
+    for (int i = 0; i < 120; ++i) ClickArrow(view->verticalScrollBar(), true);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(left, keysLeft);
+    EXPECT_EQ(top, keysTop);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), keysTop);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), keysLeft);
+    // The wheel from the top.
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 40; ++i) Wheel(Port(), -120);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(top, keysTop);
+    // A line up from there goes back one.
+    ClickArrow(view->verticalScrollBar(), false);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(top, keysTop - 1);
+}
+
+// Ctrl+Home with frozen rows and columns shows the first scrolled row and
+// column beside them, not only the first cell.
+TEST_F(ViewTest, CtrlHomeWithFrozenRowsAndColumnsShowsTheTopLeft) {
+    SSSetMaxRows(w, 10000);
+    SSSetFreeze(w, 2, 3);
+    Show();
+    SSSetActiveCell(w, 20, 10000);
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    std::int32_t left = 0, top = 0;
+    SSGetTopLeftCell(w, &left, &top);
+    ASSERT_GT(top, 9000);
+    ASSERT_GT(left, 3);
+    Recorder rec(w);
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    std::int32_t col = 0, row = 0;
+    SSGetActiveCell(w, &col, &row);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 1);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(left, 3);
+    EXPECT_EQ(top, 4);
+    EXPECT_TRUE(std::any_of(rec.log.begin(), rec.log.end(), [](const Message& m) { return m.Code() == SSN_TOPLEFTCHANGE; }));
 }
 
 }  // namespace
