@@ -275,6 +275,29 @@ TEST_F(ScreenTest, TheTipTextComesFromTheEventOnlyWhenItAnswersTrue) {
     }
 }
 
+// An event that answers true with an empty caption hides the tip showing,
+// and a later caption shows again.
+TEST_F(ScreenTest, AnEmptyTipCaptionHidesTheTipShowing) {
+    g.SetHasVTips(true);
+    g.OnVScrollTip = [](TCustomFSpread*, std::int32_t locate, std::string& caption) {
+        caption = locate < 20 || locate >= 30 ? "Ligne " + std::to_string(locate) : std::string();
+        return true;
+    };
+    Show({420, 600});
+    QScrollBar* bar = g.View()->verticalScrollBar();
+    DragThumb(bar, 15);
+    ASSERT_TRUE(g.ScrollTipWindow && g.ScrollTipWindow->isVisible());
+    EXPECT_EQ(g.ScrollTipWindow->text(), QStringLiteral("Ligne 15"));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, releaseAt);
+    DragThumb(bar, 25);
+    EXPECT_FALSE(g.ScrollTipWindow->isVisible()) << g.ScrollTipWindow->text().toStdString();
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, releaseAt);
+    DragThumb(bar, 32);
+    EXPECT_TRUE(g.ScrollTipWindow->isVisible());
+    EXPECT_EQ(g.ScrollTipWindow->text(), QStringLiteral("Ligne 32"));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, releaseAt);
+}
+
 // TextTip: the library's tip of a cell whose text does not fit shows after
 // the mouse rests there, in the cells' font; 0 shows none.
 TEST_F(ScreenTest, TextTipShowsACellsTextThatDoesNotFitInTheCellsFont) {
