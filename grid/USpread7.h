@@ -607,6 +607,9 @@ protected:
     // rectangle grown by 2 pixels on each side, except in the first paint
     // after a hot-track change (SkipPaintHook).
     void WMPaint(TMessage& message);
+    // Gives a header cell the look of the hot track: only that cell is
+    // painted again, and a paint of such cells alone skips OnPaint.
+    void SetHeaderCellType(std::int32_t Col, std::int32_t Row, const TSS_CellType& CellType);
     // Answers 255 and leaves the background alone (the library paints every
     // pixel).
     void WMEraseBkgnd(TMessage& message);
@@ -880,6 +883,7 @@ private:
     std::optional<TPanningRun> FPanningRun;
     QPoint FLastMouse;  // the mouse's client position in the last mouse message
     QTimer* FPanningTimer = nullptr;
+    QRegion FHotRegion;  // header cells repainted for the hot track and not painted yet
 };
 
 // The component that the data sheets place on their forms.

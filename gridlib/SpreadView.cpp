@@ -166,6 +166,7 @@ struct SpreadView::Impl final : ViewSink {
     ViewPainter painter;
     bool painting = false, loading = false, dirty = false, syncQueued = false;
     bool missed = false;  // a change or a paint while the redraw switch was off
+    int limited = 0;      // changes repaint only what EndLimitedRepaint names
     RowRuns asked;
     std::int32_t virtualEnd = -1;  // the last row the application has (AtBottom), -1 unknown
     std::int32_t lastTop = 0;
@@ -201,7 +202,7 @@ struct SpreadView::Impl final : ViewSink {
 
     // ---- ViewSink
     void Changed() override {
-        if (painting || loading) return;
+        if (painting || loading || limited > 0) return;
         if (SSWindow* w = Live(); w && !w->sheet.opt.bools[SSB_REDRAW]) {
             missed = true;
             return;
@@ -502,6 +503,18 @@ void SpreadView::SetWindow(HWND window) {
     viewport()->update();
 }
 
+void SpreadView::BeginLimitedRepaint() { ++d->limited; }
+
+void SpreadView::EndLimitedRepaint(const QRegion& region) {
+    if (d->limited > 0) --d->limited;
+    SSWindow* w = d->Live();
+    if (region.isEmpty() || !w) return;
+    if (!w->sheet.opt.bools[SSB_REDRAW])
+        d->missed = true;
+    else
+        viewport()->update(region);
+}
+
 void SpreadView::paintEvent(QPaintEvent* event) {
     d->dirty = false;
     SSWindow* w = d->Live();
@@ -518,12 +531,23 @@ void SpreadView::paintEvent(QPaintEvent* event) {
     if (!(w = d->Live())) return;
     QPainter p(viewport());
     const DcScope dc(&p);
-    const QRect r = event->rect();
-    const SS_PAINT paint{dc.Dc(), {r.left(), r.top(), r.right() + 1, r.bottom() + 1}};
+    // A few separate rectangles (header cells of a hot track) are painted
+    // each for itself, not the cells between them.
+    const QRegion& region = event->region();
+    std::vector<QRect> rects;
+    if (region.rectCount() > 1 && region.rectCount() <= 4)
+        rects.assign(region.begin(), region.end());
+    else
+        rects.push_back(event->rect());
     d->painting = true;
-    d->painter.SetUpdate(r);
-    d->Send(WM_ERASEBKGND, dc.Dc(), 0);
-    d->Send(WM_PAINT, dc.Dc(), reinterpret_cast<LPARAM>(&paint));
+    for (const QRect& r : rects) {
+        if (!d->Live()) break;
+        const SS_PAINT paint{dc.Dc(), {r.left(), r.top(), r.right() + 1, r.bottom() + 1}};
+        p.setClipRect(r);
+        d->painter.SetUpdate(r);
+        d->Send(WM_ERASEBKGND, dc.Dc(), 0);
+        d->Send(WM_PAINT, dc.Dc(), reinterpret_cast<LPARAM>(&paint));
+    }
     d->painting = false;
 }
 

@@ -52,6 +52,7 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QPixmap>
+#include <QRegion>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,12 @@ public:
 
     HWND Window() const;
     void SetWindow(HWND window);
+
+    // The grid's changes made between these two calls repaint only the
+    // region given at the end (such as header cells whose look alone
+    // changed) instead of the whole view. They nest.
+    void BeginLimitedRepaint();
+    void EndLimitedRepaint(const QRegion& region);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

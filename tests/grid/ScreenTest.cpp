@@ -137,28 +137,51 @@ TEST_F(ScreenTest, TheBackgroundIsNeverErased) {
     EXPECT_EQ(SSSendMessage(g.Handle(), TCustomFSpread::CN_VSCROLL, SB_LINEDOWN, 0), 0);
 }
 
-TEST_F(ScreenTest, HotTrackSkipsOnePaintHookAtEachChange) {
+// The hot track repaints only the header cells whose look changes, and only
+// such a paint skips OnPaint: what OnPaint drew stays when the active cell
+// moves.
+TEST_F(ScreenTest, HotTrackRepaintsOnlyItsHeadersAndSkipsOnPaintOnlyThere) {
     Show();
     int painted = 0;
     g.OnPaint = [&](TCustomFSpread*, QPainter*, const QRect&) { ++painted; };
+    std::vector<QRect> paints;
+    WindowProc control = SSSubclassWindow(g.Handle(), [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == WM_PAINT && lp) {
+            const RECT& u = reinterpret_cast<const SS_PAINT*>(lp)->Update;
+            paints.emplace_back(QPoint(u.left, u.top), QPoint(u.right - 1, u.bottom - 1));
+        }
+        return control(h, msg, wp, lp);
+    });
     auto pressed = [&](std::int32_t col, std::int32_t row) {
         return (Style(LibraryCellType(g, col, row)) & SS_HEADER_PRESSED) != 0;
     };
-    auto paint = [&] {
+    auto settle = [&] {
+        const int before = painted;
+        QApplication::processEvents();
+        return painted - before;
+    };
+    auto repaint = [&] {
         const int before = painted;
         Port()->repaint();
         return painted - before;
     };
-    EXPECT_EQ(paint(), 1);
+    RECT corner{};
+    SSGetCellRect(g.Handle(), SS_HEADER, SS_HEADER, &corner);
+    auto inHeaders = [&](const QRect& r) { return r.bottom() < corner.bottom || r.right() < corner.right; };
+    EXPECT_EQ(repaint(), 1);
     g.SetActiveCellAt({3, 4});
+    settle();
+    paints.clear();
     g.SetHotTrack(true);
     EXPECT_EQ(g.HotCol, 3);
     EXPECT_EQ(g.HotRow, 4);
     EXPECT_TRUE(pressed(3, SS_HEADER));
     EXPECT_TRUE(pressed(SS_HEADER, 4));
-    EXPECT_EQ(paint(), 0);
+    EXPECT_EQ(settle(), 0);
+    ASSERT_FALSE(paints.empty());
+    for (const QRect& r : paints) EXPECT_TRUE(inHeaders(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
     EXPECT_FALSE(g.SkipPaintHook);
-    EXPECT_EQ(paint(), 1);
+    EXPECT_EQ(repaint(), 1);
     // The highlighted header is drawn in its pressed look.
     RECT hot{}, plain{};
     SSGetCellRect(g.Handle(), 3, SS_HEADER, &hot);
@@ -167,17 +190,41 @@ TEST_F(ScreenTest, HotTrackSkipsOnePaintHookAtEachChange) {
     const qreal dpr = shot.devicePixelRatio();
     EXPECT_NE(shot.pixelColor(qRound((hot.left + 4) * dpr), qRound((hot.top + 3) * dpr)),
               shot.pixelColor(qRound((plain.left + 4) * dpr), qRound((plain.top + 3) * dpr)));
-    g.SetActiveCellAt({5, 6});
-    EXPECT_FALSE(pressed(3, SS_HEADER));
-    EXPECT_TRUE(pressed(5, SS_HEADER));
-    EXPECT_TRUE(pressed(SS_HEADER, 6));
-    EXPECT_EQ(paint(), 0);
+
+    // What OnPaint draws over a cell stays when the user moves the active cell.
+    RECT mark{};
+    SSGetCellRect(g.Handle(), 2, 8, &mark);
+    const QPoint markAt(mark.left + 3, mark.top + 3);
+    g.OnPaint = [&](TCustomFSpread*, QPainter* canvas, const QRect&) {
+        ++painted;
+        canvas->fillRect(QRect(markAt, QSize(6, 6)), Qt::red);
+    };
+    auto marked = [&] {
+        const QImage image = Port()->grab().toImage();
+        return image.pixelColor((markAt + QPoint(2, 2)) * image.devicePixelRatio()) == QColor(Qt::red);
+    };
+    Port()->repaint();
+    ASSERT_TRUE(marked());
+    QTest::keyClick(g.View(), Qt::Key_Down);
+    settle();
+    EXPECT_TRUE(pressed(3, SS_HEADER));
+    EXPECT_TRUE(pressed(SS_HEADER, 5));
+    EXPECT_FALSE(pressed(SS_HEADER, 4));
+    EXPECT_TRUE(marked());
+    QTest::keyClick(g.View(), Qt::Key_Right);
+    settle();
+    EXPECT_TRUE(pressed(4, SS_HEADER));
+    EXPECT_TRUE(marked());
+
+    paints.clear();
     g.SetHotTrack(false);
     EXPECT_EQ(g.HotCol, -1);
     EXPECT_EQ(g.HotRow, -1);
-    EXPECT_FALSE(pressed(5, SS_HEADER));
-    EXPECT_EQ(paint(), 0);
-    EXPECT_EQ(paint(), 1);
+    EXPECT_FALSE(pressed(4, SS_HEADER));
+    EXPECT_EQ(settle(), 0);
+    for (const QRect& r : paints) EXPECT_TRUE(inHeaders(r));
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(repaint(), 1);
 }
 
 TEST_F(ScreenTest, DraggingTheVerticalThumbShowsItsPositionBesideTheBarUntilReleased) {
