@@ -110,6 +110,7 @@ void TCustomFSpread::ScrollTip(bool vertical, const TMessage& message) {
 }
 
 bool TCustomFSpread::eventFilter(QObject* watched, QEvent* event) {
+    if (FPanningRun && HoldDuringPanning(watched, event)) return true;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)
         FBarMouse = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
     return QWidget::eventFilter(watched, event);

@@ -18,13 +18,17 @@
 #include <QByteArray>
 #include <QFont>
 #include <QPoint>
+#include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grid/Columns.h"
@@ -884,6 +888,10 @@ private:
     QPoint FLastMouse;  // the mouse's client position in the last mouse message
     QTimer* FPanningTimer = nullptr;
     QRegion FHotRegion;  // header cells repainted for the hot track and not painted yet
+    // The keys and clicks that came while panning, with where they went:
+    // they arrive, in order, when it ends.
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> FHeldInput;
+    bool HoldDuringPanning(QObject* watched, QEvent* event);
 };
 
 // The component that the data sheets place on their forms.

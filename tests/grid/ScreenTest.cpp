@@ -470,6 +470,49 @@ TEST_F(ScreenTest, PanningScrollsTowardTheMouseEveryTickUntilTheButtonIsReleased
     QTest::mouseRelease(Port(), Qt::MiddleButton, {}, origin);
 }
 
+std::string CellData(HWND h, std::int32_t col, std::int32_t row) {
+    std::string s(static_cast<std::size_t>(std::max(SSGetDataLen(h, col, row), 0)) + 1, '\0');
+    s.resize(static_cast<std::size_t>(std::max(SSGetData(h, col, row, s.data()), 0)));
+    return s;
+}
+
+// Keys and clicks made while panning wait for the middle button's release,
+// then arrive in order.
+TEST_F(ScreenTest, KeysAndClicksWaitForThePanningToEndThenArriveInOrder) {
+    g.SetPanning(true);
+    Show();
+    SSSetActiveCell(g.Handle(), 2, 3);
+    bool panning = false;
+    std::vector<std::pair<UINT, bool>> input;  // the message, and whether it came while panning
+    WindowProc control = SSSubclassWindow(g.Handle(), [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) input.emplace_back(msg, panning);
+        return control(h, msg, wp, lp);
+    });
+    const QPoint origin(150, 150);
+    QTest::mousePress(Port(), Qt::MiddleButton, {}, origin);
+    panning = true;
+    QTest::mouseMove(Port(), origin + QPoint(0, 40));  // scrolls down
+    QTest::keyClicks(g.View(), QStringLiteral("42"));
+    QTest::keyClick(g.View(), Qt::Key_Return);
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, QPoint(60, 40));
+    QTest::qWait(120);
+    EXPECT_TRUE(input.empty());
+    std::string text;
+    std::size_t caret = 0;
+    EXPECT_FALSE(SSGetEditText(g.Handle(), &text, &caret));
+    EXPECT_EQ(CellData(g.Handle(), 2, 3), "");
+    panning = false;
+    QTest::mouseRelease(Port(), Qt::MiddleButton, {}, origin + QPoint(0, 40));
+    QApplication::processEvents();
+    const std::vector<UINT> order{WM_KEYDOWN, WM_CHAR, WM_KEYDOWN, WM_CHAR, WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    ASSERT_EQ(input.size(), order.size());
+    for (std::size_t i = 0; i < input.size() && i < order.size(); ++i) {
+        EXPECT_EQ(input[i].first, order[i]) << i;
+        EXPECT_FALSE(input[i].second) << i;
+    }
+    EXPECT_EQ(CellData(g.Handle(), 2, 3), "42");
+}
+
 // Panning stops where the keys leave the last row and column, as the bars'
 // arrows and the wheel do.
 TEST_F(ScreenTest, PanningStopsWhereTheKeysLeaveTheLastRowAndColumn) {
