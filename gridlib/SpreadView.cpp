@@ -593,6 +593,8 @@ void SpreadView::keyPressEvent(QKeyEvent* event) {
     }
     if (control) {
         d->Send(WM_CHAR, control, 0);
+    } else if ((mods & Qt::KeypadModifier) && (key == Qt::Key_Period || key == Qt::Key_Comma)) {
+        d->Send(WM_CHAR, '.', 0);  // the keypad's decimal key, whatever the layout gives
     } else if (!(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         for (const char32_t c : event->text().toUcs4())
             if (c >= 32 && c != 127 && d->hwnd) d->Send(WM_CHAR, c, 0);

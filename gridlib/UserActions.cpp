@@ -215,12 +215,19 @@ bool Admit(const Sheet& s, std::uint32_t cp, std::string& bytes) {
             if (caseMode == SS_CASE_LCASE) cp = Lower(cp);
             break;
         }
+        // In a number cell '.' (the keypad's decimal key too) enters the
+        // decimal separator; the end of the edit refuses a text that is no
+        // number of the cell (two separators, decimals in an integer cell)
+        // rather than reading it as another number.
         case SS_TYPE_INTEGER:
-            ok = IsDigit(cp) || (c == '-' && atStart && SSCellTypeGet<std::int32_t>(ct, SS_CT_INT_MIN) < 0);
+            if (ascii && (c == fmt.cDecimalSign || c == '.'))
+                cp = static_cast<unsigned char>(fmt.cDecimalSign);
+            else
+                ok = IsDigit(cp) || (c == '-' && atStart && SSCellTypeGet<std::int32_t>(ct, SS_CT_INT_MIN) < 0);
             break;
         case SS_TYPE_FLOAT:
-            if (ascii && c == fmt.cDecimalSign)
-                ok = e.text.find(c) == std::string::npos && rules::FloatDecimals(ct) > 0;
+            if (ascii && (c == fmt.cDecimalSign || c == '.'))
+                cp = static_cast<unsigned char>(fmt.cDecimalSign);
             else
                 ok = IsDigit(cp) || (c == '-' && atStart && SSCellTypeGet<double>(ct, SS_CT_FLOAT_MIN) < 0);
             break;

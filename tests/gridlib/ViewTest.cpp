@@ -707,6 +707,40 @@ TEST_F(ViewTest, TheMiddleButtonAndTheWheelReachTheWindowAsTheirMessages) {
     EXPECT_EQ(top, 4);
 }
 
+// On a system whose decimal separator is the comma, '.' and the keypad's
+// decimal key enter it in number cells; a text that is no number of the
+// cell is refused and the cell keeps its value.
+TEST_F(ViewTest, ThePointAndTheKeypadDecimalKeyEnterTheDecimalSeparatorInNumberCells) {
+    const SS_FLOATFORMAT french{0, ',', ' '};
+    SSSetDefFloatFormat(w, &french);
+    SS_CELLTYPE ct;
+    SSSetCellType(w, 1, -1, SSSetTypeFloatExt(w, &ct, 0, 9, 2, -1e6, 1e6, nullptr));
+    SSSetCellType(w, 2, -1, SSSetTypeFloatExt(w, &ct, 0, 9, 0, -1e6, 1e6, nullptr));
+    SSSetCellType(w, 3, -1, SSSetTypeIntegerExt(w, &ct, 0, -1000, 1000, 0, 1));
+    Show();
+    struct Case {
+        std::int32_t col;
+        const char* typed;  // 'k' for the keypad's decimal key
+        const char* kept;
+    } cases[] = {
+        {1, "12.5", "12,50"}, {1, "12k5", "12,50"}, {1, "12,5", "12,50"}, {1, "1.2.5", "7,00"},
+        {1, ".", "7,00"},     {1, "-", "7,00"},     {2, "12.4", "12"},    {3, "12.5", "7"},
+        {3, "42", "42"},
+    };
+    for (const Case& c : cases) {
+        SSSetData(w, c.col, 1, "7");
+        SSSetActiveCell(w, c.col, 1);
+        for (const char* k = c.typed; *k; ++k) {
+            if (*k == 'k')
+                QTest::keyClick(view.get(), Qt::Key_Period, Qt::KeypadModifier);
+            else
+                QTest::keyClick(view.get(), *k);
+        }
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        EXPECT_EQ(Data(c.col, 1), c.kept) << c.col << " " << c.typed;
+    }
+}
+
 // A click on a scroll bar's arrow: the line down (right) one, else the up (left) one.
 void ClickArrow(QScrollBar* bar, bool forward) {
     QStyleOptionSlider opt;
