@@ -167,6 +167,7 @@ struct SpreadView::Impl final : ViewSink {
     bool painting = false, loading = false, dirty = false, syncQueued = false;
     bool missed = false;  // a change or a paint while the redraw switch was off
     int limited = 0;      // changes repaint only what EndLimitedRepaint names
+    std::int32_t shownLeft = 0, shownTop = 0;  // the top-left cell at the last sync
     RowRuns asked;
     std::int32_t virtualEnd = -1;  // the last row the application has (AtBottom), -1 unknown
     std::int32_t lastTop = 0;
@@ -306,6 +307,11 @@ struct SpreadView::Impl final : ViewSink {
         const QSize size = q->viewport()->size();
         if (size.width() != s.metrics.clientWidth || size.height() != s.metrics.clientHeight) SendSize();
         if (!(w = Live())) return;
+        // A text tip does not stay over cells that scrolled away.
+        if (s.leftCol != shownLeft || s.topRow != shownTop) {
+            shownLeft = s.leftCol, shownTop = s.topRow;
+            HideTip();
+        }
         SyncBar(w, true);
         SyncBar(w, false);
     }
@@ -678,10 +684,13 @@ void SpreadView::mouseMoveEvent(QMouseEvent* event) {
 
 void SpreadView::wheelEvent(QWheelEvent* event) {
     d->HideTip();
-    const int turn = std::clamp(event->angleDelta().y(), -32768, 32767);
+    // A horizontal wheel, or the wheel with Shift, scrolls sideways.
+    const QPoint delta = event->angleDelta();
+    const bool sideways = delta.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+    const int turn = std::clamp(delta.x() != 0 ? delta.x() : delta.y(), -32768, 32767);
     const WPARAM keys = MouseKeys(event->buttons(), event->modifiers()) |
                         (static_cast<WPARAM>(static_cast<std::uint16_t>(turn)) << 16);
-    d->Send(WM_MOUSEWHEEL, keys, Point(event->position().toPoint()));
+    d->Send(sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, keys, Point(event->position().toPoint()));
     event->accept();
 }
 

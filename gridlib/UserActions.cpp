@@ -763,6 +763,21 @@ bool Wheel(SSWindow* w, std::int16_t turn) {
     return NotifyTopLeft(w, left, top);
 }
 
+// Sideways (the wheel with Shift, or a horizontal wheel): a column a notch,
+// toward the first one when the turn is positive.
+bool WheelSideways(SSWindow* w, std::int16_t turn) {
+    Sheet& s = w->sheet;
+    w->wheelRestCols += turn;
+    const std::int32_t cols = w->wheelRestCols / 120;
+    w->wheelRestCols -= cols * 120;
+    if (cols == 0) return true;
+    const std::int32_t left = s.leftCol, top = s.topRow;
+    s.leftCol = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{s.leftCol} - cols, 1, s.MaxCols()));
+    s.ClampTopLeft();
+    StopAtScrollEnd(w, false, left);
+    return NotifyTopLeft(w, left, top);
+}
+
 // ---- The library's own clipboard keys ------------------------------------------------------------
 
 struct ClipboardHooks {
@@ -947,6 +962,7 @@ LRESULT Input(SSWindow* w, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN: RightButton(w, x, y, SS_RBUTTON_DOWN); break;
         case WM_RBUTTONUP: RightButton(w, x, y, SS_RBUTTON_UP); break;
         case WM_MOUSEWHEEL: Wheel(w, static_cast<std::int16_t>((wParam >> 16) & 0xFFFF)); break;
+        case WM_MOUSEHWHEEL: WheelSideways(w, static_cast<std::int16_t>((wParam >> 16) & 0xFFFF)); break;
         case WM_VSCROLL:
         case WM_HSCROLL:
             Scroll(w, msg == WM_VSCROLL, static_cast<std::uint16_t>(wParam & 0xFFFF),

@@ -56,7 +56,8 @@
 //   resizes it as SSSetUserResize (1 columns, 2 rows) and the window style
 //   SS_OPT_NORESIZE allow; releasing the button sends SSM_COLWIDTHCHANGE or
 //   SSM_ROWHEIGHTCHANGE when the size changed. The wheel scrolls three rows
-//   a notch.
+//   a notch; sideways (WM_MOUSEHWHEEL, a positive turn toward the first
+//   column) a column a notch.
 // - A drop-down list: opening it starts an edit, then SSM_COMBODROPDOWN; Up
 //   and Down mark items; Enter or a click on an item picks it (the edited
 //   text becomes the item: SSM_COMBOSELCHANGE, SSM_EDITCHANGE), then

@@ -619,6 +619,11 @@ TEST_F(ViewTest, AResolvedTextTipShowsWhatTheFetchGave) {
     EXPECT_EQ(tip->text(), QStringLiteral("Astuce"));
     QTest::mouseMove(Port(), At(4, 4));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }, 1000));  // (a window system moves later)
+    // Nor does it stay over cells that the program scrolled away.
+    QTest::mouseMove(Port(), At(2, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }));
+    SSSetActiveCell(w, 1, 80);  // scrolls it into sight
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }, 1000));
 }
 
 TEST_F(ViewTest, FontsAndCheckBoxPicturesComeFromTheResolversAndTheRowsFollowTheCellsFont) {
@@ -791,6 +796,20 @@ TEST_F(ViewTest, TheArrowsAndTheWheelStopWhereTheKeysLeaveTheLastRowAndColumn) {
     for (int i = 0; i < 40; ++i) Wheel(Port(), -120);
     SSGetTopLeftCell(w, &left, &top);
     EXPECT_EQ(top, keysTop);
+    // Sideways: the wheel with Shift, and a horizontal wheel.
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    Wheel(Port(), -120, Qt::ShiftModifier);
+    Wheel(Port(), -240, {}, true);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(left, 4);
+    EXPECT_EQ(top, 1);
+    for (int i = 0; i < 40; ++i) Wheel(Port(), -120, {}, true);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(left, keysLeft);
+    Wheel(Port(), 120, Qt::ShiftModifier);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(left, keysLeft - 1);
+    for (int i = 0; i < 40; ++i) Wheel(Port(), -120);
     // A line up from there goes back one.
     ClickArrow(view->verticalScrollBar(), false);
     SSGetTopLeftCell(w, &left, &top);
