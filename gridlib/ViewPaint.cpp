@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -299,8 +300,21 @@ void ViewPainter::Paint(SSWindow* w, QPainter& p, const QRect& update, std::uint
             p.setPen(QPen(c.text, 1));
             p.drawRect(a.adjusted(0, 0, -1, -1));
         } else {
-            p.setPen(QPen(focus ? c.text : c.grid.darker(130), 2));
-            p.drawRect(a.adjusted(1, 1, -1, -1));
+            // Two pixels inside the cell, the same on every side in whole
+            // device pixels at any scale (a 2-pixel pen would round 1 on
+            // some sides and 2 or 3 on the others, onto the text).
+            const QColor frame = focus ? c.text : c.grid.darker(130);
+            const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+            const int t = std::max(1, static_cast<int>(std::floor(2 * ratio)));
+            const int l = qRound(a.left() * ratio), r = qRound((a.right() + 1) * ratio);
+            const int top = qRound(a.top() * ratio), b = qRound((a.bottom() + 1) * ratio);
+            p.save();
+            p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));  // device pixels
+            p.fillRect(QRect(l, top, r - l, t), frame);
+            p.fillRect(QRect(l, b - t, r - l, t), frame);
+            p.fillRect(QRect(l, top, t, b - top), frame);
+            p.fillRect(QRect(r - t, top, t, b - top), frame);
+            p.restore();
         }
     }
     List(w, p, c);
