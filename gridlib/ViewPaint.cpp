@@ -308,13 +308,15 @@ void ViewPainter::Paint(SSWindow* w, QPainter& p, const QRect& update, std::uint
             const int t = std::max(1, static_cast<int>(std::floor(2 * ratio)));
             const int l = qRound(a.left() * ratio), r = qRound((a.right() + 1) * ratio);
             const int top = qRound(a.top() * ratio), b = qRound((a.bottom() + 1) * ratio);
-            p.save();
-            p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));  // device pixels
-            p.fillRect(QRect(l, top, r - l, t), frame);
-            p.fillRect(QRect(l, b - t, r - l, t), frame);
-            p.fillRect(QRect(l, top, t, b - top), frame);
-            p.fillRect(QRect(r - t, top, t, b - top), frame);
-            p.restore();
+            // Whole device pixels, a little inside so that rounding the
+            // scale back takes no pixel beyond them.
+            auto side = [&](int x, int y, int width, int height) {
+                p.fillRect(QRectF((x + 0.05) / ratio, (y + 0.05) / ratio, (width - 0.1) / ratio, (height - 0.1) / ratio), frame);
+            };
+            side(l, top, r - l, t);
+            side(l, b - t, r - l, t);
+            side(l, top, t, b - top);
+            side(r - t, top, t, b - top);
         }
     }
     List(w, p, c);

@@ -746,6 +746,38 @@ TEST_F(ViewTest, ThePointAndTheKeypadDecimalKeyEnterTheDecimalSeparatorInNumberC
     }
 }
 
+// The active cell's frame is as thick on every side at 96 dpi and at the
+// scales of larger screens, in whole pixels.
+TEST_F(ViewTest, TheActiveCellsFrameIsAsThickOnEverySideAtAnyScale) {
+    Show();
+    SSSetActiveCell(w, 3, 3);
+    QApplication::processEvents();
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        QImage image(Port()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        Port()->render(&image);
+        const QRect cell = Rect(3, 3);
+        const QPoint mid(qRound(cell.center().x() * ratio), qRound(cell.center().y() * ratio));
+        // The dark run met first from outside the cell on each side.
+        auto run = [&](QPoint from, QPoint step) {
+            QPoint at = from;
+            int n = 0;
+            for (int i = 0; i < 12 && n == 0; ++i, at += step)
+                while (image.pixelColor(at).lightness() < 80) ++n, at += step;
+            return n;
+        };
+        const int left = run(QPoint(qRound(cell.left() * ratio) - 1, mid.y()), {1, 0});
+        const int right = run(QPoint(qRound((cell.right() + 1) * ratio), mid.y()), {-1, 0});
+        const int top = run(QPoint(mid.x(), qRound(cell.top() * ratio) - 1), {0, 1});
+        const int bottom = run(QPoint(mid.x(), qRound((cell.bottom() + 1) * ratio)), {0, -1});
+        EXPECT_EQ(left, static_cast<int>(2 * ratio)) << ratio;
+        EXPECT_EQ(right, left) << ratio;
+        EXPECT_EQ(top, left) << ratio;
+        EXPECT_EQ(bottom, left) << ratio;
+    }
+}
+
 // A click on a scroll bar's arrow: the line down (right) one, else the up (left) one.
 void ClickArrow(QScrollBar* bar, bool forward) {
     QStyleOptionSlider opt;
