@@ -250,8 +250,21 @@ bool Admit(const Sheet& s, std::uint32_t cp, std::string& bytes) {
             if (!ascii || e.caret >= mask.size()) return false;
             std::string probe(mask.substr(0, e.caret));
             for (std::size_t i = 0; i < e.caret && i < e.text.size(); ++i) probe[i] = e.text[i];
+            // The mask's literals at the caret go in before a character
+            // that is not one of them ("77ZZ" in "99-AA" gives "77-ZZ").
+            std::string literals;
+            for (std::size_t i = e.caret; i < mask.size() && std::string_view("9ANX").find(mask[i]) == std::string_view::npos &&
+                                          mask[i] != c;
+                 ++i)
+                literals += mask[i];
+            if (e.caret + literals.size() >= mask.size()) literals.clear();
+            probe += literals;
             probe += c;
             ok = rules::MatchesMask(mask.substr(0, probe.size()), probe);
+            if (ok) {
+                bytes = literals + c;
+                return true;
+            }
             break;
         }
         case SS_TYPE_COMBOBOX: {

@@ -746,6 +746,29 @@ TEST_F(ViewTest, ThePointAndTheKeypadDecimalKeyEnterTheDecimalSeparatorInNumberC
     }
 }
 
+// Typing into a picture cell puts in the mask's literals; a text that does
+// not fill the mask is refused with the sign of it (SSN_INVALIDDATA).
+TEST_F(ViewTest, APictureMaskPutsInItsLiteralsAsTheUserTypes) {
+    SS_CELLTYPE ct;
+    SSSetCellType(w, 1, -1, SSSetTypePic(w, &ct, 0, "99-AA"));
+    SSSetData(w, 1, 1, "12-AB");
+    Show();
+    Recorder rec(w);
+    QTest::keyClicks(view.get(), QStringLiteral("77ZZ"));
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(Data(1, 1), "77-ZZ");
+    SSSetActiveCell(w, 1, 1);
+    QTest::keyClicks(view.get(), QStringLiteral("77-Z"));
+    std::string text;
+    std::size_t caret = 0;
+    ASSERT_TRUE(SSGetEditText(w, &text, &caret));
+    EXPECT_EQ(text, "77-Z");
+    rec.log.clear();
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(Data(1, 1), "77-ZZ");
+    EXPECT_TRUE(std::any_of(rec.log.begin(), rec.log.end(), [](const Message& m) { return m.Code() == SSN_INVALIDDATA; }));
+}
+
 // The active cell's frame is as thick on every side at 96 dpi and at the
 // scales of larger screens, in whole pixels.
 TEST_F(ViewTest, TheActiveCellsFrameIsAsThickOnEverySideAtAnyScale) {
