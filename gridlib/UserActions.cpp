@@ -944,8 +944,11 @@ bool ShowsButton(const SSWindow* w, std::int32_t col, std::int32_t row) {
            ((mode & 4) && row == s.activeRow);
 }
 
+// Two thirds of the row's height wide (12 pixels at least): a date fits
+// beside it in a column of 11 characters.
 std::int32_t ButtonLeft(const RECT& cell) {
-    return cell.right - std::min(cell.bottom - cell.top, cell.right - cell.left);
+    const std::int32_t height = cell.bottom - cell.top;
+    return cell.right - std::min(std::max((2 * height + 2) / 3, std::min(12, height)), cell.right - cell.left);
 }
 
 LRESULT Input(SSWindow* w, UINT msg, WPARAM wParam, LPARAM lParam) {

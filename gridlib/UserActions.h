@@ -42,7 +42,8 @@
 //   active cell.
 // - The mouse: a click moves the active cell (a check box that is already
 //   active toggles; a click on the button of a drop-down or date cell, the
-//   square at its right end where the button draw mode shows one, opens its
+//   button at its right end, two thirds of the row's height wide, where the
+//   button draw mode shows one, opens its
 //   list or calendar or closes it), then SSM_CLICK; Shift and a click select the block from
 //   the active cell; dragging with the button down selects a block; a click
 //   on a column header, a row header or the corner selects the column, the

@@ -746,6 +746,47 @@ TEST_F(ViewTest, ThePointAndTheKeypadDecimalKeyEnterTheDecimalSeparatorInNumberC
     }
 }
 
+// In a date column of 11 characters the drop-down button of the active
+// cell hides none of the date, shown or edited.
+TEST_F(ViewTest, TheButtonOfADateColumnOf11CharactersHidesNoneOfTheDate) {
+    SS_CELLTYPE ct;
+    SSSetCellType(w, 2, -1, SSSetTypeDate(w, &ct, 0, nullptr, nullptr, nullptr));
+    SSSetColWidth(w, 2, 11);
+    SSSetData(w, 2, 2, "21/09/2024");
+    SSSetButtonDrawMode(w, 1);  // on the active cell
+    Show();
+    const QRect cell = Rect(2, 2);
+    const int textRight = cell.left() + 2 + view->fontMetrics().horizontalAdvance(QStringLiteral("21/09/2024"));
+    // The text's pixels, inside the active cell's frame.
+    auto text = [&] {
+        const QImage image = Port()->grab(QRect(QPoint(cell.left() + 3, cell.top() + 3), QPoint(textRight, cell.bottom() - 3)))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        return image;
+    };
+    SSSetActiveCell(w, 1, 1);
+    QApplication::processEvents();
+    const QImage plain = text();
+    SSSetActiveCell(w, 2, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(text(), plain);
+    // With TREV_GRID_SHOTS set to a folder, the cell is saved there shown and
+    // edited (date-<dpi>-active.png, date-<dpi>-edited.png).
+    const QByteArray shots = qgetenv("TREV_GRID_SHOTS");
+    auto save = [&](const char* what) {
+        const QImage shot = Port()->grab(cell.adjusted(-4, -4, 4, 4)).toImage();
+        if (!shots.isEmpty())
+            shot.save(QString::fromLocal8Bit(shots) +
+                      QStringLiteral("/date-%1-%2.png").arg(qRound(shot.devicePixelRatio() * 96)).arg(QLatin1String(what)));
+    };
+    save("active");
+    QTest::keyClick(view.get(), Qt::Key_F2);
+    QApplication::processEvents();
+    save("edited");
+    const QImage edited = text();
+    EXPECT_EQ(edited.copy(0, 0, edited.width() - 2, edited.height()), plain.copy(0, 0, plain.width() - 2, plain.height()));
+}
+
 // Typing into a picture cell puts in the mask's literals; a text that does
 // not fill the mask is refused with the sign of it (SSN_INVALIDDATA).
 TEST_F(ViewTest, APictureMaskPutsInItsLiteralsAsTheUserTypes) {
