@@ -2,7 +2,9 @@
 // rows with the switch sheet's 61 columns, painted through the control (its
 // paint hook assigned), and a page down whose new rows the application
 // loads as records (TransferRow, as the data sheets bind them), against
-// painting as many plain text cells with QPainter alone. Offscreen, both
+// painting as many plain text cells with QPainter alone, and against the
+// floor of bench/support/PaintFloor.h (cached static texts, the same grid
+// lines and header cells). Offscreen, all
 // into an image of the view's size (the copy of a window to the screen is
 // the platform's, the same for any widget, and left out).
 //
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "bench/Rapport.h"
+#include "bench/support/PaintFloor.h"
 #include "gridlib/SpreadView.h"
 #include "tests/sheets/FichesCompletes.h"
 
@@ -142,6 +145,21 @@ void BM_PaintScreen_Brut(benchmark::State& state) { PlainTextCells(state); }
 void BM_ScrollPage_Brut(benchmark::State& state) { PlainTextCells(state); }
 BENCHMARK(BM_PaintScreen_Brut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPage_Brut)->Unit(benchmark::kMillisecond);
+
+// The floor: one screen, and a page down taken as a screen whose texts are
+// laid out already.
+void Floor(benchmark::State& state) {
+    Grid grid;
+    grid.Paint();
+    const trev::bench::PaintFloor floor(grid.g.Handle(), grid.Port());
+    QImage image(grid.image.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) floor.Paint(image);
+    state.counters["cells"] = static_cast<double>(floor.Cells());
+}
+void BM_PaintScreen_Floor(benchmark::State& state) { Floor(state); }
+void BM_ScrollPage_Floor(benchmark::State& state) { Floor(state); }
+BENCHMARK(BM_PaintScreen_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPage_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 // Painting the visible grid: one screen of a virtual grid of 1,000,000 rows
 // and 61 columns (the switch sheet's width), and a page down with the rows
 // it asks for loaded by the application, against painting as many plain
-// text cells with QPainter alone. Offscreen, into an image of the view's
-// size.
+// text cells with QPainter alone, and against the floor of
+// bench/support/PaintFloor.h (the same screen's texts from cached static
+// texts, the same grid lines and header cells). Offscreen, into an image of
+// the view's size.
 //
 // Run: GridViewBench [google benchmark options]
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/PaintFloor.h"
 #include "gridlib/SpreadView.h"
 #include "gridlib/UserActions.h"
 
@@ -148,6 +151,22 @@ void BM_PlainTextCells(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(cells.size());
 }
 BENCHMARK(BM_PlainTextCells)->Unit(benchmark::kMillisecond);
+
+// The floor: one screen, and a page down (whose texts it also takes as laid
+// out already: the application's loading and the layout of new texts are
+// left to the grid).
+void Floor(benchmark::State& state) {
+    Grid grid;
+    grid.Paint();
+    const trev::bench::PaintFloor floor(grid.w, grid.view->viewport());
+    QImage image(grid.image.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) floor.Paint(image);
+    state.counters["cells"] = static_cast<double>(floor.Cells());
+}
+void BM_PaintScreen_Floor(benchmark::State& state) { Floor(state); }
+void BM_ScrollPage_Floor(benchmark::State& state) { Floor(state); }
+BENCHMARK(BM_PaintScreen_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPage_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

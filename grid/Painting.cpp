@@ -31,11 +31,32 @@ void TCustomFSpread::WMPaint(TMessage& message) {
         DefaultHandler(message);
         const RECT& u = paint->Update;
         const QRect inflated(QPoint(u.left - 2, u.top - 2), QPoint(u.right + 1, u.bottom + 1));
-        if (OnPaint && !SkipPaintHook) DoPaint(dc, inflated);
-        SkipPaintHook = false;
+        // Only a paint of the hot track's header cells alone skips OnPaint:
+        // any other paint would wipe what it drew.
+        const QRect update(QPoint(u.left, u.top), QPoint(u.right - 1, u.bottom - 1));
+        const bool hotOnly = SkipPaintHook && !FHotRegion.isEmpty() && (QRegion(update) - FHotRegion).isEmpty();
+        if (OnPaint && !hotOnly) DoPaint(dc, inflated);
+        FHotRegion -= update;
+        SkipPaintHook = hotOnly && !FHotRegion.isEmpty();
+        if (!hotOnly) FHotRegion = QRegion();
     }
     if (FPanningRun)
         if (QPainter* p = SSViewPainter(dc)) DrawPanningMark(&PanningBitmap(), p, FPanningRun->Origin.x(), FPanningRun->Origin.y());
+}
+
+void TCustomFSpread::SetHeaderCellType(std::int32_t Col, std::int32_t Row, const TSS_CellType& CellType) {
+    if (!FView) return SetCellType(Col, Row, CellType);
+    FView->BeginLimitedRepaint();
+    QRegion cell;
+    struct End {
+        SpreadView* view;
+        QRegion& cell;
+        ~End() { view->EndLimitedRepaint(cell); }
+    } end{FView, cell};
+    SetCellType(Col, Row, CellType);
+    RECT rc{};
+    if (SSGetCellRect(Handle(), Col, Row, &rc)) cell = QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1));
+    FHotRegion += cell;
 }
 
 void TCustomFSpread::WMEraseBkgnd(TMessage& message) { message.Result = 255; }

@@ -3,7 +3,12 @@
 // down) instead of holding the user-interface thread, so that the mouse's
 // moves and the button's release arrive as they happen; each step sends the
 // grid the same line-scroll messages as a user's clicks on the bars' arrows.
+// The keys and the other buttons wait meanwhile, as they would behind a
+// loop that holds the thread: they arrive in order once the button is up.
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdlib>
 
@@ -97,7 +102,11 @@ void TCustomFSpread::PanningLoop() {
         FPanningTimer->setInterval(50);
         connect(FPanningTimer, &QTimer::timeout, this, [this] { PanningStep(); });
     }
-    if (FView) FView->viewport()->update(PanningMarkRect());
+    if (FView) {
+        FView->viewport()->update(PanningMarkRect());
+        FView->installEventFilter(this);
+        FView->viewport()->installEventFilter(this);
+    }
     FPanningTimer->start();
     PanningStep();
 }
@@ -129,9 +138,33 @@ void TCustomFSpread::EndPanning() {
     const TPanningRun run = *FPanningRun;
     FPanningRun.reset();
     FPanningTimer->stop();
-    if (FView) FView->viewport()->update(mark);
+    if (FView) {
+        FView->viewport()->update(mark);
+        FView->removeEventFilter(this);
+        FView->viewport()->removeEventFilter(this);
+    }
     SetCursor(run.SavedCursor);
+    // What waited comes after the panning's mouse-down event, in order.
+    for (auto& [receiver, event] : std::exchange(FHeldInput, {}))
+        if (receiver) QCoreApplication::postEvent(receiver, event.release());
     if (OnMouseDown) OnMouseDown(this, mbMiddle, run.Shift, run.Origin.x(), run.Origin.y());
+}
+
+bool TCustomFSpread::HoldDuringPanning(QObject* watched, QEvent* event) {
+    if (!FView || (watched != FView && watched != FView->viewport())) return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel: break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) return false;
+            break;
+        default: return false;
+    }
+    FHeldInput.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
+    return true;
 }
 
 }  // namespace trev

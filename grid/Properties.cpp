@@ -602,7 +602,7 @@ void TCustomFSpread::HighlightColHeader(std::int32_t Col, bool On) {
     TSS_CellType ct;
     GetCellTypeSafe(Col, SS_HEADER + HeaderRowOffset, ct);
     ToggleHeaderHighlight(On, ct);
-    SetCellType(Col, SS_HEADER + HeaderRowOffset, ct);
+    SetHeaderCellType(Col, SS_HEADER + HeaderRowOffset, ct);
 }
 
 void TCustomFSpread::HighlightRowHeader(std::int32_t Row, bool On) {
@@ -611,7 +611,7 @@ void TCustomFSpread::HighlightRowHeader(std::int32_t Row, bool On) {
     TSS_CellType ct;
     GetCellTypeSafe(SS_HEADER, Row, ct);
     ToggleHeaderHighlight(On, ct);
-    SetCellType(SS_HEADER, Row, ct);
+    SetHeaderCellType(SS_HEADER, Row, ct);
 }
 
 void TCustomFSpread::ToggleHeaderHighlight(bool On, TSS_CellType& CellType) {

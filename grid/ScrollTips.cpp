@@ -66,7 +66,10 @@ void TCustomFSpread::ScrollTip(bool vertical, const TMessage& message) {
         GetVScrollTip(position, caption);
     else
         GetHScrollTip(position, caption);
-    if (caption.empty()) return;
+    if (caption.empty()) {  // no tip for this position: none stays with another's text
+        if (ScrollTipWindow) ScrollTipWindow->hide();
+        return;
+    }
 
     // The bar on screen, and the mouse on it.
     const QWidget* onScreen = bar ? static_cast<const QWidget*>(bar) : this;
@@ -107,6 +110,7 @@ void TCustomFSpread::ScrollTip(bool vertical, const TMessage& message) {
 }
 
 bool TCustomFSpread::eventFilter(QObject* watched, QEvent* event) {
+    if (FPanningRun && HoldDuringPanning(watched, event)) return true;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)
         FBarMouse = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
     return QWidget::eventFilter(watched, event);

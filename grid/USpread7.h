@@ -18,13 +18,17 @@
 #include <QByteArray>
 #include <QFont>
 #include <QPoint>
+#include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grid/Columns.h"
@@ -607,6 +611,9 @@ protected:
     // rectangle grown by 2 pixels on each side, except in the first paint
     // after a hot-track change (SkipPaintHook).
     void WMPaint(TMessage& message);
+    // Gives a header cell the look of the hot track: only that cell is
+    // painted again, and a paint of such cells alone skips OnPaint.
+    void SetHeaderCellType(std::int32_t Col, std::int32_t Row, const TSS_CellType& CellType);
     // Answers 255 and leaves the background alone (the library paints every
     // pixel).
     void WMEraseBkgnd(TMessage& message);
@@ -880,6 +887,11 @@ private:
     std::optional<TPanningRun> FPanningRun;
     QPoint FLastMouse;  // the mouse's client position in the last mouse message
     QTimer* FPanningTimer = nullptr;
+    QRegion FHotRegion;  // header cells repainted for the hot track and not painted yet
+    // The keys and clicks that came while panning, with where they went:
+    // they arrive, in order, when it ends.
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> FHeldInput;
+    bool HoldDuringPanning(QObject* watched, QEvent* event);
 };
 
 // The component that the data sheets place on their forms.

@@ -118,6 +118,7 @@ inline constexpr UINT WM_MBUTTONUP = 0x0208;
 // wParam: MK_ flags | 16-bit signed turn << 16 (120 a notch, above 0 away
 // from the user: up); lParam as WM_MOUSEMOVE. Three rows a notch.
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr UINT WM_MOUSEHWHEEL = 0x020E;
 inline constexpr UINT WM_USER = 0x0400;         // private messages of a control start here
 
 inline constexpr WPARAM MK_LBUTTON = 0x1;

@@ -166,6 +166,8 @@ struct SpreadView::Impl final : ViewSink {
     ViewPainter painter;
     bool painting = false, loading = false, dirty = false, syncQueued = false;
     bool missed = false;  // a change or a paint while the redraw switch was off
+    int limited = 0;      // changes repaint only what EndLimitedRepaint names
+    std::int32_t shownLeft = 0, shownTop = 0;  // the top-left cell at the last sync
     RowRuns asked;
     std::int32_t virtualEnd = -1;  // the last row the application has (AtBottom), -1 unknown
     std::int32_t lastTop = 0;
@@ -201,7 +203,7 @@ struct SpreadView::Impl final : ViewSink {
 
     // ---- ViewSink
     void Changed() override {
-        if (painting || loading) return;
+        if (painting || loading || limited > 0) return;
         if (SSWindow* w = Live(); w && !w->sheet.opt.bools[SSB_REDRAW]) {
             missed = true;
             return;
@@ -305,6 +307,11 @@ struct SpreadView::Impl final : ViewSink {
         const QSize size = q->viewport()->size();
         if (size.width() != s.metrics.clientWidth || size.height() != s.metrics.clientHeight) SendSize();
         if (!(w = Live())) return;
+        // A text tip does not stay over cells that scrolled away.
+        if (s.leftCol != shownLeft || s.topRow != shownTop) {
+            shownLeft = s.leftCol, shownTop = s.topRow;
+            HideTip();
+        }
         SyncBar(w, true);
         SyncBar(w, false);
     }
@@ -313,28 +320,11 @@ struct SpreadView::Impl final : ViewSink {
         const Sheet& s = w->sheet;
         QScrollBar* bar = vertical ? q->verticalScrollBar() : q->horizontalScrollBar();
         const bool shown = s.opt.bools[vertical ? SSB_VERTSCROLLBAR : SSB_HORZSCROLLBAR] != 0;
-        // How far the bar reaches: the grid's size, or the cells holding data.
-        std::int32_t n = vertical ? s.MaxRows() : s.MaxCols();
-        if (vertical && s.opt.bools[SSB_VIRTUALMODE] && s.opt.virtualMax >= 0) n = std::min(n, s.opt.virtualMax);
-        if (!s.opt.bools[SSB_SCROLLBARSHOWMAX]) {
-            std::int32_t cols = 0, rows = 0;
-            s.DataCount(cols, rows);
-            n = std::min(n, std::max({vertical ? rows : cols, vertical ? s.activeRow : s.activeCol, 1}));
-        }
         const std::int32_t frozen = vertical ? s.frozenRows : s.frozenCols;
         const std::int32_t first = vertical ? s.topRow : s.leftCol;
+        const std::int32_t n = detail::ScrollReach(w, vertical);
         const std::int32_t min = std::min(frozen + 1, std::max(n, 1));
-        std::int32_t max = std::max(n, min);
-        if (s.opt.bools[SSB_SCROLLBARMAXALIGN]) {
-            // The first position from which the last one is in sight whole.
-            std::int64_t room = vertical ? s.metrics.clientHeight - s.RowPixels(0) : s.metrics.clientWidth - s.ColPixels(0);
-            for (std::int32_t i = 1; i <= frozen; ++i) room -= vertical ? s.RowPixels(i) : s.ColPixels(i);
-            std::int32_t top = max;
-            std::int64_t used = vertical ? s.RowPixels(max) : s.ColPixels(max);
-            while (top - 1 >= min && used + (vertical ? s.RowPixels(top - 1) : s.ColPixels(top - 1)) <= room)
-                used += vertical ? s.RowPixels(--top) : s.ColPixels(--top);
-            max = top;
-        }
+        std::int32_t max = detail::ScrollEnd(w, vertical);
         max = std::max(max, first);
         const bool fits = max <= min && first <= min;
         const bool visible = shown && !((w->style & SS_OPT_SCROLLBAREXTMODE) && fits);
@@ -519,6 +509,18 @@ void SpreadView::SetWindow(HWND window) {
     viewport()->update();
 }
 
+void SpreadView::BeginLimitedRepaint() { ++d->limited; }
+
+void SpreadView::EndLimitedRepaint(const QRegion& region) {
+    if (d->limited > 0) --d->limited;
+    SSWindow* w = d->Live();
+    if (region.isEmpty() || !w) return;
+    if (!w->sheet.opt.bools[SSB_REDRAW])
+        d->missed = true;
+    else
+        viewport()->update(region);
+}
+
 void SpreadView::paintEvent(QPaintEvent* event) {
     d->dirty = false;
     SSWindow* w = d->Live();
@@ -535,12 +537,23 @@ void SpreadView::paintEvent(QPaintEvent* event) {
     if (!(w = d->Live())) return;
     QPainter p(viewport());
     const DcScope dc(&p);
-    const QRect r = event->rect();
-    const SS_PAINT paint{dc.Dc(), {r.left(), r.top(), r.right() + 1, r.bottom() + 1}};
+    // A few separate rectangles (header cells of a hot track) are painted
+    // each for itself, not the cells between them.
+    const QRegion& region = event->region();
+    std::vector<QRect> rects;
+    if (region.rectCount() > 1 && region.rectCount() <= 4)
+        rects.assign(region.begin(), region.end());
+    else
+        rects.push_back(event->rect());
     d->painting = true;
-    d->painter.SetUpdate(r);
-    d->Send(WM_ERASEBKGND, dc.Dc(), 0);
-    d->Send(WM_PAINT, dc.Dc(), reinterpret_cast<LPARAM>(&paint));
+    for (const QRect& r : rects) {
+        if (!d->Live()) break;
+        const SS_PAINT paint{dc.Dc(), {r.left(), r.top(), r.right() + 1, r.bottom() + 1}};
+        p.setClipRect(r);
+        d->painter.SetUpdate(r);
+        d->Send(WM_ERASEBKGND, dc.Dc(), 0);
+        d->Send(WM_PAINT, dc.Dc(), reinterpret_cast<LPARAM>(&paint));
+    }
     d->painting = false;
 }
 
@@ -586,6 +599,8 @@ void SpreadView::keyPressEvent(QKeyEvent* event) {
     }
     if (control) {
         d->Send(WM_CHAR, control, 0);
+    } else if ((mods & Qt::KeypadModifier) && (key == Qt::Key_Period || key == Qt::Key_Comma)) {
+        d->Send(WM_CHAR, '.', 0);  // the keypad's decimal key, whatever the layout gives
     } else if (!(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         for (const char32_t c : event->text().toUcs4())
             if (c >= 32 && c != 127 && d->hwnd) d->Send(WM_CHAR, c, 0);
@@ -669,10 +684,13 @@ void SpreadView::mouseMoveEvent(QMouseEvent* event) {
 
 void SpreadView::wheelEvent(QWheelEvent* event) {
     d->HideTip();
-    const int turn = std::clamp(event->angleDelta().y(), -32768, 32767);
+    // A horizontal wheel, or the wheel with Shift, scrolls sideways.
+    const QPoint delta = event->angleDelta();
+    const bool sideways = delta.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+    const int turn = std::clamp(delta.x() != 0 ? delta.x() : delta.y(), -32768, 32767);
     const WPARAM keys = MouseKeys(event->buttons(), event->modifiers()) |
                         (static_cast<WPARAM>(static_cast<std::uint16_t>(turn)) << 16);
-    d->Send(WM_MOUSEWHEEL, keys, Point(event->position().toPoint()));
+    d->Send(sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, keys, Point(event->position().toPoint()));
     event->accept();
 }
 

@@ -14,7 +14,8 @@
 // WM_KILLFOCUS; WM_KEYDOWN for each key with a virtual-key code, then
 // WM_CHAR for the typed characters (Backspace 8, Tab 9, Enter 13, Escape 27,
 // Ctrl with a letter its control character); the mouse messages in viewport
-// pixels (WM_MBUTTONDOWN/UP for the middle button, WM_MOUSEWHEEL);
+// pixels (WM_MBUTTONDOWN/UP for the middle button, WM_MOUSEWHEEL, and
+// WM_MOUSEHWHEEL for a horizontal wheel or the wheel with Shift);
 // WM_VSCROLL / WM_HSCROLL for the scroll bars (thumb dragged: SB_THUMBTRACK
 // with the thumb's position; released: SB_THUMBPOSITION, then
 // SB_ENDSCROLL); and for each paint WM_ERASEBKGND, then WM_PAINT with an
@@ -52,6 +53,7 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QPixmap>
+#include <QRegion>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +72,12 @@ public:
 
     HWND Window() const;
     void SetWindow(HWND window);
+
+    // The grid's changes made between these two calls repaint only the
+    // region given at the end (such as header cells whose look alone
+    // changed) instead of the whole view. They nest.
+    void BeginLimitedRepaint();
+    void EndLimitedRepaint(const QRegion& region);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -215,12 +215,19 @@ bool Admit(const Sheet& s, std::uint32_t cp, std::string& bytes) {
             if (caseMode == SS_CASE_LCASE) cp = Lower(cp);
             break;
         }
+        // In a number cell '.' (the keypad's decimal key too) enters the
+        // decimal separator; the end of the edit refuses a text that is no
+        // number of the cell (two separators, decimals in an integer cell)
+        // rather than reading it as another number.
         case SS_TYPE_INTEGER:
-            ok = IsDigit(cp) || (c == '-' && atStart && SSCellTypeGet<std::int32_t>(ct, SS_CT_INT_MIN) < 0);
+            if (ascii && (c == fmt.cDecimalSign || c == '.'))
+                cp = static_cast<unsigned char>(fmt.cDecimalSign);
+            else
+                ok = IsDigit(cp) || (c == '-' && atStart && SSCellTypeGet<std::int32_t>(ct, SS_CT_INT_MIN) < 0);
             break;
         case SS_TYPE_FLOAT:
-            if (ascii && c == fmt.cDecimalSign)
-                ok = e.text.find(c) == std::string::npos && rules::FloatDecimals(ct) > 0;
+            if (ascii && (c == fmt.cDecimalSign || c == '.'))
+                cp = static_cast<unsigned char>(fmt.cDecimalSign);
             else
                 ok = IsDigit(cp) || (c == '-' && atStart && SSCellTypeGet<double>(ct, SS_CT_FLOAT_MIN) < 0);
             break;
@@ -243,8 +250,21 @@ bool Admit(const Sheet& s, std::uint32_t cp, std::string& bytes) {
             if (!ascii || e.caret >= mask.size()) return false;
             std::string probe(mask.substr(0, e.caret));
             for (std::size_t i = 0; i < e.caret && i < e.text.size(); ++i) probe[i] = e.text[i];
+            // The mask's literals at the caret go in before a character
+            // that is not one of them ("77ZZ" in "99-AA" gives "77-ZZ").
+            std::string literals;
+            for (std::size_t i = e.caret; i < mask.size() && std::string_view("9ANX").find(mask[i]) == std::string_view::npos &&
+                                          mask[i] != c;
+                 ++i)
+                literals += mask[i];
+            if (e.caret + literals.size() >= mask.size()) literals.clear();
+            probe += literals;
             probe += c;
             ok = rules::MatchesMask(mask.substr(0, probe.size()), probe);
+            if (ok) {
+                bytes = literals + c;
+                return true;
+            }
             break;
         }
         case SS_TYPE_COMBOBOX: {
@@ -545,7 +565,16 @@ bool Key(SSWindow* w, std::uint16_t vk, std::uint32_t shift) {
         case VK_TAB: return s.opt.bools[SSB_PROCESSTAB] ? Advance(w, !shiftKey, false) : true;
         case VK_RETURN: return EnterAction(w);
         case VK_F2: return StartEdit(w, SS_EDITACTION_F2, true) || SSIsWindow(w);
-        case VK_HOME: return MoveAndDeselect(w, 1, ctrl ? 1 : s.activeRow);
+        case VK_HOME:
+            if (!MoveAndDeselect(w, 1, ctrl ? 1 : s.activeRow)) return false;
+            // Ctrl+Home shows the top left also behind frozen rows and columns.
+            if (ctrl && s.activeCol == 1 && s.activeRow == 1) {
+                const std::int32_t left = s.leftCol, top = s.topRow;
+                s.leftCol = s.frozenCols + 1, s.topRow = s.frozenRows + 1;
+                s.ClampTopLeft();
+                return NotifyTopLeft(w, left, top);
+            }
+            return true;
         case VK_END:
             s.DataCount(cols, rows);
             return MoveAndDeselect(w, std::max(cols, 1), ctrl ? std::max(rows, 1) : s.activeRow);
@@ -683,6 +712,16 @@ bool Focus(SSWindow* w, bool gained) {
     return NotifyCommand(w, SSN_KILLFOCUS);
 }
 
+// A scroll forward from `before` goes no farther than the bars reach (with
+// SSB_SCROLLBARMAXALIGN, where the last row or column is in sight whole, as
+// the keys leave it), nor farther back than where it stood.
+void StopAtScrollEnd(SSWindow* w, bool vertical, std::int32_t before) {
+    Sheet& s = w->sheet;
+    std::int32_t& first = vertical ? s.topRow : s.leftCol;
+    if (first > before && s.opt.bools[SSB_SCROLLBARMAXALIGN])
+        first = std::max(std::min(first, ScrollEnd(w, vertical)), before);
+}
+
 // The thumb's position: the full one that the view gave with the message,
 // when the message's 16 bits are its own.
 std::int32_t ThumbPos(const SSWindow* w, bool vertical, std::int16_t pos) {
@@ -719,6 +758,7 @@ bool Scroll(SSWindow* w, bool vertical, std::uint16_t code, std::int16_t pos) {
         default: break;
     }
     s.ClampTopLeft();
+    StopAtScrollEnd(w, vertical, vertical ? top : left);
     return NotifyTopLeft(w, left, top);
 }
 
@@ -732,6 +772,22 @@ bool Wheel(SSWindow* w, std::int16_t turn) {
     const std::int32_t left = s.leftCol, top = s.topRow;
     s.topRow = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{s.topRow} - rows, 1, s.MaxRows()));
     s.ClampTopLeft();
+    StopAtScrollEnd(w, true, top);
+    return NotifyTopLeft(w, left, top);
+}
+
+// Sideways (the wheel with Shift, or a horizontal wheel): a column a notch,
+// toward the first one when the turn is positive.
+bool WheelSideways(SSWindow* w, std::int16_t turn) {
+    Sheet& s = w->sheet;
+    w->wheelRestCols += turn;
+    const std::int32_t cols = w->wheelRestCols / 120;
+    w->wheelRestCols -= cols * 120;
+    if (cols == 0) return true;
+    const std::int32_t left = s.leftCol, top = s.topRow;
+    s.leftCol = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{s.leftCol} - cols, 1, s.MaxCols()));
+    s.ClampTopLeft();
+    StopAtScrollEnd(w, false, left);
     return NotifyTopLeft(w, left, top);
 }
 
@@ -888,8 +944,11 @@ bool ShowsButton(const SSWindow* w, std::int32_t col, std::int32_t row) {
            ((mode & 4) && row == s.activeRow);
 }
 
+// Two thirds of the row's height wide (12 pixels at least): a date fits
+// beside it in a column of 11 characters.
 std::int32_t ButtonLeft(const RECT& cell) {
-    return cell.right - std::min(cell.bottom - cell.top, cell.right - cell.left);
+    const std::int32_t height = cell.bottom - cell.top;
+    return cell.right - std::min(std::max((2 * height + 2) / 3, std::min(12, height)), cell.right - cell.left);
 }
 
 LRESULT Input(SSWindow* w, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -919,6 +978,7 @@ LRESULT Input(SSWindow* w, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN: RightButton(w, x, y, SS_RBUTTON_DOWN); break;
         case WM_RBUTTONUP: RightButton(w, x, y, SS_RBUTTON_UP); break;
         case WM_MOUSEWHEEL: Wheel(w, static_cast<std::int16_t>((wParam >> 16) & 0xFFFF)); break;
+        case WM_MOUSEHWHEEL: WheelSideways(w, static_cast<std::int16_t>((wParam >> 16) & 0xFFFF)); break;
         case WM_VSCROLL:
         case WM_HSCROLL:
             Scroll(w, msg == WM_VSCROLL, static_cast<std::uint16_t>(wParam & 0xFFFF),
@@ -949,6 +1009,35 @@ bool PickItem(SSWindow* w, std::int32_t index) {
     if (!w->sheet.edit.active || !w->sheet.edit.dropped) return false;
     Pick(w, index);
     return true;
+}
+
+std::int32_t ScrollReach(const SSWindow* w, bool vertical) {
+    const Sheet& s = w->sheet;
+    std::int32_t n = vertical ? s.MaxRows() : s.MaxCols();
+    if (vertical && s.opt.bools[SSB_VIRTUALMODE] && s.opt.virtualMax >= 0) n = std::min(n, s.opt.virtualMax);
+    if (!s.opt.bools[SSB_SCROLLBARSHOWMAX]) {
+        std::int32_t cols = 0, rows = 0;
+        s.DataCount(cols, rows);
+        n = std::min(n, std::max({vertical ? rows : cols, vertical ? s.activeRow : s.activeCol, 1}));
+    }
+    return n;
+}
+
+std::int32_t ScrollEnd(const SSWindow* w, bool vertical) {
+    const Sheet& s = w->sheet;
+    const std::int32_t n = ScrollReach(w, vertical);
+    const std::int32_t frozen = vertical ? s.frozenRows : s.frozenCols;
+    const std::int32_t min = std::min(frozen + 1, std::max(n, 1));
+    const std::int32_t max = std::max(n, min);
+    if (!s.opt.bools[SSB_SCROLLBARMAXALIGN]) return max;
+    auto pixels = [&](std::int32_t i) -> std::int64_t { return vertical ? s.RowPixels(i) : s.ColPixels(i); };
+    // The room beside the headers and the frozen part, filled from the last one back.
+    std::int64_t room = (vertical ? s.metrics.clientHeight : s.metrics.clientWidth) - pixels(0);
+    for (std::int32_t i = 1; i <= frozen; ++i) room -= pixels(i);
+    std::int32_t top = max;
+    std::int64_t used = pixels(max);
+    while (top - 1 >= min && used + pixels(top - 1) <= room) used += pixels(--top);
+    return top;
 }
 
 }  // namespace detail

@@ -42,7 +42,8 @@
 //   active cell.
 // - The mouse: a click moves the active cell (a check box that is already
 //   active toggles; a click on the button of a drop-down or date cell, the
-//   square at its right end where the button draw mode shows one, opens its
+//   button at its right end, two thirds of the row's height wide, where the
+//   button draw mode shows one, opens its
 //   list or calendar or closes it), then SSM_CLICK; Shift and a click select the block from
 //   the active cell; dragging with the button down selects a block; a click
 //   on a column header, a row header or the corner selects the column, the
@@ -56,7 +57,8 @@
 //   resizes it as SSSetUserResize (1 columns, 2 rows) and the window style
 //   SS_OPT_NORESIZE allow; releasing the button sends SSM_COLWIDTHCHANGE or
 //   SSM_ROWHEIGHTCHANGE when the size changed. The wheel scrolls three rows
-//   a notch.
+//   a notch; sideways (WM_MOUSEHWHEEL, a positive turn toward the first
+//   column) a column a notch.
 // - A drop-down list: opening it starts an edit, then SSM_COMBODROPDOWN; Up
 //   and Down mark items; Enter or a click on an item picks it (the edited
 //   text becomes the item: SSM_COMBOSELCHANGE, SSM_EDITCHANGE), then
@@ -149,5 +151,16 @@ void SSSetClipboardHooks(std::function<bool(const std::string& block, const std:
 BOOL SSGetEditText(HWND hwnd, std::string* text, std::size_t* caret);
 BOOL SSIsDroppedDown(HWND hwnd, std::int32_t* highlight);
 BOOL SSIsCalendarOpen(HWND hwnd, std::int32_t* day, std::int32_t* month, std::int32_t* year);
+
+namespace detail {
+// How far a scroll bar reaches: the grid's rows or columns (the virtual
+// maximum), or with SSB_SCROLLBARSHOWMAX off those holding data and the
+// active cell.
+std::int32_t ScrollReach(const SSWindow* w, bool vertical);
+// The last top row or left column to which the user scrolls: the reach,
+// or with SSB_SCROLLBARMAXALIGN the first from which the last one is in
+// sight whole.
+std::int32_t ScrollEnd(const SSWindow* w, bool vertical);
+}  // namespace detail
 
 }  // namespace gridlib

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -179,8 +180,31 @@ QColor ViewPainter::Color(COLORREF color, QPalette::ColorRole role) const {
 void ViewPainter::Forget() {
     fonts_.clear();
     lines_.clear();
+    pictures_.clear();
     currentSet_ = false;
     listFirst_ = 0;
+}
+
+const QPixmap& ViewPainter::Picture(QPainter& p, const std::string& key, QSize size,
+                                    const std::function<void(QPainter&, const QRect&)>& draw) {
+    constexpr std::size_t kKept = 512;  // more than a screen's sizes and states; then afresh
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    // The style and the palette draw it too.
+    std::string full = key;
+    full += '/' + std::to_string(size.width()) + 'x' + std::to_string(size.height()) + '@' + std::to_string(ratio) + '/' +
+            std::to_string(reinterpret_cast<std::uintptr_t>(widget_->style())) + '/' +
+            std::to_string(widget_->palette().cacheKey());
+    auto it = pictures_.find(full);
+    if (it != pictures_.end()) return it->second;
+    if (pictures_.size() >= kKept) pictures_.clear();
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter q(&picture);
+        draw(q, QRect(QPoint(0, 0), size));
+    }
+    return pictures_.emplace(std::move(full), std::move(picture)).first->second;
 }
 
 void ViewPainter::UseFont(QPainter& p, HFONT font) {
@@ -276,8 +300,23 @@ void ViewPainter::Paint(SSWindow* w, QPainter& p, const QRect& update, std::uint
             p.setPen(QPen(c.text, 1));
             p.drawRect(a.adjusted(0, 0, -1, -1));
         } else {
-            p.setPen(QPen(focus ? c.text : c.grid.darker(130), 2));
-            p.drawRect(a.adjusted(1, 1, -1, -1));
+            // Two pixels inside the cell, the same on every side in whole
+            // device pixels at any scale (a 2-pixel pen would round 1 on
+            // some sides and 2 or 3 on the others, onto the text).
+            const QColor frame = focus ? c.text : c.grid.darker(130);
+            const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+            const int t = std::max(1, static_cast<int>(std::floor(2 * ratio)));
+            const int l = qRound(a.left() * ratio), r = qRound((a.right() + 1) * ratio);
+            const int top = qRound(a.top() * ratio), b = qRound((a.bottom() + 1) * ratio);
+            // Whole device pixels, a little inside so that rounding the
+            // scale back takes no pixel beyond them.
+            auto side = [&](int x, int y, int width, int height) {
+                p.fillRect(QRectF((x + 0.05) / ratio, (y + 0.05) / ratio, (width - 0.1) / ratio, (height - 0.1) / ratio), frame);
+            };
+            side(l, top, r - l, t);
+            side(l, b - t, r - l, t);
+            side(l, top, t, b - top);
+            side(r - t, top, t, b - top);
         }
     }
     List(w, p, c);
@@ -289,26 +328,31 @@ void ViewPainter::Header(const Sheet& s, QPainter& p, const Colours& c, std::int
                          const QRect& cell) {
     const SS_CELLTYPE& ct = s.TypeOf(col, row);
     const bool pressed = (SSCellTypeGet<std::int32_t>(ct, SS_CT_STYLE) & SS_HEADER_PRESSED) != 0;
-    p.fillRect(cell, pressed ? Mix(c.face, c.highlight, 0.45) : c.face);
+    const QColor fill = pressed ? Mix(c.face, c.highlight, 0.45) : c.face;
     const QColor topLeft = pressed ? c.dark : c.light, bottomRight = pressed ? c.light : c.dark;
-    p.setPen(topLeft);
-    p.drawLine(cell.topLeft(), cell.topRight());
-    p.drawLine(cell.topLeft(), cell.bottomLeft());
-    p.setPen(bottomRight);
-    p.drawLine(cell.bottomLeft(), cell.bottomRight());
-    p.drawLine(cell.topRight(), cell.bottomRight());
+    const std::string key = "header/" + std::to_string(fill.rgba()) + '/' + std::to_string(topLeft.rgba()) + '/' +
+                            std::to_string(bottomRight.rgba());
+    p.drawPixmap(cell.topLeft(), Picture(p, key, cell.size(), [&](QPainter& q, const QRect& r) {
+        q.fillRect(r, fill);
+        q.setPen(topLeft);
+        q.drawLine(r.topLeft(), r.topRight());
+        q.drawLine(r.topLeft(), r.bottomLeft());
+        q.setPen(bottomRight);
+        q.drawLine(r.bottomLeft(), r.bottomRight());
+        q.drawLine(r.topRight(), r.bottomRight());
+    }));
     const std::string_view label = s.Text(col, row);
     if (label.empty()) return;
     const HFONT font = s.Font(col, row);
     UseFont(p, font);
-    if (pressed) {
-        QFont bold = Font(font).font;
-        bold.setBold(true);
-        p.setFont(bold);
-        currentSet_ = false;
-    }
     p.setPen(c.faceText);
-    p.drawText(cell.adjusted(2, 0, -2, 0), Alignment(ct, true) | Qt::TextSingleLine, Utf8(label));
+    const QRect inner = cell.adjusted(2, 0, -2, 0);
+    if (!pressed) return Line(p, inner, Alignment(ct, true), label);
+    QFont bold = Font(font).font;
+    bold.setBold(true);
+    p.setFont(bold);
+    currentSet_ = false;
+    p.drawText(inner, Alignment(ct, true) | Qt::TextSingleLine, Utf8(label));
 }
 
 bool ViewPainter::Cell(SSWindow* w, QPainter& p, const Colours& c, std::int32_t col, std::int32_t row,
@@ -443,12 +487,15 @@ void ViewPainter::CheckBox(const Sheet& s, QPainter& p, const SS_CELLTYPE& ct, s
     if (pixmap && !pixmap->isNull()) {
         p.drawPixmap(box, *pixmap);
     } else {
-        QStyleOptionButton opt;
-        opt.initFrom(widget_);
-        opt.rect = box;
-        opt.state = (locked ? QStyle::State_None : QStyle::State_Enabled) |
-                    (on ? QStyle::State_On : grey ? QStyle::State_NoChange : QStyle::State_Off);
-        qs->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, widget_);
+        const QStyle::State state = (locked ? QStyle::State_None : QStyle::State_Enabled) |
+                                    (on ? QStyle::State_On : grey ? QStyle::State_NoChange : QStyle::State_Off);
+        p.drawPixmap(box.topLeft(), Picture(p, "check/" + std::to_string(state), box.size(), [&](QPainter& q, const QRect& r) {
+            QStyleOptionButton opt;
+            opt.initFrom(widget_);
+            opt.rect = r;
+            opt.state = state;
+            qs->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &q, widget_);
+        }));
     }
     if (!text.isEmpty() && !caption.isEmpty()) {
         p.setPen(widget_->palette().color(QPalette::Text));
@@ -457,19 +504,21 @@ void ViewPainter::CheckBox(const Sheet& s, QPainter& p, const SS_CELLTYPE& ct, s
     }
 }
 
-void ViewPainter::ComboButton(QPainter& p, const QRect& button) const {
-    QStyle* qs = widget_->style();
-    QStyleOptionButton opt;
-    opt.initFrom(widget_);
-    opt.rect = button;
-    opt.state = QStyle::State_Enabled | QStyle::State_Raised;
-    qs->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &p, widget_);
-    QStyleOption arrow;
-    arrow.initFrom(widget_);
-    const int m = std::max(button.width() / 4, 2);
-    arrow.rect = button.adjusted(m, m, -m, -m);
-    arrow.state = QStyle::State_Enabled;
-    qs->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p, widget_);
+void ViewPainter::ComboButton(QPainter& p, const QRect& button) {
+    p.drawPixmap(button.topLeft(), Picture(p, "button", button.size(), [&](QPainter& q, const QRect& r) {
+        QStyle* qs = widget_->style();
+        QStyleOptionButton opt;
+        opt.initFrom(widget_);
+        opt.rect = r;
+        opt.state = QStyle::State_Enabled | QStyle::State_Raised;
+        qs->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &q, widget_);
+        QStyleOption arrow;
+        arrow.initFrom(widget_);
+        const int m = std::max(r.width() / 4, 2);
+        arrow.rect = r.adjusted(m, m, -m, -m);
+        arrow.state = QStyle::State_Enabled;
+        qs->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &q, widget_);
+    }));
 }
 
 void ViewPainter::EditText(const Sheet& s, QPainter& p, const Colours& c, const QRect& inner, int align,

@@ -6,9 +6,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPalette>
+#include <QPixmap>
 #include <QRect>
 #include <QStaticText>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -67,7 +69,7 @@ private:
               std::uint32_t dc);
     void CheckBox(const Sheet& s, QPainter& p, const SS_CELLTYPE& ct, std::int32_t col, std::int32_t row,
                   const QRect& inner, bool active, bool locked);
-    void ComboButton(QPainter& p, const QRect& button) const;
+    void ComboButton(QPainter& p, const QRect& button);
     void EditText(const Sheet& s, QPainter& p, const Colours& c, const QRect& inner, int align, const QFontMetrics& fm);
     // One line of a cell's text (UTF-8) in the painter's font, aligned in
     // `inner` and cut at its edges, as drawText does; laid out once and kept
@@ -76,10 +78,16 @@ private:
     void List(SSWindow* w, QPainter& p, const Colours& c);
     void CalendarBox(SSWindow* w, QPainter& p, const Colours& c);
     void UseFont(QPainter& p, HFONT font);
+    // A picture drawn once by `draw` (on a transparent ground, in the
+    // painter's pixel ratio) and kept under `key`, the size and the pixel
+    // ratio: the style's check boxes, drop-down buttons and header cells.
+    const QPixmap& Picture(QPainter& p, const std::string& key, QSize size,
+                           const std::function<void(QPainter&, const QRect&)>& draw);
 
     QWidget* widget_;
     std::unordered_map<HFONT, FontEntry> fonts_;
     std::unordered_map<std::string, QStaticText> lines_;  // by font and text
+    std::unordered_map<std::string, QPixmap> pictures_;
     std::uint64_t resolverGeneration_ = 0;
     QRect update_;
     std::int32_t listFirst_ = 0;

@@ -56,6 +56,7 @@ struct SSWindow {
     bool mouseSelecting = false;
     ResizeDrag resize;
     std::int32_t wheelRest = 0;  // wheel turns not yet worth a line
+    std::int32_t wheelRestCols = 0;  // sideways: not yet worth a column
     // The thumb's full position while the view sends a scroll message (the
     // message itself carries 16 bits): [0] horizontal, [1] vertical.
     std::optional<std::int32_t> thumb[2];

@@ -467,6 +467,7 @@ TEST(Notifications, TheUsersActionsRaiseTheirEvents) {
 TEST(Notifications, TopLeftChangesReportTheCellLastReported) {
     Session s;
     SSSetClientSize(s.w, 185, 105);
+    SSSetBool(s.w, SSB_SCROLLBARMAXALIGN, SS_FALSE);  // the four columns fit: the bar would stop at the first
     std::vector<std::array<std::int32_t, 4>> seen;
     s.g.OnTopLeftChange = [&](TCustomFSpread*, std::int32_t ol, std::int32_t ot, std::int32_t nl, std::int32_t nt) {
         seen.push_back({ol, ot, nl, nt});

@@ -137,28 +137,51 @@ TEST_F(ScreenTest, TheBackgroundIsNeverErased) {
     EXPECT_EQ(SSSendMessage(g.Handle(), TCustomFSpread::CN_VSCROLL, SB_LINEDOWN, 0), 0);
 }
 
-TEST_F(ScreenTest, HotTrackSkipsOnePaintHookAtEachChange) {
+// The hot track repaints only the header cells whose look changes, and only
+// such a paint skips OnPaint: what OnPaint drew stays when the active cell
+// moves.
+TEST_F(ScreenTest, HotTrackRepaintsOnlyItsHeadersAndSkipsOnPaintOnlyThere) {
     Show();
     int painted = 0;
     g.OnPaint = [&](TCustomFSpread*, QPainter*, const QRect&) { ++painted; };
+    std::vector<QRect> paints;
+    WindowProc control = SSSubclassWindow(g.Handle(), [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == WM_PAINT && lp) {
+            const RECT& u = reinterpret_cast<const SS_PAINT*>(lp)->Update;
+            paints.emplace_back(QPoint(u.left, u.top), QPoint(u.right - 1, u.bottom - 1));
+        }
+        return control(h, msg, wp, lp);
+    });
     auto pressed = [&](std::int32_t col, std::int32_t row) {
         return (Style(LibraryCellType(g, col, row)) & SS_HEADER_PRESSED) != 0;
     };
-    auto paint = [&] {
+    auto settle = [&] {
+        const int before = painted;
+        QApplication::processEvents();
+        return painted - before;
+    };
+    auto repaint = [&] {
         const int before = painted;
         Port()->repaint();
         return painted - before;
     };
-    EXPECT_EQ(paint(), 1);
+    RECT corner{};
+    SSGetCellRect(g.Handle(), SS_HEADER, SS_HEADER, &corner);
+    auto inHeaders = [&](const QRect& r) { return r.bottom() < corner.bottom || r.right() < corner.right; };
+    EXPECT_EQ(repaint(), 1);
     g.SetActiveCellAt({3, 4});
+    settle();
+    paints.clear();
     g.SetHotTrack(true);
     EXPECT_EQ(g.HotCol, 3);
     EXPECT_EQ(g.HotRow, 4);
     EXPECT_TRUE(pressed(3, SS_HEADER));
     EXPECT_TRUE(pressed(SS_HEADER, 4));
-    EXPECT_EQ(paint(), 0);
+    EXPECT_EQ(settle(), 0);
+    ASSERT_FALSE(paints.empty());
+    for (const QRect& r : paints) EXPECT_TRUE(inHeaders(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
     EXPECT_FALSE(g.SkipPaintHook);
-    EXPECT_EQ(paint(), 1);
+    EXPECT_EQ(repaint(), 1);
     // The highlighted header is drawn in its pressed look.
     RECT hot{}, plain{};
     SSGetCellRect(g.Handle(), 3, SS_HEADER, &hot);
@@ -167,17 +190,41 @@ TEST_F(ScreenTest, HotTrackSkipsOnePaintHookAtEachChange) {
     const qreal dpr = shot.devicePixelRatio();
     EXPECT_NE(shot.pixelColor(qRound((hot.left + 4) * dpr), qRound((hot.top + 3) * dpr)),
               shot.pixelColor(qRound((plain.left + 4) * dpr), qRound((plain.top + 3) * dpr)));
-    g.SetActiveCellAt({5, 6});
-    EXPECT_FALSE(pressed(3, SS_HEADER));
-    EXPECT_TRUE(pressed(5, SS_HEADER));
-    EXPECT_TRUE(pressed(SS_HEADER, 6));
-    EXPECT_EQ(paint(), 0);
+
+    // What OnPaint draws over a cell stays when the user moves the active cell.
+    RECT mark{};
+    SSGetCellRect(g.Handle(), 2, 8, &mark);
+    const QPoint markAt(mark.left + 3, mark.top + 3);
+    g.OnPaint = [&](TCustomFSpread*, QPainter* canvas, const QRect&) {
+        ++painted;
+        canvas->fillRect(QRect(markAt, QSize(6, 6)), Qt::red);
+    };
+    auto marked = [&] {
+        const QImage image = Port()->grab().toImage();
+        return image.pixelColor((markAt + QPoint(2, 2)) * image.devicePixelRatio()) == QColor(Qt::red);
+    };
+    Port()->repaint();
+    ASSERT_TRUE(marked());
+    QTest::keyClick(g.View(), Qt::Key_Down);
+    settle();
+    EXPECT_TRUE(pressed(3, SS_HEADER));
+    EXPECT_TRUE(pressed(SS_HEADER, 5));
+    EXPECT_FALSE(pressed(SS_HEADER, 4));
+    EXPECT_TRUE(marked());
+    QTest::keyClick(g.View(), Qt::Key_Right);
+    settle();
+    EXPECT_TRUE(pressed(4, SS_HEADER));
+    EXPECT_TRUE(marked());
+
+    paints.clear();
     g.SetHotTrack(false);
     EXPECT_EQ(g.HotCol, -1);
     EXPECT_EQ(g.HotRow, -1);
-    EXPECT_FALSE(pressed(5, SS_HEADER));
-    EXPECT_EQ(paint(), 0);
-    EXPECT_EQ(paint(), 1);
+    EXPECT_FALSE(pressed(4, SS_HEADER));
+    EXPECT_EQ(settle(), 0);
+    for (const QRect& r : paints) EXPECT_TRUE(inHeaders(r));
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(repaint(), 1);
 }
 
 TEST_F(ScreenTest, DraggingTheVerticalThumbShowsItsPositionBesideTheBarUntilReleased) {
@@ -273,6 +320,29 @@ TEST_F(ScreenTest, TheTipTextComesFromTheEventOnlyWhenItAnswersTrue) {
         SSUserScroll(g.Handle(), SS_TRUE, SB_ENDSCROLL);
         EXPECT_FALSE(g.ScrollTipWindow && g.ScrollTipWindow->isVisible());
     }
+}
+
+// An event that answers true with an empty caption hides the tip showing,
+// and a later caption shows again.
+TEST_F(ScreenTest, AnEmptyTipCaptionHidesTheTipShowing) {
+    g.SetHasVTips(true);
+    g.OnVScrollTip = [](TCustomFSpread*, std::int32_t locate, std::string& caption) {
+        caption = locate < 20 || locate >= 30 ? "Ligne " + std::to_string(locate) : std::string();
+        return true;
+    };
+    Show({420, 600});
+    QScrollBar* bar = g.View()->verticalScrollBar();
+    DragThumb(bar, 15);
+    ASSERT_TRUE(g.ScrollTipWindow && g.ScrollTipWindow->isVisible());
+    EXPECT_EQ(g.ScrollTipWindow->text(), QStringLiteral("Ligne 15"));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, releaseAt);
+    DragThumb(bar, 25);
+    EXPECT_FALSE(g.ScrollTipWindow->isVisible()) << g.ScrollTipWindow->text().toStdString();
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, releaseAt);
+    DragThumb(bar, 32);
+    EXPECT_TRUE(g.ScrollTipWindow->isVisible());
+    EXPECT_EQ(g.ScrollTipWindow->text(), QStringLiteral("Ligne 32"));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, releaseAt);
 }
 
 // TextTip: the library's tip of a cell whose text does not fit shows after
@@ -398,6 +468,75 @@ TEST_F(ScreenTest, PanningScrollsTowardTheMouseEveryTickUntilTheButtonIsReleased
     EXPECT_EQ(downs.size(), 2u);
     EXPECT_EQ(g.Cursor(), crDefault);
     QTest::mouseRelease(Port(), Qt::MiddleButton, {}, origin);
+}
+
+std::string CellData(HWND h, std::int32_t col, std::int32_t row) {
+    std::string s(static_cast<std::size_t>(std::max(SSGetDataLen(h, col, row), 0)) + 1, '\0');
+    s.resize(static_cast<std::size_t>(std::max(SSGetData(h, col, row, s.data()), 0)));
+    return s;
+}
+
+// Keys and clicks made while panning wait for the middle button's release,
+// then arrive in order.
+TEST_F(ScreenTest, KeysAndClicksWaitForThePanningToEndThenArriveInOrder) {
+    g.SetPanning(true);
+    Show();
+    SSSetActiveCell(g.Handle(), 2, 3);
+    bool panning = false;
+    std::vector<std::pair<UINT, bool>> input;  // the message, and whether it came while panning
+    WindowProc control = SSSubclassWindow(g.Handle(), [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) input.emplace_back(msg, panning);
+        return control(h, msg, wp, lp);
+    });
+    const QPoint origin(150, 150);
+    QTest::mousePress(Port(), Qt::MiddleButton, {}, origin);
+    panning = true;
+    QTest::mouseMove(Port(), origin + QPoint(0, 40));  // scrolls down
+    QTest::keyClicks(g.View(), QStringLiteral("42"));
+    QTest::keyClick(g.View(), Qt::Key_Return);
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, QPoint(60, 40));
+    QTest::qWait(120);
+    EXPECT_TRUE(input.empty());
+    std::string text;
+    std::size_t caret = 0;
+    EXPECT_FALSE(SSGetEditText(g.Handle(), &text, &caret));
+    EXPECT_EQ(CellData(g.Handle(), 2, 3), "");
+    panning = false;
+    QTest::mouseRelease(Port(), Qt::MiddleButton, {}, origin + QPoint(0, 40));
+    QApplication::processEvents();
+    const std::vector<UINT> order{WM_KEYDOWN, WM_CHAR, WM_KEYDOWN, WM_CHAR, WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    ASSERT_EQ(input.size(), order.size());
+    for (std::size_t i = 0; i < input.size() && i < order.size(); ++i) {
+        EXPECT_EQ(input[i].first, order[i]) << i;
+        EXPECT_FALSE(input[i].second) << i;
+    }
+    EXPECT_EQ(CellData(g.Handle(), 2, 3), "42");
+}
+
+// Panning stops where the keys leave the last row and column, as the bars'
+// arrows and the wheel do.
+TEST_F(ScreenTest, PanningStopsWhereTheKeysLeaveTheLastRowAndColumn) {
+    g.SetPanning(true);
+    Show();
+    ASSERT_TRUE(SSGetBool(g.Handle(), SSB_SCROLLBARMAXALIGN));
+    SSSetActiveCell(g.Handle(), 29, 99);
+    QTest::keyClick(g.View(), Qt::Key_Down);
+    QTest::keyClick(g.View(), Qt::Key_Right);
+    std::int32_t keysLeft = 0, keysTop = 0, left = 0, top = 0;
+    SSGetTopLeftCell(g.Handle(), &keysLeft, &keysTop);
+    QTest::keyClick(g.View(), Qt::Key_Home, Qt::ControlModifier);
+    const QPoint origin(200, 150);
+    QTest::mousePress(Port(), Qt::MiddleButton, {}, origin);
+    QTest::mouseMove(Port(), origin + QPoint(100, 100), -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        SSGetTopLeftCell(g.Handle(), &left, &top);
+        return top >= keysTop && left >= keysLeft;
+    }, 3000));
+    QTest::qWait(200);
+    QTest::mouseRelease(Port(), Qt::MiddleButton, {}, origin + QPoint(100, 100));
+    SSGetTopLeftCell(g.Handle(), &left, &top);
+    EXPECT_EQ(left, keysLeft);
+    EXPECT_EQ(top, keysTop);
 }
 
 // A grid of every cell type the columns make, two frozen columns, a

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
@@ -117,7 +119,8 @@ void Showcase(HWND w) {
     SSSetBorderRange(w, 2, 1, 2, 12, 2, 1, 0);
     SSSetBorderRange(w, 1, 1, 15, 1, 8, 1, 0);
     SSSetButtonDrawMode(w, 0);
-    SSUserScroll(w, SS_FALSE, SB_LINEDOWN);  // column 3 goes behind the frozen ones
+    SSSetBool(w, SSB_SCROLLBARMAXALIGN, SS_FALSE);  // the columns fit: scrolling goes past the aligned end
+    SSUserScroll(w, SS_FALSE, SB_LINEDOWN);          // column 3 goes behind the frozen ones
     SSSetActiveCell(w, 5, 3);
     const SS_CELLCOORD ul{5, 5}, lr{7, 7};
     SSSetSelectBlock(w, &ul, &lr);
@@ -616,6 +619,11 @@ TEST_F(ViewTest, AResolvedTextTipShowsWhatTheFetchGave) {
     EXPECT_EQ(tip->text(), QStringLiteral("Astuce"));
     QTest::mouseMove(Port(), At(4, 4));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }, 1000));  // (a window system moves later)
+    // Nor does it stay over cells that the program scrolled away.
+    QTest::mouseMove(Port(), At(2, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }));
+    SSSetActiveCell(w, 1, 80);  // scrolls it into sight
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }, 1000));
 }
 
 TEST_F(ViewTest, FontsAndCheckBoxPicturesComeFromTheResolversAndTheRowsFollowTheCellsFont) {
@@ -702,6 +710,230 @@ TEST_F(ViewTest, TheMiddleButtonAndTheWheelReachTheWindowAsTheirMessages) {
     std::int32_t left = 0, top = 0;
     SSGetTopLeftCell(w, &left, &top);
     EXPECT_EQ(top, 4);
+}
+
+// On a system whose decimal separator is the comma, '.' and the keypad's
+// decimal key enter it in number cells; a text that is no number of the
+// cell is refused and the cell keeps its value.
+TEST_F(ViewTest, ThePointAndTheKeypadDecimalKeyEnterTheDecimalSeparatorInNumberCells) {
+    const SS_FLOATFORMAT french{0, ',', ' '};
+    SSSetDefFloatFormat(w, &french);
+    SS_CELLTYPE ct;
+    SSSetCellType(w, 1, -1, SSSetTypeFloatExt(w, &ct, 0, 9, 2, -1e6, 1e6, nullptr));
+    SSSetCellType(w, 2, -1, SSSetTypeFloatExt(w, &ct, 0, 9, 0, -1e6, 1e6, nullptr));
+    SSSetCellType(w, 3, -1, SSSetTypeIntegerExt(w, &ct, 0, -1000, 1000, 0, 1));
+    Show();
+    struct Case {
+        std::int32_t col;
+        const char* typed;  // 'k' for the keypad's decimal key
+        const char* kept;
+    } cases[] = {
+        {1, "12.5", "12,50"}, {1, "12k5", "12,50"}, {1, "12,5", "12,50"}, {1, "1.2.5", "7,00"},
+        {1, ".", "7,00"},     {1, "-", "7,00"},     {2, "12.4", "12"},    {3, "12.5", "7"},
+        {3, "42", "42"},
+    };
+    for (const Case& c : cases) {
+        SSSetData(w, c.col, 1, "7");
+        SSSetActiveCell(w, c.col, 1);
+        for (const char* k = c.typed; *k; ++k) {
+            if (*k == 'k')
+                QTest::keyClick(view.get(), Qt::Key_Period, Qt::KeypadModifier);
+            else
+                QTest::keyClick(view.get(), *k);
+        }
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        EXPECT_EQ(Data(c.col, 1), c.kept) << c.col << " " << c.typed;
+    }
+}
+
+// In a date column of 11 characters the drop-down button of the active
+// cell hides none of the date, shown or edited.
+TEST_F(ViewTest, TheButtonOfADateColumnOf11CharactersHidesNoneOfTheDate) {
+    SS_CELLTYPE ct;
+    SSSetCellType(w, 2, -1, SSSetTypeDate(w, &ct, 0, nullptr, nullptr, nullptr));
+    SSSetColWidth(w, 2, 11);
+    SSSetData(w, 2, 2, "21/09/2024");
+    SSSetButtonDrawMode(w, 1);  // on the active cell
+    Show();
+    const QRect cell = Rect(2, 2);
+    const int textRight = cell.left() + 2 + view->fontMetrics().horizontalAdvance(QStringLiteral("21/09/2024"));
+    // The text's pixels, inside the active cell's frame.
+    auto text = [&] {
+        const QImage image = Port()->grab(QRect(QPoint(cell.left() + 3, cell.top() + 3), QPoint(textRight, cell.bottom() - 3)))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        return image;
+    };
+    SSSetActiveCell(w, 1, 1);
+    QApplication::processEvents();
+    const QImage plain = text();
+    SSSetActiveCell(w, 2, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(text(), plain);
+    // With TREV_GRID_SHOTS set to a folder, the cell is saved there shown and
+    // edited (date-<dpi>-active.png, date-<dpi>-edited.png).
+    const QByteArray shots = qgetenv("TREV_GRID_SHOTS");
+    auto save = [&](const char* what) {
+        const QImage shot = Port()->grab(cell.adjusted(-4, -4, 4, 4)).toImage();
+        if (!shots.isEmpty())
+            shot.save(QString::fromLocal8Bit(shots) +
+                      QStringLiteral("/date-%1-%2.png").arg(qRound(shot.devicePixelRatio() * 96)).arg(QLatin1String(what)));
+    };
+    save("active");
+    QTest::keyClick(view.get(), Qt::Key_F2);
+    QApplication::processEvents();
+    save("edited");
+    const QImage edited = text();
+    EXPECT_EQ(edited.copy(0, 0, edited.width() - 2, edited.height()), plain.copy(0, 0, plain.width() - 2, plain.height()));
+}
+
+// Typing into a picture cell puts in the mask's literals; a text that does
+// not fill the mask is refused with the sign of it (SSN_INVALIDDATA).
+TEST_F(ViewTest, APictureMaskPutsInItsLiteralsAsTheUserTypes) {
+    SS_CELLTYPE ct;
+    SSSetCellType(w, 1, -1, SSSetTypePic(w, &ct, 0, "99-AA"));
+    SSSetData(w, 1, 1, "12-AB");
+    Show();
+    Recorder rec(w);
+    QTest::keyClicks(view.get(), QStringLiteral("77ZZ"));
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(Data(1, 1), "77-ZZ");
+    SSSetActiveCell(w, 1, 1);
+    QTest::keyClicks(view.get(), QStringLiteral("77-Z"));
+    std::string text;
+    std::size_t caret = 0;
+    ASSERT_TRUE(SSGetEditText(w, &text, &caret));
+    EXPECT_EQ(text, "77-Z");
+    rec.log.clear();
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(Data(1, 1), "77-ZZ");
+    EXPECT_TRUE(std::any_of(rec.log.begin(), rec.log.end(), [](const Message& m) { return m.Code() == SSN_INVALIDDATA; }));
+}
+
+// The active cell's frame is as thick on every side at 96 dpi and at the
+// scales of larger screens, in whole pixels.
+TEST_F(ViewTest, TheActiveCellsFrameIsAsThickOnEverySideAtAnyScale) {
+    Show();
+    SSSetActiveCell(w, 3, 3);
+    QApplication::processEvents();
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        QImage image(Port()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        Port()->render(&image);
+        const QRect cell = Rect(3, 3);
+        const QPoint mid(qRound(cell.center().x() * ratio), qRound(cell.center().y() * ratio));
+        // The dark run met first from outside the cell on each side.
+        auto run = [&](QPoint from, QPoint step) {
+            QPoint at = from;
+            int n = 0;
+            for (int i = 0; i < 12 && n == 0; ++i, at += step)
+                while (image.pixelColor(at).lightness() < 80) ++n, at += step;
+            return n;
+        };
+        const int left = run(QPoint(qRound(cell.left() * ratio) - 1, mid.y()), {1, 0});
+        const int right = run(QPoint(qRound((cell.right() + 1) * ratio), mid.y()), {-1, 0});
+        const int top = run(QPoint(mid.x(), qRound(cell.top() * ratio) - 1), {0, 1});
+        const int bottom = run(QPoint(mid.x(), qRound((cell.bottom() + 1) * ratio)), {0, -1});
+        EXPECT_EQ(left, static_cast<int>(2 * ratio)) << ratio;
+        EXPECT_EQ(right, left) << ratio;
+        EXPECT_EQ(top, left) << ratio;
+        EXPECT_EQ(bottom, left) << ratio;
+    }
+}
+
+// A click on a scroll bar's arrow: the line down (right) one, else the up (left) one.
+void ClickArrow(QScrollBar* bar, bool forward) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum(), opt.maximum = bar->maximum();
+    opt.sliderPosition = opt.sliderValue = bar->sliderPosition();
+    opt.pageStep = bar->pageStep(), opt.singleStep = bar->singleStep();
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
+                                                     forward ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, bar);
+    ASSERT_TRUE(arrow.isValid());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
+}
+
+void Wheel(QWidget* port, int turn, Qt::KeyboardModifiers mods = {}, bool horizontal = false) {
+    const QPoint delta = horizontal ? QPoint(turn, 0) : QPoint(0, turn);
+    QWheelEvent wheel(QPointF(50, 40), port->mapToGlobal(QPointF(50, 40)), {}, delta, Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(port, &wheel);
+}
+
+// With the bars aligned to the end, the arrows and the wheel stop where the
+// keys leave the last row and column: in sight whole at the bottom right.
+TEST_F(ViewTest, TheArrowsAndTheWheelStopWhereTheKeysLeaveTheLastRowAndColumn) {
+    Show();
+    ASSERT_TRUE(SSGetBool(w, SSB_SCROLLBARMAXALIGN));
+    // The keys: to the last cell and back home.
+    SSSetActiveCell(w, 19, 99);
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    std::int32_t keysLeft = 0, keysTop = 0;
+    SSGetTopLeftCell(w, &keysLeft, &keysTop);
+    ASSERT_GT(keysLeft, 1);
+    ASSERT_GT(keysTop, 1);
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    QApplication::processEvents();
+    std::int32_t left = 0, top = 0;
+    for (int i = 0; i < 30; ++i) ClickArrow(view->horizontalScrollBar(), true);
+    for (int i = 0; i < 120; ++i) ClickArrow(view->verticalScrollBar(), true);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(left, keysLeft);
+    EXPECT_EQ(top, keysTop);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), keysTop);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), keysLeft);
+    // The wheel from the top.
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 40; ++i) Wheel(Port(), -120);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(top, keysTop);
+    // Sideways: the wheel with Shift, and a horizontal wheel.
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    Wheel(Port(), -120, Qt::ShiftModifier);
+    Wheel(Port(), -240, {}, true);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(left, 4);
+    EXPECT_EQ(top, 1);
+    for (int i = 0; i < 40; ++i) Wheel(Port(), -120, {}, true);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(left, keysLeft);
+    Wheel(Port(), 120, Qt::ShiftModifier);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(left, keysLeft - 1);
+    for (int i = 0; i < 40; ++i) Wheel(Port(), -120);
+    // A line up from there goes back one.
+    ClickArrow(view->verticalScrollBar(), false);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(top, keysTop - 1);
+}
+
+// Ctrl+Home with frozen rows and columns shows the first scrolled row and
+// column beside them, not only the first cell.
+TEST_F(ViewTest, CtrlHomeWithFrozenRowsAndColumnsShowsTheTopLeft) {
+    SSSetMaxRows(w, 10000);
+    SSSetFreeze(w, 2, 3);
+    Show();
+    SSSetActiveCell(w, 20, 10000);
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    std::int32_t left = 0, top = 0;
+    SSGetTopLeftCell(w, &left, &top);
+    ASSERT_GT(top, 9000);
+    ASSERT_GT(left, 3);
+    Recorder rec(w);
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    std::int32_t col = 0, row = 0;
+    SSGetActiveCell(w, &col, &row);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 1);
+    SSGetTopLeftCell(w, &left, &top);
+    EXPECT_EQ(left, 3);
+    EXPECT_EQ(top, 4);
+    EXPECT_TRUE(std::any_of(rec.log.begin(), rec.log.end(), [](const Message& m) { return m.Code() == SSN_TOPLEFTCHANGE; }));
 }
 
 }  // namespace
