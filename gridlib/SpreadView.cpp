@@ -575,6 +575,18 @@ void SpreadView::showEvent(QShowEvent* event) {
     d->Sync();
 }
 
+// Whether a typed character goes into a number cell: the one being edited,
+// else the active cell, where typing starts an edit.
+bool SpreadView::NumberCellTyped() const {
+    const SSWindow* w = d->Live();
+    if (!w) return false;
+    const Sheet& s = w->sheet;
+    const std::int32_t col = s.edit.active ? s.edit.col : s.activeCol;
+    const std::int32_t row = s.edit.active ? s.edit.row : s.activeRow;
+    const auto type = s.TypeOf(col, row).Bytes[0];
+    return type == SS_TYPE_FLOAT || type == SS_TYPE_INTEGER;
+}
+
 void SpreadView::keyPressEvent(QKeyEvent* event) {
     d->HideTip();
     if (!d->hwnd) return;
@@ -599,7 +611,7 @@ void SpreadView::keyPressEvent(QKeyEvent* event) {
     }
     if (control) {
         d->Send(WM_CHAR, control, 0);
-    } else if ((mods & Qt::KeypadModifier) && (key == Qt::Key_Period || key == Qt::Key_Comma)) {
+    } else if ((mods & Qt::KeypadModifier) && (key == Qt::Key_Period || key == Qt::Key_Comma) && NumberCellTyped()) {
         d->Send(WM_CHAR, '.', 0);  // the keypad's decimal key, whatever the layout gives
     } else if (!(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         for (const char32_t c : event->text().toUcs4())

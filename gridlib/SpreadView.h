@@ -96,6 +96,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    bool NumberCellTyped() const;
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -713,8 +713,9 @@ TEST_F(ViewTest, TheMiddleButtonAndTheWheelReachTheWindowAsTheirMessages) {
 }
 
 // On a system whose decimal separator is the comma, '.' and the keypad's
-// decimal key enter it in number cells; a text that is no number of the
-// cell is refused and the cell keeps its value.
+// decimal key (whether the layout gives '.' or ',') enter it in number cells;
+// a text that is no number of the cell is refused and the cell keeps its
+// value. In a text cell the keypad's key types what the layout gives.
 TEST_F(ViewTest, ThePointAndTheKeypadDecimalKeyEnterTheDecimalSeparatorInNumberCells) {
     const SS_FLOATFORMAT french{0, ',', ' '};
     SSSetDefFloatFormat(w, &french);
@@ -722,15 +723,16 @@ TEST_F(ViewTest, ThePointAndTheKeypadDecimalKeyEnterTheDecimalSeparatorInNumberC
     SSSetCellType(w, 1, -1, SSSetTypeFloatExt(w, &ct, 0, 9, 2, -1e6, 1e6, nullptr));
     SSSetCellType(w, 2, -1, SSSetTypeFloatExt(w, &ct, 0, 9, 0, -1e6, 1e6, nullptr));
     SSSetCellType(w, 3, -1, SSSetTypeIntegerExt(w, &ct, 0, -1000, 1000, 0, 1));
+    SSSetCellType(w, 4, -1, SSSetTypeEdit(w, &ct, 0, 20, SS_CHRSET_CHR, SS_CASE_NOCASE));
     Show();
     struct Case {
         std::int32_t col;
-        const char* typed;  // 'k' for the keypad's decimal key
+        const char* typed;  // 'k' and 'K' for the keypad's decimal key giving '.' and ','
         const char* kept;
     } cases[] = {
-        {1, "12.5", "12,50"}, {1, "12k5", "12,50"}, {1, "12,5", "12,50"}, {1, "1.2.5", "7,00"},
-        {1, ".", "7,00"},     {1, "-", "7,00"},     {2, "12.4", "12"},    {3, "12.5", "7"},
-        {3, "42", "42"},
+        {1, "12.5", "12,50"}, {1, "12k5", "12,50"}, {1, "12K5", "12,50"}, {1, "12,5", "12,50"},
+        {1, "1.2.5", "7,00"}, {1, ".", "7,00"},     {1, "-", "7,00"},     {2, "12.4", "12"},
+        {3, "12.5", "7"},     {3, "42", "42"},      {4, "aKb", "a,b"},    {4, "akb", "a.b"},
     };
     for (const Case& c : cases) {
         SSSetData(w, c.col, 1, "7");
@@ -738,6 +740,8 @@ TEST_F(ViewTest, ThePointAndTheKeypadDecimalKeyEnterTheDecimalSeparatorInNumberC
         for (const char* k = c.typed; *k; ++k) {
             if (*k == 'k')
                 QTest::keyClick(view.get(), Qt::Key_Period, Qt::KeypadModifier);
+            else if (*k == 'K')
+                QTest::keyClick(view.get(), Qt::Key_Comma, Qt::KeypadModifier);
             else
                 QTest::keyClick(view.get(), *k);
         }
