@@ -1,0 +1,282 @@
+// The grid never loses or misplaces a record: every record handed to
+// OnVSaveData is the one of the row it names, a row the application refused
+// stays pending, a failed paste keeps every stored row, a deleted pending row
+// is never stored again, deleting a row deletes that row only, and paging
+// asks for the row it needs however far down it lies.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GridFixture.h"
+#include "gridlib/SpreadView.h"
+#include "gridlib/UserActions.h"
+#include "platform/Application.h"
+
+namespace trev::test {
+namespace {
+
+using namespace gridlib;
+using Rows = std::vector<std::int32_t>;
+
+TColumnDef Edit(const char* text) { return {.Text = text, .Kind = TColumnKind::Edit(etString, 10), .ValidEmpty = true}; }
+
+void PutBlock(const std::string& text) {
+    auto* mime = new QMimeData;
+    mime->setData(QLatin1String(SS_MIME_BLOCK), QByteArray::fromStdString(text));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+// Four edit columns; rows 1 to 5 hold "r<row>" in column 1. Every record
+// handed to OnVSaveData is checked against the cells of the row it names
+// (as they are when it is handed over); the rows in `refuse` are refused,
+// those in `raise` raise.
+struct Records {
+    Records() {
+        SetExceptionHandler([](const std::string& m) { ADD_FAILURE() << "escaped: " << m; });
+        for (const char* t : {"A", "B", "C", "D"}) g.Columns().Add(Edit(t));
+        g.SetMaxRows(30);
+        w = g.Handle();
+        for (std::int32_t r = 1; r <= 5; ++r) g.SetData(1, r, "r" + std::to_string(r));
+        g.LastDataRow = 5;
+        g.OnVSaveData = [this](TCustomFSpread*, std::int32_t row, void* data, std::uint16_t len) {
+            std::vector<std::uint8_t> cells(static_cast<std::size_t>(g.TransferRow(row, nullptr, 0)));
+            EXPECT_EQ(len, cells.size());
+            g.TransferRow(row, cells.data(), 1);
+            EXPECT_EQ(std::vector<std::uint8_t>(static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + len),
+                      cells)
+                << "the record handed over as row " << row << " is another row's";
+            if (raise.count(row)) throw std::runtime_error("panne " + std::to_string(row));
+            saved.push_back(row);
+            return !refuse.count(row);
+        };
+    }
+    ~Records() { SetExceptionHandler(nullptr); }
+    Records(const Records&) = delete;
+    Records& operator=(const Records&) = delete;
+
+    // A change of cell (col, row) as the library reports it.
+    void Change(std::int32_t col, std::int32_t row, const std::string& text) {
+        g.SetData(col, row, text);
+        SS_CELLCOORD cell{col, row};
+        SSSendMessage(w, SSM_DATACHANGE, reinterpret_cast<WPARAM>(w), reinterpret_cast<LPARAM>(&cell));
+    }
+    std::string Column1(std::int32_t to = 8) {
+        std::string s;
+        for (std::int32_t r = 1; r <= to; ++r) s += g.GetData(1, r) + " ";
+        return s;
+    }
+    void Select(std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2) {
+        const SS_CELLCOORD ul{c, r}, lr{c2, r2};
+        SSSetSelectBlock(w, &ul, &lr);
+    }
+
+    TestGrid g;
+    HWND w = nullptr;
+    Rows saved;
+    std::set<std::int32_t> refuse, raise;
+};
+
+// ---- The paste ------------------------------------------------------------------------------------------------
+
+TEST(Records, APasteStopsWhenTheRowPendingBeforeItCannotBeStored) {
+    for (const bool raises : {true, false}) {
+        SCOPED_TRACE(raises ? "the save raises" : "the save is refused");
+        Records t;
+        t.Change(1, 2, "x2");
+        (raises ? t.raise : t.refuse).insert(2);
+        PutBlock("p4\r\n");
+        SSSetActiveCell(t.w, 1, 4);
+        try {
+            t.g.Paste();
+            ADD_FAILURE() << "no failure";
+        } catch (const EDataChangeError& e) {
+            EXPECT_EQ(std::string(e.what()), raises ? "panne 2" : "La ligne 2 n'a pas été enregistrée");
+        }
+        EXPECT_EQ(t.saved, raises ? Rows{} : Rows{2});
+        EXPECT_EQ(t.g.PendingRow, 2);  // still to be stored
+        EXPECT_EQ(t.Column1(5), "r1 x2 r3 r4 r5 ");
+        EXPECT_FALSE(t.g.Busy);
+        EXPECT_TRUE(t.g.LastError.empty());
+    }
+}
+
+TEST(Records, AFailedPasteKeepsEveryRowItStored) {
+    Records t;
+    t.refuse.insert(7);
+    PutBlock("p\r\np\r\np\r\n");
+    SSSetActiveCell(t.w, 1, 5);  // rows 5 to 7: rows 6 and 7 are added
+    EXPECT_THROW(t.g.Paste(), EDataChangeError);
+    EXPECT_EQ(t.saved, (Rows{5, 6, 7}));
+    EXPECT_EQ(t.Column1(), "r1 r2 r3 r4 p p   ");  // row 7, never stored, goes
+    EXPECT_EQ(t.g.LastDataRow, 6);
+    EXPECT_EQ(t.g.PendingRow, 0);
+}
+
+// ---- Refused saves ---------------------------------------------------------------------------------------------
+
+TEST(Records, ARefusedRowStaysPendingAndIsTriedAgainAtTheNextLeaveOrFocusLoss) {
+    TestGrid g;
+    for (const char* t : {"A", "B"}) g.Columns().Add(Edit(t));
+    g.SetMaxRows(20);
+    g.resize(400, 240);
+    for (std::int32_t r = 1; r <= 3; ++r) g.SetData(1, r, "r" + std::to_string(r));
+    g.LastDataRow = 3;
+    bool accept = false;
+    std::vector<std::pair<std::int32_t, std::string>> saved;
+    g.OnVSaveData = [&](TCustomFSpread*, std::int32_t row, void* data, std::uint16_t) {
+        const auto* p = static_cast<const char*>(data);
+        saved.emplace_back(row, std::string(p + 1, static_cast<std::size_t>(static_cast<unsigned char>(p[0]))));
+        return accept;
+    };
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    g.setFocus();
+    QApplication::processEvents();
+    QWidget* view = g.View();
+    ASSERT_TRUE(view->hasFocus());
+
+    // Leave-row refused.
+    QTest::keyClicks(view, QStringLiteral("neuf"));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Down);
+    using Saved = std::vector<std::pair<std::int32_t, std::string>>;
+    EXPECT_EQ(saved, (Saved{{1, "neuf"}}));
+    EXPECT_EQ(g.PendingRow, 1);
+    EXPECT_EQ(g.LastError, "La ligne 1 n'a pas été enregistrée");
+    EXPECT_EQ(g.GetData(1, 1), "neuf");
+    accept = true;
+    QTest::keyClick(view, Qt::Key_Down);  // the next leave stores it
+    EXPECT_EQ(saved, (Saved{{1, "neuf"}, {1, "neuf"}}));
+    EXPECT_EQ(g.PendingRow, 0);
+
+    // Focus loss refused.
+    saved.clear();
+    accept = false;
+    g.LastError.clear();
+    QTest::keyClicks(view, QStringLiteral("dix"));
+    QTest::keyClick(view, Qt::Key_Return);
+    view->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(saved, (Saved{{3, "dix"}}));
+    EXPECT_EQ(g.PendingRow, 3);
+    EXPECT_EQ(g.LastError, "La ligne 3 n'a pas été enregistrée");
+    accept = true;
+    view->setFocus();
+    QApplication::processEvents();
+    view->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(saved, (Saved{{3, "dix"}, {3, "dix"}}));
+    EXPECT_EQ(g.PendingRow, 0);
+}
+
+// ---- Deletion ----------------------------------------------------------------------------------------------------
+
+TEST(Records, ADeletedPendingRowIsNeverStoredAndAPendingRowBelowFollowsItsRow) {
+    {
+        Records t;  // the pending row itself, by DeleteRow and by DeleteSelectedRows
+        t.Change(1, 4, "x4");
+        EXPECT_TRUE(t.g.DeleteRow(4));
+        EXPECT_EQ(t.g.PendingRow, 0);
+        t.Change(1, 2, "x2");
+        t.Select(1, 2, 4, 2);
+        EXPECT_TRUE(t.g.DeleteSelectedRows());
+        EXPECT_EQ(t.g.PendingRow, 0);
+        SSSendMessage(t.w, WM_COMMAND, SSN_KILLFOCUS << 16, 0);
+        EXPECT_EQ(t.saved, Rows{});
+        EXPECT_EQ(t.Column1(), "r1 r3 r5      ");
+    }
+    {
+        Records t;  // a pending row below the deleted one
+        t.Change(1, 4, "x4");
+        EXPECT_TRUE(t.g.DeleteRow(2));
+        EXPECT_EQ(t.g.PendingRow, 3);
+        SSSendMessage(t.w, WM_COMMAND, SSN_KILLFOCUS << 16, 0);
+        EXPECT_EQ(t.saved, Rows{3});  // checked against row 3: "x4"
+        EXPECT_EQ(t.g.PendingRow, 0);
+    }
+    {
+        Records t;  // virtual mode: the application deletes its record
+        t.g.SetVirtualMode(LibTrue);
+        Rows deleted;
+        t.g.OnVDelData = [&](TCustomFSpread*, std::int32_t row) {
+            deleted.push_back(row);
+            return LibTrue;
+        };
+        t.Change(1, 4, "x4");
+        t.g.DeleteRowAt(4);
+        EXPECT_EQ(deleted, Rows{4});
+        EXPECT_EQ(t.g.PendingRow, 0);
+        SSSendMessage(t.w, WM_COMMAND, SSN_KILLFOCUS << 16, 0);
+        EXPECT_EQ(t.saved, Rows{});
+    }
+}
+
+TEST(Records, DeletingARowDeletesThatRowOnlyWhateverOnCutAnswers) {
+    for (const bool appDeletes : {false, true}) {
+        SCOPED_TRACE(appDeletes ? "the application deletes the row" : "the application keeps the row");
+        Records t;
+        std::vector<Rows> cuts;
+        t.g.OnCut = [&](TCustomFSpread*, std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2,
+                        bool& handled) {
+            cuts.push_back({c, r, c2, r2});
+            if (appDeletes) SSDelRow(t.w, r);
+            handled = true;
+            return true;
+        };
+        t.Select(1, 2, 4, 3);
+        SSSetActiveCell(t.w, 2, 2);
+        t.g.DeleteSelectedRows();
+        EXPECT_EQ(cuts, (std::vector<Rows>{{1, 3, 4, 3}, {1, 2, 4, 2}}));  // each row being deleted
+        EXPECT_EQ(t.Column1(), appDeletes ? "r1 r4 r5      " : "r1 r2 r3 r4 r5    ");
+        EXPECT_EQ(t.g.LastDataRow, appDeletes ? 3 : 5);
+    }
+}
+
+// ---- Paging ----------------------------------------------------------------------------------------------------
+
+TEST(Records, PagingAsksForTheBlockOfTheRowHoweverFarDown) {
+    struct Case {
+        std::int32_t virtualRows, row, asked;
+    } cases[] = {{0, 70000, 70000}, {4, 1048577, 1048577}, {4, 1048592, 1048577}, {2, 300000, 299997}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        TestGrid g;
+        g.SetVirtualMode(LibTrue);
+        g.SetVirtualRows(c.virtualRows);
+        g.SetMaxRows(2000000);
+        Rows asked;
+        g.OnVReadData = [&](TCustomFSpread*, SS_QUERYDATA* q) {
+            asked.push_back(q->Row);
+            return true;
+        };
+        g.EnsureRowsLoaded(c.row, c.row, false);
+        EXPECT_EQ(asked, Rows{c.asked});
+        asked.clear();
+        g.EnsureRowsLoaded(c.row, c.row, false);  // asked once
+        EXPECT_EQ(asked, Rows{});
+    }
+    TestGrid g;  // to the end (-1): the blocks of the grid's rows only
+    g.SetVirtualMode(LibTrue);
+    g.SetVirtualRows(0);
+    g.SetMaxRows(100000);
+    std::int32_t n = 0, last = 0;
+    g.OnVReadData = [&](TCustomFSpread*, SS_QUERYDATA* q) {
+        ++n;
+        last = q->Row;
+        return true;
+    };
+    g.EnsureRowsLoaded(99990, -1, false);
+    EXPECT_EQ(n, 11);
+    EXPECT_EQ(last, 100000);
+}
+
+}  // namespace
+}  // namespace trev::test
