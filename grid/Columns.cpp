@@ -11,6 +11,7 @@
 #include "common/FormatSettings.h"
 #include "common/TextCore.h"
 #include "common/Tools32.h"
+#include "grid/FieldForms.h"
 #include "grid/USpread7.h"
 #include "platform/Locale.h"
 
@@ -110,8 +111,11 @@ SS_DATEFORMAT BuildDateFormat() {
 SS_FLOATFORMAT BuildFloatFormat() {
     const TFormatSettings& fs = FormatSettings();
     const QString currency = QLocale(QString::fromStdString(UserLocale().Name)).currencySymbol();
-    return SS_FLOATFORMAT{LibraryChar(currency.toStdString()), LibraryChar(fs.DecimalSeparator),
-                          LibraryChar(fs.ThousandSeparator)};
+    // The decimal separator is the one the binding writes; a thousands
+    // separator that the library cannot hold, or that is that one, is none.
+    const char decimal = fields::LibraryDecimal();
+    const char thousands = LibraryChar(fs.ThousandSeparator);
+    return SS_FLOATFORMAT{LibraryChar(currency.toStdString()), decimal, thousands == decimal ? '\0' : thousands};
 }
 
 // ---- Detail objects ------------------------------------------------------------------------------------
@@ -201,12 +205,14 @@ void TSpreadFloat::SetDecimals(std::int32_t value) {
 }
 
 void TSpreadFloat::SetMaxValue(double value) {
+    if (std::isnan(value)) throw std::out_of_range("float bound that is no number");
     if (!Is(coFloat) || value == FMaxValue) return;
     SetBound(*this, value, true, FMaxValue, FMinValue, &TSpreadFloat::SetMinValue);
     FMantisse = DigitCount(FMinValue, FMaxValue);
 }
 
 void TSpreadFloat::SetMinValue(double value) {
+    if (std::isnan(value)) throw std::out_of_range("float bound that is no number");
     if (!Is(coFloat) || value == FMinValue) return;
     SetBound(*this, value, false, FMinValue, FMaxValue, &TSpreadFloat::SetMaxValue);
     FMantisse = DigitCount(FMinValue, FMaxValue);
@@ -585,15 +591,12 @@ void TCustomFSpread::ApplyColumn(std::int32_t Index) {
                 break;
             }
             case coCombobox: {
-                try {
-                    const TSpreadCombo& k = c.cCombo();
-                    std::string items;
-                    for (const std::string& line : k.PickList()) items += line + '\t';
-                    SSSetTypeComboBoxEx(FHandle, &ct, (k.Style() == scDown ? SS_COMBO_EDITABLE : 0) | align,
-                                        items.c_str(), k.MaxRows(), Narrow16(k.MaxLength()), k.ComboWidth(), 0,
-                                        SS_COMBO_SEARCH_PREFIX);
-                } catch (...) {
-                }
+                const TSpreadCombo& k = c.cCombo();
+                std::string items;
+                for (const std::string& line : k.PickList()) items += line + '\t';
+                SSSetTypeComboBoxEx(FHandle, &ct, (k.Style() == scDown ? SS_COMBO_EDITABLE : 0) | align,
+                                    items.c_str(), k.MaxRows(), Narrow16(k.MaxLength()), k.ComboWidth(), 0,
+                                    SS_COMBO_SEARCH_PREFIX);
                 break;
             }
             case coCHECKBOX: {

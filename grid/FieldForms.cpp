@@ -142,7 +142,12 @@ std::string FormatTime(double v) {
     if (!std::isfinite(v)) return {};
     const double frac = std::fabs(v - std::trunc(v));
     const auto ms = static_cast<int>(std::llround(frac * 86400000.0) % 86400000);
-    return QTime(0, 0).addMSecs(ms).toString(QString::fromStdString(FormatSettings().LongTimeFormat)).toStdString();
+    return QTime(0, 0).addMSecs(ms).toString(QStringLiteral("HH:mm:ss")).toStdString();
+}
+
+char LibraryDecimal() {
+    const std::string& own = FormatSettings().DecimalSeparator;
+    return own.size() == 1 && static_cast<unsigned char>(own[0]) < 0x80 ? own[0] : '.';
 }
 
 bool ParseTime(std::string_view text, double& v) {

@@ -26,9 +26,12 @@ std::string FormatDate(std::string_view format, double dateTime);
 // one ending so in the hundred years up to `twoDigitYearMax`, as the date
 // cells read it. False for anything else.
 bool ParseDate(std::string_view text, std::int32_t twoDigitYearMax, double& dateTime);
-// A date-time's time of day in the user's long time format; empty when it
-// is no number.
+// A date-time's time of day as the grid's time cells read it whatever the
+// user's long time format: HH:MM:SS on 24 hours; empty when it is no number.
 std::string FormatTime(double dateTime);
+// The decimal separator of the library's numbers: the user's when it is one
+// ASCII character, else '.'. The texts of number fields use it too.
+char LibraryDecimal();
 // A time text: hours and minutes, seconds optional, between the user's time
 // separators or ':' (as the time cells write them), with AM or PM.
 bool ParseTime(std::string_view text, double& dateTime);

@@ -15,10 +15,17 @@
 #include <utility>
 #include <vector>
 
+#include <QLocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "GridFixture.h"
+#include "grid/Columns.h"
 #include "gridlib/SpreadView.h"
 #include "gridlib/UserActions.h"
 #include "platform/Application.h"
+#include "platform/Locale.h"
 
 namespace trev::test {
 namespace {
@@ -276,6 +283,123 @@ TEST(Records, PagingAsksForTheBlockOfTheRowHoweverFarDown) {
     g.EnsureRowsLoaded(99990, -1, false);
     EXPECT_EQ(n, 11);
     EXPECT_EQ(last, 100000);
+}
+
+
+// ---- Values on the way in and out ----------------------------------------------------------------------------
+
+TEST(Values, ANumberTypedIntoAnEditableDropDownOutsideItsFieldIsRefusedNeverWrapped) {
+    TestGrid g;
+    g.Columns().Add(TColumnDef{.Text = "s", .Kind = TColumnKind::Combo(trsShort), .ComboStyle = scDown});
+    g.Columns().Add(TColumnDef{.Text = "b", .Kind = TColumnKind::Combo(trsByte), .ComboStyle = scDown});
+    g.Handle();
+    struct Case {
+        const char *shortText, *byteText;
+        std::int16_t shortField;
+        std::uint8_t byteField;
+        bool shortKept, byteKept;
+    } cases[] = {
+        {"70000", "300", static_cast<std::int16_t>(0x8001), 0, false, false},
+        {"-32769", "-1", static_cast<std::int16_t>(0x8001), 0, false, false},
+        {"-32768", "255", -32768, 255, true, true},
+        {"32767", "0", 32767, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shortText);
+        g.SetData(1, 1, c.shortText);
+        g.SetData(2, 1, c.byteText);
+        std::uint8_t rec[3] = {0xAA, 0xAA, 0xAA};
+        ASSERT_EQ(g.TransferRow(1, rec, 1), 3);
+        std::int16_t s = 0;
+        std::memcpy(&s, rec, 2);
+        EXPECT_EQ(s, c.shortField);
+        EXPECT_EQ(rec[2], c.byteField);
+        EXPECT_EQ(g.GetData(1, 1), c.shortKept ? c.shortText : "");
+        EXPECT_EQ(g.GetData(2, 1), c.byteKept ? c.byteText : "");
+    }
+}
+
+// A float and a time field written into a row and read back, in every
+// locale Qt knows: the cells take the texts the binding writes.
+TEST(Values, FloatAndTimeFieldsComeBackInEveryLocale) {
+    FormatGuard guard;
+    const std::string saved = UserLocale().Name;
+    const TColumnDef columns[] = {
+        {.Text = "f", .Kind = TColumnKind::Float(ftDouble), .Decimals = 2, .MinValue = -1000, .MaxValue = 1000},
+        {.Text = "t", .Kind = TColumnKind::Time(ttTime)},
+    };
+    std::vector<std::string> names = {"fr_CA", "fr_BE", "fr_CH", "da_DK", "fi_FI", "ar_EG", "ar_SA",
+                                      "fa_IR", "ps_AF", "ckb_IQ", "fr_FR", "de_DE", "en_US"};
+    for (const QLocale& l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
+        names.push_back(l.name().toStdString());
+    TestGrid g;
+    g.Handle();
+    std::vector<std::string> failed;
+    for (const std::string& name : names) {
+        const TLocaleSettings l = LocaleSettingsFor(name);
+        TFormatSettings& f = FormatSettings();
+        f.DecimalSeparator = l.DecimalSeparator;
+        f.ThousandSeparator = l.ThousandSeparator;
+        f.TimeSeparator = l.TimeSeparator;
+        f.LongTimeFormat = l.LongTimeFormat;
+        g.Columns().Clear();
+        g.Columns().AddAll(columns);
+        const double in[2] = {-12.25, (13 * 3600 + 45 * 60) / 86400.0};
+        double rec[2];
+        std::memcpy(rec, in, sizeof rec);
+        double out[2] = {0, 0};
+        try {
+            g.TransferRow(1, rec, 2);
+            g.TransferRow(1, out, 1);
+        } catch (const std::exception& e) {
+            failed.push_back(name + ": " + e.what());
+            continue;
+        }
+        if (out[0] != in[0] || std::fabs(out[1] - in[1]) > 1e-9)
+            failed.push_back(name + ": '" + g.GetData(1, 1) + "' '" + g.GetData(2, 1) + "'");
+    }
+    SetUserLocale(saved);
+    EXPECT_EQ(failed, std::vector<std::string>{});
+}
+
+TEST(Values, AValueTextItsCellRefusesIsNotEmptiedSilently) {
+    TestGrid g;
+    g.Columns().Add(TColumnDef{.Text = "t", .Kind = TColumnKind::Time(ttTime)});
+    g.Columns().BeginUpdate();
+    g.Columns()[0].cTime().SetMinTime(8 / 24.0);
+    g.Columns().EndUpdate();
+    g.SetData(1, 1, "09:00");
+    ASSERT_EQ(g.GetData(1, 1), "09:00");
+    double six = 6 / 24.0;  // before the column's first time
+    EXPECT_THROW(g.TransferRow(1, &six, 2), EConvertError);
+    EXPECT_EQ(g.GetData(1, 1), "");
+}
+
+TEST(Values, ATypeSetterThatFailsLeavesTheColumnsCellTypeAndANaNBoundIsRefused) {
+    TestGrid g;
+    g.Columns().Add(TColumnDef{.Text = "k", .Kind = TColumnKind::Combo(trsString, 10)});
+    g.Columns().Add(TColumnDef{.Text = "f", .Kind = TColumnKind::Float(ftDouble), .Decimals = 2, .MaxValue = 10});
+    g.SetColumnPickList(1, "un\ndeux");
+    g.Handle();
+    ASSERT_EQ(SSGetCellTypeCode(g.Handle(), 1, 1), SS_TYPE_COMBOBOX);
+    const SS_CELLTYPE combo = LibraryCellType(g, 1, 1), number = LibraryCellType(g, 2, 1);
+    g.Columns().BeginUpdate();
+    g.Columns()[0].cCombo().SetMaxLength(40000);
+    g.Columns()[1].cFloat().SetDecimals(40000);
+    g.Columns().EndUpdate();
+    EXPECT_EQ(std::memcmp(LibraryCellType(g, 1, 1).Bytes, combo.Bytes, sizeof combo.Bytes), 0);
+    EXPECT_EQ(std::memcmp(LibraryCellType(g, 2, 1).Bytes, number.Bytes, sizeof number.Bytes), 0);
+    g.SetData(1, 1, "trois");  // still a list
+    EXPECT_EQ(g.GetData(1, 1), "");
+    g.SetData(1, 1, "deux");
+    EXPECT_EQ(g.GetData(1, 1), "deux");
+
+    TSpreadFloat& f = g.Columns()[1].cFloat();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(f.SetMinValue(nan), std::out_of_range);
+    EXPECT_THROW(f.SetMaxValue(nan), std::out_of_range);
+    EXPECT_EQ(f.MinValue(), 0);
+    EXPECT_EQ(f.MaxValue(), 10);
 }
 
 }  // namespace
