@@ -510,9 +510,11 @@ void TCustomFSpread::ApplyAllColumns() {
         for (std::int32_t i = 0; i < FColumns.Count(); ++i) {
             ApplyColumn(i);
             const TColumn& c = FColumns[i];
-            // An identifier given while the grid had fewer columns did not
-            // reach the library then.
-            if (!c.ColID().empty()) SSSetColID(FHandle, c.Col(), c.ColID().c_str());
+            // Every library column carries its item's identifier, an empty
+            // one included (an identifier given while the grid had fewer
+            // columns did not reach the library then, and one of a column
+            // removed must not stay).
+            SSSetColID(FHandle, c.Col(), c.ColID().c_str());
             ShowCol(c.Col(), c.Visible());
             if (!c.Visible()) --VisibleColCount;
         }

@@ -424,6 +424,7 @@ public:
 private:
     friend class TColumns;
     friend class TSpreadDetail;
+    friend class TSpreadStreamer;
     explicit TColumn(TColumns& collection);
     std::int32_t LibraryCol() const;
 

@@ -801,6 +801,7 @@ protected:
     std::int16_t TwoDigitYearMaxCache = 60;
     std::int32_t SelBlock[4] = {0, 0, 0, 0};
     std::int32_t UpdateCount = 0;
+    bool RedrawPosted = false;  // the redraw message of the last batch not handled yet
     std::int32_t HotCol = -1, HotRow = -1;
     std::uint8_t HeaderRowOffset = 0;
     QLabel* ScrollTipWindow = nullptr;  // made with its first tip

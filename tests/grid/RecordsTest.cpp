@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPixmap>
 #include <QTest>
 #include <set>
 #include <stdexcept>
@@ -400,6 +401,61 @@ TEST(Values, ATypeSetterThatFailsLeavesTheColumnsCellTypeAndANaNBoundIsRefused) 
     EXPECT_THROW(f.SetMaxValue(nan), std::out_of_range);
     EXPECT_EQ(f.MinValue(), 0);
     EXPECT_EQ(f.MaxValue(), 10);
+}
+
+
+// ---- Window re-creation --------------------------------------------------------------------------------------
+
+TEST(Recreation, TheColumnObjectsAndTheirPicturesSurviveAndAreAppliedAgain) {
+    TestGrid g;
+    TColumn& name = g.Columns().Add(TColumnKind::Edit(etString, 10));
+    TColumn& flag = g.Columns().Add(TColumnKind::CheckBox(trcByte));
+    QPixmap up(8, 8);
+    up.fill(Qt::red);
+    flag.cCheck().SetPicture(PictureUp, up);
+    g.Columns().BeginUpdate();
+    g.Columns().EndUpdate();  // applies the picture
+    const SS_CELLTYPE before = LibraryCellType(g, 2, 1);
+    g.SetOptions({opRESTRICTROWS});  // re-creates the window
+    ASSERT_EQ(g.Columns().Count(), 2);
+    EXPECT_EQ(&g.Columns()[0], &name);
+    EXPECT_EQ(&g.Columns()[1], &flag);
+    EXPECT_FALSE(g.Columns()[1].cCheck().Picture(PictureUp).isNull());
+    EXPECT_EQ(std::memcmp(LibraryCellType(g, 2, 1).Bytes, before.Bytes, sizeof before.Bytes), 0);
+    name.SetWidth(17);  // the kept reference still drives the library column
+    EXPECT_EQ(LibraryColWidth(g, 1), 17);
+}
+
+TEST(Recreation, RedrawIsOnAfterARecreationWithNoBatchOpen) {
+    TestGrid g;
+    g.Columns().Add(TColumnKind::Edit(etString, 10));
+    g.BeginUpdate();
+    g.EndUpdate();  // redraw comes back with the event loop...
+    g.SetOptions({opRESTRICTROWS});  // ...which the new window must not wait for in vain
+    QCoreApplication::processEvents();
+    EXPECT_NE(SSGetBool(g.Handle(), SSB_REDRAW), 0);
+
+    g.BeginUpdate();  // a batch open across the re-creation keeps it off until it ends
+    g.SetOptions({opRESTRICTROWS, opLOCKDOC});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SSGetBool(g.Handle(), SSB_REDRAW), 0);
+    g.EndUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_NE(SSGetBool(g.Handle(), SSB_REDRAW), 0);
+}
+
+TEST(Recreation, EveryLibraryColumnCarriesItsItemsIdentifier) {
+    TestGrid g;
+    g.Columns().Add(TColumnDef{.Text = "a", .Kind = TColumnKind::Edit(etString, 10)});
+    g.Columns().Add(TColumnDef{.Text = "x", .Kind = TColumnKind::Edit(etString, 10), .ColID = "X"});
+    g.Handle();
+    EXPECT_EQ(g.ColFromID("X"), 2);
+    g.Columns().Clear();
+    g.Columns().Add(TColumnDef{.Text = "b", .Kind = TColumnKind::Edit(etString, 10)});
+    g.Columns().Add(TColumnDef{.Text = "c", .Kind = TColumnKind::Edit(etString, 10)});
+    g.Columns().Add(TColumnDef{.Text = "x", .Kind = TColumnKind::Edit(etString, 10), .ColID = "X"});
+    EXPECT_EQ(g.GetColID(2), "");
+    EXPECT_EQ(g.ColFromID("X"), 3);
 }
 
 }  // namespace

@@ -173,5 +173,20 @@ TEST_F(BlockTest, MemoryBlocksAreZeroFilledAndAFreedHandleIsRefused) {
     EXPECT_EQ(GlobalLock(0), nullptr);
 }
 
+
+TEST_F(BlockTest, AFreedHandleNeverReachesALiveBlockHoweverOftenItsSlotIsUsed) {
+    const HGLOBAL first = GlobalAlloc(GHND, 4);
+    ASSERT_NE(first, 0u);
+    GlobalFree(first);
+    // More uses of the slot than a handle has generations.
+    for (int i = 0; i < 5000; ++i) {
+        const HGLOBAL h = GlobalAlloc(GHND, 4);
+        ASSERT_NE(h, 0u);
+        ASSERT_NE(h, first) << "use " << i;
+        ASSERT_EQ(GlobalLock(first), nullptr) << "use " << i;
+        GlobalFree(h);
+    }
+}
+
 }  // namespace
 }  // namespace gridlib::test
