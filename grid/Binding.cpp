@@ -208,12 +208,6 @@ bool WholeNumber(std::string_view text, std::int32_t& v) {
     return true;
 }
 
-std::int16_t Narrow16(std::int32_t v) {
-    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-        throw std::out_of_range("value outside 16 bits");
-    return static_cast<std::int16_t>(v);
-}
-
 }  // namespace
 
 // ---- Formats -------------------------------------------------------------------------------------------------
@@ -828,7 +822,7 @@ bool TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool E
     SSGetCellType(w, gridCol, Row, &ct);
     const TSpreadCombo& combo = FColumns.Items(index).cCombo();
     if (combo.Style() != scDownList) return false;
-    const std::int16_t maxRows = combo.MaxRows(), maxLength = Narrow16(combo.MaxLength()), width = combo.ComboWidth();
+    const std::int16_t maxRows = combo.MaxRows(), maxLength = fields::Narrow16(combo.MaxLength()), width = combo.ComboWidth();
     // The library's lists never change once made: the list number in the
     // type stands for the items.
     if (Forms && Forms->Window != FHandle) {

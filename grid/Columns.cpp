@@ -29,23 +29,17 @@ char LibraryChar(std::string_view text) {
     return !text.empty() && static_cast<unsigned char>(text[0]) < 0x80 ? text[0] : '\0';
 }
 
-std::int16_t Narrow16(std::int32_t v) {
-    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-        throw std::out_of_range("value outside 16 bits");
-    return static_cast<std::int16_t>(v);
-}
-
 std::int32_t CheckedInt32(double v) {
     if (!(v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()))
         throw std::out_of_range("value outside 32 bits");
     return static_cast<std::int32_t>(v);
 }
 
-// The day, month and year of a date-time (its whole days since 30 December
-// 1899; the fraction, of either sign, is the time of day).
-SS_DATE DateParts(TDateTime d) {
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::trunc(d)));
-    return SS_DATE{date.day(), date.month(), date.year()};
+// The day, month and year of a date-time, or `otherwise` for a value that is
+// no date from 1 January 1 to 31 December 9999.
+SS_DATE DateParts(TDateTime d, SS_DATE otherwise) {
+    QDate date;
+    return fields::DateOf(d, date) ? SS_DATE{date.day(), date.month(), date.year()} : otherwise;
 }
 
 // Hour, minute, second of a time of day.
@@ -551,8 +545,9 @@ void TCustomFSpread::ApplyColumn(std::int32_t Index) {
             case coDate: {
                 const TSpreadDate& d = c.cDate();
                 const SS_DATEFORMAT format = BuildDateFormat();
-                const SS_DATE min = d.MinDate() == 0 ? SS_DATE{1, 1, 1000} : DateParts(d.MinDate());
-                const SS_DATE max = d.MaxDate() == 0 ? SS_DATE{31, 12, 9999} : DateParts(d.MaxDate());
+                const SS_DATE min = d.MinDate() == 0 ? SS_DATE{1, 1, 1000} : DateParts(d.MinDate(), SS_DATE{1, 1, 1000});
+                const SS_DATE max =
+                    d.MaxDate() == 0 ? SS_DATE{31, 12, 9999} : DateParts(d.MaxDate(), SS_DATE{31, 12, 9999});
                 SSSetTypeDate(FHandle, &ct, align | 0x4 | (d.Spin() ? 0x40 : 0) | kTextBit, &format, &min, &max);
                 break;
             }
@@ -563,7 +558,7 @@ void TCustomFSpread::ApplyColumn(std::int32_t Index) {
                 if (e.Style().Contains(esMultiline)) style |= SS_EDIT_MULTILINE;
                 if (e.Style().Contains(esWantReturn)) style |= SS_EDIT_WANTRETURN;
                 if (e.Style().Contains(esReadOnly)) style |= SS_EDIT_READONLY;
-                SSSetTypeEdit(FHandle, &ct, style, Narrow16(e.MaxLength()), e.CharSet(), e.CharCase());
+                SSSetTypeEdit(FHandle, &ct, style, fields::Narrow16(e.MaxLength()), e.CharSet(), e.CharCase());
                 break;
             }
             case coPic: SSSetTypePic(FHandle, &ct, align | kTextBit, c.cPic().Mask().c_str()); break;
@@ -572,7 +567,7 @@ void TCustomFSpread::ApplyColumn(std::int32_t Index) {
                 std::int32_t style = align;
                 if (f.Style().Contains(fsMoney)) style |= SS_FLOAT_MONEY;
                 if (f.Style().Contains(fsSeparator)) style |= SS_FLOAT_SEPARATOR;
-                SSSetTypeFloatExt(FHandle, &ct, style, Narrow16(f.Mantisse()), Narrow16(f.Decimals()), f.MinValue(),
+                SSSetTypeFloatExt(FHandle, &ct, style, fields::Narrow16(f.Mantisse()), fields::Narrow16(f.Decimals()), f.MinValue(),
                                   f.MaxValue(), nullptr);
                 break;
             }
@@ -597,7 +592,7 @@ void TCustomFSpread::ApplyColumn(std::int32_t Index) {
                 std::string items;
                 for (const std::string& line : k.PickList()) items += line + '\t';
                 SSSetTypeComboBoxEx(FHandle, &ct, (k.Style() == scDown ? SS_COMBO_EDITABLE : 0) | align,
-                                    items.c_str(), k.MaxRows(), Narrow16(k.MaxLength()), k.ComboWidth(), 0,
+                                    items.c_str(), k.MaxRows(), fields::Narrow16(k.MaxLength()), k.ComboWidth(), 0,
                                     SS_COMBO_SEARCH_PREFIX);
                 break;
             }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+class QDate;
+
 namespace trev::fields {
 
 // The 6-byte real: byte 0 the exponent biased by 129 (0 is zero), then 39
@@ -29,6 +31,12 @@ bool ParseDate(std::string_view text, std::int32_t twoDigitYearMax, double& date
 // A date-time's time of day as the grid's time cells read it whatever the
 // user's long time format: HH:MM:SS on 24 hours; empty when it is no number.
 std::string FormatTime(double dateTime);
+// The date of a date-time: its whole days since 30 December 1899 (the
+// fraction, of either sign, is the time of day), as the platform takes them
+// (from 1 January 1 to 31 December 9999); false for a value outside.
+bool DateOf(double dateTime, QDate& date);
+// A number as a 16-bit one; std::out_of_range when it does not fit.
+std::int16_t Narrow16(std::int32_t v);
 // The decimal separator of the library's numbers: the user's when it is one
 // ASCII character, else '.'. The texts of number fields use it too.
 char LibraryDecimal();

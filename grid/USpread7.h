@@ -789,7 +789,7 @@ protected:
     bool EditChanged = false, InLeaveCell = false, InEnterCell = false;
     bool Busy = false;
     std::uint32_t PrivateBoolOptions = 0;  // the Boolean options 38 to 63
-    bool InPaste = false, PasteFlag1 = false, PasteFlag2 = false;
+    bool InPaste = false;
     bool RowChanged = false, ChangeMade = false;
     std::uint8_t StatusPanel = 0;
     QStatusBar* StatusBar = nullptr;

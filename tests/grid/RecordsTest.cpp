@@ -248,6 +248,20 @@ TEST(Records, DeletingARowDeletesThatRowOnlyWhateverOnCutAnswers) {
     }
 }
 
+TEST(Records, ABlockReachingBelowTheDataIsDeletedUpToTheLastDataRowOnly) {
+    Records t;  // rows 1 to 5 hold data
+    std::vector<Rows> cuts;
+    t.g.OnCut = [&](TCustomFSpread*, std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2, bool&) {
+        cuts.push_back({c, r, c2, r2});
+        return true;  // not handled: the grid deletes the row
+    };
+    t.Select(1, 3, 4, 20);
+    EXPECT_TRUE(t.g.DeleteSelectedRows());
+    EXPECT_EQ(cuts, (std::vector<Rows>{{1, 5, 4, 5}, {1, 4, 4, 4}, {1, 3, 4, 3}}));
+    EXPECT_EQ(t.Column1(), "r1 r2       ");
+    EXPECT_EQ(t.g.LastDataRow, 2);
+}
+
 // ---- Paging ----------------------------------------------------------------------------------------------------
 
 TEST(Records, PagingAsksForTheBlockOfTheRowHoweverFarDown) {
