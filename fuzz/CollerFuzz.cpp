@@ -154,6 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // (The last row lies beyond the data rows as the grid counts them:
         // a failed paste may move it up with the rows it removes.)
         if (echec && acceptees[i] == kRows) continue;
+        // A row stored again later (the pending row, pasted over) holds its last record.
+        if (std::find(acceptees.begin() + static_cast<std::ptrdiff_t>(i) + 1, acceptees.end(), acceptees[i]) !=
+            acceptees.end())
+            continue;
         std::vector<std::uint8_t> relu = records[i];
         g.TransferRow(acceptees[i], relu.data(), 1);
         Verifie(relu == records[i], "every stored row stays with its record");
