@@ -221,13 +221,12 @@ void TCustomFSpread::EnsureRowsLoaded(std::int32_t FirstRow, std::int32_t LastRo
     SS_QUERYDATA query{};
     query.RowsNeeded = static_cast<std::int32_t>(std::uint32_t{1} << shift);
     for (std::uint32_t b = first; b <= last; ++b) {
-        if (b < LoadedBlocks.size() && LoadedBlocks[b] && !Force) continue;
+        if (!Force && LoadedBlocks.count(b)) continue;
         if (!waiting) {
             BeginWait();
             waiting = true;
         }
-        if (b >= LoadedBlocks.size()) LoadedBlocks.resize(b + 1);
-        LoadedBlocks[b] = true;
+        LoadedBlocks.insert(b);
         query.RowsLoaded = 0;
         query.Row = static_cast<std::int32_t>((b << shift) + 1);
         VReadData(&query);

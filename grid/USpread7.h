@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -797,7 +798,7 @@ protected:
     bool Restoring = false;
     gridlib::RECT TipRect{};
     std::int32_t LastEnteredRow = 0;
-    std::vector<bool> LoadedBlocks;
+    std::set<std::uint32_t> LoadedBlocks;  // the blocks asked for, however far down
     std::int16_t TwoDigitYearMaxCache = 60;
     std::int32_t SelBlock[4] = {0, 0, 0, 0};
     std::int32_t UpdateCount = 0;

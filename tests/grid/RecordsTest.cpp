@@ -298,6 +298,7 @@ TEST(Records, PagingAsksForTheBlockOfTheRowHoweverFarDown) {
     g.EnsureRowsLoaded(99990, -1, false);
     EXPECT_EQ(n, 11);
     EXPECT_EQ(last, 100000);
+    EXPECT_EQ(g.LoadedBlocks.size(), 11u);  // what is kept grows with the blocks asked, not with their numbers
 }
 
 

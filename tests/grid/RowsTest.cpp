@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <set>
 #include <vector>
 
 #include "GridFixture.h"
@@ -229,8 +230,7 @@ TEST(VirtualPaging, AtBottomEndsTheLoopAndTheLaterBlocksStayUnasked) {
     PagedGrid p;
     p.bottomAt = 17;
     EXPECT_EQ(p.Ask(1, 64), (Asked{{1, 16}, {17, 16}}));
-    ASSERT_GE(p.g.LoadedBlocks.size(), 2u);
-    EXPECT_TRUE(p.g.LoadedBlocks.size() < 3 || !p.g.LoadedBlocks[2]);
+    EXPECT_EQ(p.g.LoadedBlocks, (std::set<std::uint32_t>{0, 1}));
     EXPECT_EQ(p.Ask(1, 64), (Asked{{33, 16}, {49, 16}}));
 }
 
