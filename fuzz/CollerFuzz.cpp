@@ -6,14 +6,23 @@
 // the record that the row now reads back, and the cells outside the block
 // (a last row holding a whole switch record) are unchanged.
 //
+// The application may refuse (or fail) the save of one row, and a row may be
+// pending before the paste. Every record handed over is the one of the row
+// it names, at the time it is handed over. A paste whose row cannot be
+// stored fails; every row stored stays, with its record, and only the rows
+// the paste added and never stored go.
+//
 // Input: a byte of choices (bit 0 plain text, else the private format;
-// bit 1 a selected block of two bands), then the text.
+// bit 1 a selected block of two bands; bit 2 the last row is pending before
+// the paste; bit 3 the failing save raises, else it is refused; bits 4 to 7
+// the row whose save fails, 0 for none), then the text.
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +53,7 @@ public:
     using TCustomFSpread::Busy;
     using TCustomFSpread::InPaste;
     using TCustomFSpread::LastDataRow;
+    std::int32_t PendingRow() const { return TCustomFSpread::PendingRow; }
 };
 
 std::vector<std::string> Ligne(TCustomFSpread& g, std::int32_t row) {
@@ -94,28 +104,70 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::int32_t hauteur = bandes ? 2 * rows : rows;
 
-    std::vector<std::int32_t> stockees;
-    std::vector<std::vector<std::uint8_t>> records;
+    const bool pending = choix & 4, raises = choix & 8;
+    const std::int32_t fails = choix >> 4;
+    if (pending) {
+        gridlib::SS_CELLCOORD cell{1, kRows};
+        gridlib::SSSendMessage(g.Handle(), gridlib::SSM_DATACHANGE, reinterpret_cast<gridlib::WPARAM>(g.Handle()),
+                               reinterpret_cast<gridlib::LPARAM>(&cell));
+        Verifie(g.PendingRow() == kRows, "the last row is pending");
+        g.LastDataRow = 0;
+    }
+
+    std::vector<std::int32_t> stockees;  // every save asked, in order
+    std::vector<std::int32_t> acceptees;
+    std::vector<std::vector<std::uint8_t>> records;  // of the rows accepted
     g.OnVSaveData = [&](TCustomFSpread*, std::int32_t row, void* p, std::uint16_t len) {
         stockees.push_back(row);
         const auto* b = static_cast<const std::uint8_t*>(p);
+        // (Read over the handed bytes: a field's bytes after its text keep
+        // what the block held before.)
+        std::vector<std::uint8_t> relu(b, b + len);
+        g.TransferRow(row, relu.data(), 1);
+        Verifie(std::equal(relu.begin(), relu.end(), b), "the record handed over is the row's it names");
+        if (row == fails) {
+            if (raises) throw std::runtime_error("panne");
+            return false;
+        }
+        acceptees.push_back(row);
         records.emplace_back(b, b + len);
         return true;
     };
-    Verifie(g.Paste(), "the paste is done");
-    Verifie(!g.Busy && !g.InPaste && !g.ControlDataOnChange(), "the flags are back");
     const std::int32_t derniereCollee = std::min(hauteur, kRows);
     std::vector<std::int32_t> attendues;
-    for (std::int32_t r = 1; r <= derniereCollee; ++r) attendues.push_back(r);
-    Verifie(stockees == attendues, "every pasted row is stored once, in order");
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        // (Read over the stored bytes: a field's bytes after its text keep
-        // what the block held before.)
-        std::vector<std::uint8_t> relu = records[i];
-        g.TransferRow(stockees[i], relu.data(), 1);
-        Verifie(relu == records[i], "the stored record is the row's");
+    if (pending) attendues.push_back(kRows);
+    for (std::int32_t r = 1; r <= derniereCollee; ++r) {
+        if (!attendues.empty() && attendues.back() == fails) break;
+        attendues.push_back(r);
     }
-    if (hauteur < kRows) Verifie(Ligne(g, kRows) == derniere, "the row below the block keeps its cells");
+    const bool echec = std::find(attendues.begin(), attendues.end(), fails) != attendues.end();
+    bool fait = false, erreur = false;
+    try {
+        fait = g.Paste();
+    } catch (const EDataChangeError&) {
+        erreur = true;
+    }
+    Verifie(echec ? erreur : fait && !erreur, echec ? "a save that fails fails the paste" : "the paste is done");
+    Verifie(!g.Busy && !g.InPaste && !g.ControlDataOnChange(), "the flags are back");
+    Verifie(stockees == attendues, "every row is stored once, in order, up to the one that fails");
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        // (The last row lies beyond the data rows as the grid counts them:
+        // a failed paste may move it up with the rows it removes.)
+        if (echec && acceptees[i] == kRows) continue;
+        // A row stored again later (the pending row, pasted over) holds its last record.
+        if (std::find(acceptees.begin() + static_cast<std::ptrdiff_t>(i) + 1, acceptees.end(), acceptees[i]) !=
+            acceptees.end())
+            continue;
+        std::vector<std::uint8_t> relu = records[i];
+        g.TransferRow(acceptees[i], relu.data(), 1);
+        Verifie(relu == records[i], "every stored row stays with its record");
+    }
+    if (!echec) {
+        if (hauteur < kRows) Verifie(Ligne(g, kRows) == derniere, "the row below the block keeps its cells");
+    } else if (!acceptees.empty()) {
+        const std::int32_t last = *std::max_element(acceptees.begin(), acceptees.end());
+        Verifie(last == kRows || g.LastDataRow >= last, "the stored rows stay data rows");
+    }
     Verifie(g.LastDataRow <= kRows, "the last data row lies in the grid");
     return 0;
 }

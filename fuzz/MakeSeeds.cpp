@@ -409,10 +409,31 @@ void Liaison(Ecrivain& w) {
     w("liaison", "extreme-numbers", Fiches(1, dHors, sHors));
     w("liaison", "zeros", std::string(1 + 769 + 423, '\0'));
     w("liaison", "short", Fiches(0, d, s).substr(0, 300));
+    // A number typed into a cell, read back: the column (a byte), the number.
+    const auto tape = [&](int choix, int col, std::int32_t n) {
+        std::string in = Fiches(choix, d, s);
+        Octet(in, col);
+        Ajoute(in, n);
+        return in;
+    };
+    w("liaison", "typed-wide", tape(0, 4, 70000));
+    w("liaison", "typed-byte", tape(2, 10, 300));
+    w("liaison", "typed-negative", tape(3, 33, -1));
 }
 
-// The paste: a choices byte (bit 0 plain text, bit 1 two bands), then the text.
+// The paste: a choices byte (bit 0 plain text, bit 1 two bands, bit 2 a row
+// pending before, bit 3 the failing save raises, bits 4 to 7 the row whose
+// save fails), then the text.
 void Coller(Ecrivain& w) {
+    w("coller", "pending-refused", std::string(1, static_cast<char>(0x04 | 12 << 4)) + "p\r\nq\r\n");
+    w("coller", "row-refused", std::string(1, static_cast<char>(2 << 4)) + "p\r\nq\r\nr\r\n");
+    w("coller", "row-raises", std::string(1, static_cast<char>(0x0C | 3 << 4)) + "p\tq\r\nr\r\ns\r\n");
+    std::string large(1, '\0');
+    for (int r = 0; r < 11; ++r) {
+        for (int c = 0; c < 61; ++c) large += (c ? "\t" : "") + std::string("v") + std::to_string(r * 100 + c) + "xxxx";
+        large += "\r\n";
+    }
+    w("coller", "large", large);
     w("coller", "block", std::string(1, '\0') + "Modulaire\t63\t2,5\r\nOuvert\t\t\"1\"\"0\"\r\n");
     w("coller", "plain-bands", std::string(1, '\3') + "1\t2\n3");
     w("coller", "quotes", std::string(1, '\2') + "\"x\"\"y\"\t\"\"\tz\"\r\n");

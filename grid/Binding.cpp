@@ -182,6 +182,23 @@ std::string SingleText(double v, int decimals) {
     return FormatFixed(rounded, v - std::trunc(v) != 0 ? decimals : 0);
 }
 
+// A float field's text: fixed notation with `decimals` digits after the
+// decimal separator of the library's numbers.
+std::string CellFixed(double v, int decimals) {
+    std::string text = FormatFixed(v, decimals);
+    const std::string& own = FormatSettings().DecimalSeparator;
+    const std::size_t at = own.empty() ? std::string::npos : text.find(own);
+    if (at != std::string::npos) text.replace(at, own.size(), 1, fields::LibraryDecimal());
+    return text;
+}
+
+// The cells of dates, times and numbers, whose text the library checks.
+bool IsValueCell(const TSS_CellType& ct) {
+    const std::uint8_t type = ct.Bytes[SS_CT_TYPE];
+    return type == SS_TYPE_DATE || type == SS_TYPE_TIME || type == SS_TYPE_FLOAT || type == SS_TYPE_INTEGER;
+}
+std::string RefusedText(const std::string& text) { return "'" + text + "' n'est pas une valeur correcte"; }
+
 // A whole number as the user types it into a cell: blanks around, a sign,
 // digits.
 bool WholeNumber(std::string_view text, std::int32_t& v) {
@@ -189,12 +206,6 @@ bool WholeNumber(std::string_view text, std::int32_t& v) {
     if (!TryStrToInt(text, n)) return false;
     v = n;
     return true;
-}
-
-std::int16_t Narrow16(std::int32_t v) {
-    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-        throw std::out_of_range("value outside 16 bits");
-    return static_cast<std::int16_t>(v);
 }
 
 }  // namespace
@@ -240,6 +251,7 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
     if (!Buf) Mode = 0;
     auto* field = static_cast<std::uint8_t*>(Buf);
     std::int64_t moved = 0;
+    std::string refused;  // the first value text refused by its cell
     if (Mode == 1 || Mode == 2) {
         // One text buffer for the cells of the row, grown as a cell needs;
         // in writing, the record as given.
@@ -277,10 +289,14 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
                 text.clear();
                 FieldToText(FColumns.Items(index), i + 1, gridCol, Row, text, field + moved, ct);
                 // A text the cell does not take leaves it empty rather than
-                // showing what it held before.
+                // showing what it held before; for a value cell that is told
+                // once the whole row is written.
                 if (c.FieldSize() > 0) {
                     BOOL changed = SS_FALSE;
-                    if (!SSSetDataChanged(w, G, Row, text.c_str(), &changed)) SSSetDataChanged(w, G, Row, "", &changed);
+                    if (!SSSetDataChanged(w, G, Row, text.c_str(), &changed)) {
+                        SSSetDataChanged(w, G, Row, "", &changed);
+                        if (refused.empty() && !text.empty() && IsValueCell(ct)) refused = text;
+                    }
                     if (changed) RowCellsChanged = true;
                 }
             }
@@ -302,6 +318,7 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
             GlobalUnlock(RowBuffer);
         }
     }
+    if (!refused.empty()) throw EConvertError(RefusedText(refused));
     return size;
 }
 
@@ -377,7 +394,10 @@ std::uint16_t TCustomFSpread::CellValue(std::int32_t Col, std::int32_t Row, void
     if (Mode == 2) {
         std::string text;
         RecordFieldToCellText(gridCol, Row, text, Data, ct);
-        SSSetData(FHandle, gridCol, Row, text.c_str());
+        if (!SSSetData(FHandle, gridCol, Row, text.c_str())) {
+            SSSetData(FHandle, gridCol, Row, "");
+            if (!text.empty() && IsValueCell(ct)) throw EConvertError(RefusedText(text));
+        }
     } else if (Mode == 1) {
         CellToRecordField(gridCol, Row, Data, ct);
     }
@@ -444,7 +464,7 @@ void TCustomFSpread::FieldToText(const TColumn& c, std::int32_t Col, std::int32_
                 v = ReadFloat(sub, f);
             }
             AdjustFloatDecimals(c, gridCol, Row, v, CellType);
-            Text = FormatFixed(v, c.cFloat().Decimals());
+            Text = CellFixed(v, c.cFloat().Decimals());
             break;
         }
         case SS_TYPE_INTEGER: {
@@ -611,10 +631,13 @@ void TCustomFSpread::TextToField(const TColumn& c, std::int32_t Col, std::int32_
                     f[0] = static_cast<std::uint8_t>(code);
             } else {
                 // The number typed into an editable drop-down: its decimal
-                // value; an empty cell, or a text that is no whole number
-                // (then emptied), stores the empty value.
+                // value; an empty cell, or a text that is no whole number or
+                // lies outside the field's range (then emptied), stores the
+                // empty value. A value is never wrapped.
                 std::int32_t v = 0;
-                const bool number = WholeNumber(text, v);
+                const bool number = WholeNumber(text, v) && (sub == trsShort ? v >= std::numeric_limits<std::int16_t>::min() &&
+                                                                                   v <= std::numeric_limits<std::int16_t>::max()
+                                                                             : v >= 0 && v <= 255);
                 if (!number && !text.empty()) {
                     SetData(gridCol, Row, "");
                     RowCellsChanged = true;
@@ -799,7 +822,7 @@ bool TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool E
     SSGetCellType(w, gridCol, Row, &ct);
     const TSpreadCombo& combo = FColumns.Items(index).cCombo();
     if (combo.Style() != scDownList) return false;
-    const std::int16_t maxRows = combo.MaxRows(), maxLength = Narrow16(combo.MaxLength()), width = combo.ComboWidth();
+    const std::int16_t maxRows = combo.MaxRows(), maxLength = fields::Narrow16(combo.MaxLength()), width = combo.ComboWidth();
     // The library's lists never change once made: the list number in the
     // type stands for the items.
     if (Forms && Forms->Window != FHandle) {

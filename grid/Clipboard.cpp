@@ -206,6 +206,21 @@ bool TCustomFSpread::PasteDefault() {
         return false;
     }
 
+    // A row pending before the paste is stored first: when it cannot be,
+    // the paste stops before it writes, reads or stores anything.
+    if (PendingRow != 0) {
+        try {
+            PostRow();
+        } catch (const std::exception& e) {
+            LastError = e.what();
+        }
+        if (!LastError.empty()) {
+            const std::string message = std::move(LastError);
+            LastError.clear();
+            throw EDataChangeError(message);
+        }
+    }
+
     // The grid's part of the block: a text larger than the grid is cut.
     const std::int32_t maxRows = MaxRows(), maxCols = MaxCols();
     const std::int32_t lastRow = std::min(Row2, maxRows), lastCol = std::min(Col2, maxCols);
@@ -269,16 +284,33 @@ bool TCustomFSpread::PasteDefault() {
             for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false, &forms);
 
     // Every pasted row of the grid is stored; the rows beyond the last data
-    // row before the paste are the paste's own.
+    // row before the paste are the paste's own. When a row cannot be stored,
+    // the paste's own rows from that one on (never stored) go; every row
+    // stored stays.
     const std::int32_t before = GetLastDataRow();
     LastDataRow = std::max(before, lastRow);
     const std::int32_t mark = LastDataRow;
     {
         TFlagScope busy(Busy, true);
+        const auto fail = [&](std::int32_t r) {
+            const std::int32_t first = std::max(before + 1, r);
+            if (first <= mark) {
+                SSDelRowRange(Handle(), first, mark);
+                LastDataRow = first - 1;
+                if (PendingRow >= first) PendingRow = 0;
+            }
+            const std::string message = std::move(LastError);
+            LastError.clear();
+            throw EDataChangeError(message);
+        };
         for (std::int32_t r = Row; r <= lastRow; ++r) {
             SS_CELLCOORD cell{-1, r};
             RowReadRow = 0;
             SSSendMessage(Handle(), SSM_DATACHANGE, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&cell));
+            // A row that did not become the pending row is neither read nor stored.
+            if (LastError.empty() && PendingRow != r)
+                LastError = Remplit(ResStr("SLigneNonEnregistree"), {std::to_string(r)});
+            if (!LastError.empty()) fail(r);
             if (RowBuffer) {
                 void* data = GlobalLock(RowBuffer);
                 // When the data change has just read the row into the
@@ -287,28 +319,13 @@ bool TCustomFSpread::PasteDefault() {
                 if (RowReadRow != r || RowReadData != data) TransferRow(r, data, 1);
                 GlobalUnlock(RowBuffer);
             }
-            const std::int32_t pending = PendingRow;
-            bool stored;
-            {
+            try {
                 TFlagScope notBusy(Busy, false);
-                stored = PostRow();
+                PostRow();  // a refused row stays pending, its refusal in LastError
+            } catch (const std::exception& e) {
+                LastError = e.what();
             }
-            // (A grid without OnVSaveData stores no row: none is refused.)
-            if (!stored && OnVSaveData) {
-                // The refused record stays pending.
-                PendingRow = pending;
-                if (LastError.empty()) LastError = Remplit(ResStr("SLigneNonEnregistree"), {std::to_string(r)});
-            }
-            if (!LastError.empty()) {
-                if (before < mark) {
-                    SSDelRowRange(Handle(), before + 1, mark);
-                    LastDataRow = before;
-                    if (PendingRow > before) PendingRow = 0;
-                }
-                const std::string message = std::move(LastError);
-                LastError.clear();
-                throw EDataChangeError(message);
-            }
+            if (!LastError.empty()) fail(r);
         }
     }
     if (ColsFrozen() >= 1) SetBorderRange(ColsFrozen(), 1, ColsFrozen(), MaxRows(), 2, 1, 0);

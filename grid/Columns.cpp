@@ -11,6 +11,7 @@
 #include "common/FormatSettings.h"
 #include "common/TextCore.h"
 #include "common/Tools32.h"
+#include "grid/FieldForms.h"
 #include "grid/USpread7.h"
 #include "platform/Locale.h"
 
@@ -28,23 +29,17 @@ char LibraryChar(std::string_view text) {
     return !text.empty() && static_cast<unsigned char>(text[0]) < 0x80 ? text[0] : '\0';
 }
 
-std::int16_t Narrow16(std::int32_t v) {
-    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-        throw std::out_of_range("value outside 16 bits");
-    return static_cast<std::int16_t>(v);
-}
-
 std::int32_t CheckedInt32(double v) {
     if (!(v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()))
         throw std::out_of_range("value outside 32 bits");
     return static_cast<std::int32_t>(v);
 }
 
-// The day, month and year of a date-time (its whole days since 30 December
-// 1899; the fraction, of either sign, is the time of day).
-SS_DATE DateParts(TDateTime d) {
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::trunc(d)));
-    return SS_DATE{date.day(), date.month(), date.year()};
+// The day, month and year of a date-time, or `otherwise` for a value that is
+// no date from 1 January 1 to 31 December 9999.
+SS_DATE DateParts(TDateTime d, SS_DATE otherwise) {
+    QDate date;
+    return fields::DateOf(d, date) ? SS_DATE{date.day(), date.month(), date.year()} : otherwise;
 }
 
 // Hour, minute, second of a time of day.
@@ -110,8 +105,11 @@ SS_DATEFORMAT BuildDateFormat() {
 SS_FLOATFORMAT BuildFloatFormat() {
     const TFormatSettings& fs = FormatSettings();
     const QString currency = QLocale(QString::fromStdString(UserLocale().Name)).currencySymbol();
-    return SS_FLOATFORMAT{LibraryChar(currency.toStdString()), LibraryChar(fs.DecimalSeparator),
-                          LibraryChar(fs.ThousandSeparator)};
+    // The decimal separator is the one the binding writes; a thousands
+    // separator that the library cannot hold, or that is that one, is none.
+    const char decimal = fields::LibraryDecimal();
+    const char thousands = LibraryChar(fs.ThousandSeparator);
+    return SS_FLOATFORMAT{LibraryChar(currency.toStdString()), decimal, thousands == decimal ? '\0' : thousands};
 }
 
 // ---- Detail objects ------------------------------------------------------------------------------------
@@ -201,12 +199,14 @@ void TSpreadFloat::SetDecimals(std::int32_t value) {
 }
 
 void TSpreadFloat::SetMaxValue(double value) {
+    if (std::isnan(value)) throw std::out_of_range("float bound that is no number");
     if (!Is(coFloat) || value == FMaxValue) return;
     SetBound(*this, value, true, FMaxValue, FMinValue, &TSpreadFloat::SetMinValue);
     FMantisse = DigitCount(FMinValue, FMaxValue);
 }
 
 void TSpreadFloat::SetMinValue(double value) {
+    if (std::isnan(value)) throw std::out_of_range("float bound that is no number");
     if (!Is(coFloat) || value == FMinValue) return;
     SetBound(*this, value, false, FMinValue, FMaxValue, &TSpreadFloat::SetMaxValue);
     FMantisse = DigitCount(FMinValue, FMaxValue);
@@ -504,9 +504,11 @@ void TCustomFSpread::ApplyAllColumns() {
         for (std::int32_t i = 0; i < FColumns.Count(); ++i) {
             ApplyColumn(i);
             const TColumn& c = FColumns[i];
-            // An identifier given while the grid had fewer columns did not
-            // reach the library then.
-            if (!c.ColID().empty()) SSSetColID(FHandle, c.Col(), c.ColID().c_str());
+            // Every library column carries its item's identifier, an empty
+            // one included (an identifier given while the grid had fewer
+            // columns did not reach the library then, and one of a column
+            // removed must not stay).
+            SSSetColID(FHandle, c.Col(), c.ColID().c_str());
             ShowCol(c.Col(), c.Visible());
             if (!c.Visible()) --VisibleColCount;
         }
@@ -543,8 +545,9 @@ void TCustomFSpread::ApplyColumn(std::int32_t Index) {
             case coDate: {
                 const TSpreadDate& d = c.cDate();
                 const SS_DATEFORMAT format = BuildDateFormat();
-                const SS_DATE min = d.MinDate() == 0 ? SS_DATE{1, 1, 1000} : DateParts(d.MinDate());
-                const SS_DATE max = d.MaxDate() == 0 ? SS_DATE{31, 12, 9999} : DateParts(d.MaxDate());
+                const SS_DATE min = d.MinDate() == 0 ? SS_DATE{1, 1, 1000} : DateParts(d.MinDate(), SS_DATE{1, 1, 1000});
+                const SS_DATE max =
+                    d.MaxDate() == 0 ? SS_DATE{31, 12, 9999} : DateParts(d.MaxDate(), SS_DATE{31, 12, 9999});
                 SSSetTypeDate(FHandle, &ct, align | 0x4 | (d.Spin() ? 0x40 : 0) | kTextBit, &format, &min, &max);
                 break;
             }
@@ -555,7 +558,7 @@ void TCustomFSpread::ApplyColumn(std::int32_t Index) {
                 if (e.Style().Contains(esMultiline)) style |= SS_EDIT_MULTILINE;
                 if (e.Style().Contains(esWantReturn)) style |= SS_EDIT_WANTRETURN;
                 if (e.Style().Contains(esReadOnly)) style |= SS_EDIT_READONLY;
-                SSSetTypeEdit(FHandle, &ct, style, Narrow16(e.MaxLength()), e.CharSet(), e.CharCase());
+                SSSetTypeEdit(FHandle, &ct, style, fields::Narrow16(e.MaxLength()), e.CharSet(), e.CharCase());
                 break;
             }
             case coPic: SSSetTypePic(FHandle, &ct, align | kTextBit, c.cPic().Mask().c_str()); break;
@@ -564,7 +567,7 @@ void TCustomFSpread::ApplyColumn(std::int32_t Index) {
                 std::int32_t style = align;
                 if (f.Style().Contains(fsMoney)) style |= SS_FLOAT_MONEY;
                 if (f.Style().Contains(fsSeparator)) style |= SS_FLOAT_SEPARATOR;
-                SSSetTypeFloatExt(FHandle, &ct, style, Narrow16(f.Mantisse()), Narrow16(f.Decimals()), f.MinValue(),
+                SSSetTypeFloatExt(FHandle, &ct, style, fields::Narrow16(f.Mantisse()), fields::Narrow16(f.Decimals()), f.MinValue(),
                                   f.MaxValue(), nullptr);
                 break;
             }
@@ -585,15 +588,12 @@ void TCustomFSpread::ApplyColumn(std::int32_t Index) {
                 break;
             }
             case coCombobox: {
-                try {
-                    const TSpreadCombo& k = c.cCombo();
-                    std::string items;
-                    for (const std::string& line : k.PickList()) items += line + '\t';
-                    SSSetTypeComboBoxEx(FHandle, &ct, (k.Style() == scDown ? SS_COMBO_EDITABLE : 0) | align,
-                                        items.c_str(), k.MaxRows(), Narrow16(k.MaxLength()), k.ComboWidth(), 0,
-                                        SS_COMBO_SEARCH_PREFIX);
-                } catch (...) {
-                }
+                const TSpreadCombo& k = c.cCombo();
+                std::string items;
+                for (const std::string& line : k.PickList()) items += line + '\t';
+                SSSetTypeComboBoxEx(FHandle, &ct, (k.Style() == scDown ? SS_COMBO_EDITABLE : 0) | align,
+                                    items.c_str(), k.MaxRows(), fields::Narrow16(k.MaxLength()), k.ComboWidth(), 0,
+                                    SS_COMBO_SEARCH_PREFIX);
                 break;
             }
             case coCHECKBOX: {

@@ -424,6 +424,7 @@ public:
 private:
     friend class TColumns;
     friend class TSpreadDetail;
+    friend class TSpreadStreamer;
     explicit TColumn(TColumns& collection);
     std::int32_t LibraryCol() const;
 
@@ -478,7 +479,6 @@ public:
     // closing the outermost one applies every column.
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
-    std::int32_t UpdateCount() const { return FUpdateCount; }
 
     // The 0-based index of the first item whose ColID is exactly `id`, -1
     // when none.

@@ -5,6 +5,8 @@
 #include <QTime>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "common/FormatSettings.h"
@@ -15,15 +17,6 @@ namespace trev::fields {
 namespace {
 
 const QDate kDayZero(1899, 12, 30);
-
-// The date of a date-time: its whole days since 30 December 1899, as the
-// platform takes them (from 1 January 1 to 31 December 9999); false for a
-// value outside.
-bool DateOf(double v, QDate& date) {
-    if (!(v > -693594.0 && v < 2958466.0)) return false;
-    date = kDayZero.addDays(static_cast<qint64>(std::trunc(v)));
-    return date.isValid();
-}
 
 std::string TwoDigits(int v) {
     return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
@@ -142,7 +135,24 @@ std::string FormatTime(double v) {
     if (!std::isfinite(v)) return {};
     const double frac = std::fabs(v - std::trunc(v));
     const auto ms = static_cast<int>(std::llround(frac * 86400000.0) % 86400000);
-    return QTime(0, 0).addMSecs(ms).toString(QString::fromStdString(FormatSettings().LongTimeFormat)).toStdString();
+    return QTime(0, 0).addMSecs(ms).toString(QStringLiteral("HH:mm:ss")).toStdString();
+}
+
+bool DateOf(double v, QDate& date) {
+    if (!(v > -693594.0 && v < 2958466.0)) return false;
+    date = kDayZero.addDays(static_cast<qint64>(std::trunc(v)));
+    return date.isValid();
+}
+
+std::int16_t Narrow16(std::int32_t v) {
+    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
+        throw std::out_of_range("value outside 16 bits");
+    return static_cast<std::int16_t>(v);
+}
+
+char LibraryDecimal() {
+    const std::string& own = FormatSettings().DecimalSeparator;
+    return own.size() == 1 && static_cast<unsigned char>(own[0]) < 0x80 ? own[0] : '.';
 }
 
 bool ParseTime(std::string_view text, double& v) {

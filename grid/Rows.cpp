@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ResStrings.h"
 #include "common/TextCore.h"
 #include "common/UInfos.h"
 #include "grid/FieldForms.h"
@@ -43,9 +44,17 @@ bool TCustomFSpread::PostRow() {
     void* data = RowBuffer ? GlobalLock(RowBuffer) : nullptr;
     if (RowBuffer) GlobalUnlock(RowBuffer);  // blocks never move
     const bool stored = VSaveData(PendingRow, data, RowBufferSize);
-    if (stored) SetChangeMade(false);
-    // Refused or not, the row is no longer pending (unless the save raised).
-    PendingRow = 0;
+    if (stored) {
+        SetChangeMade(false);
+        PendingRow = 0;
+    } else if (OnVSaveData) {
+        // Refused: the row stays pending, to be tried again at the next
+        // leave or focus loss, and the refusal is told. (A grid without
+        // OnVSaveData stores no row: none is refused.)
+        LastError = Remplit(ResStr("SLigneNonEnregistree"), {std::to_string(PendingRow)});
+    } else {
+        PendingRow = 0;
+    }
     return stored;
 }
 
@@ -202,20 +211,22 @@ void TCustomFSpread::EnsureRowsLoaded(std::int32_t FirstRow, std::int32_t LastRo
         }
     } endWaiting{waiting};
     const std::uint32_t shift = static_cast<std::uint32_t>(VirtualRows()) & 31;
-    // Block numbers are 16-bit: rows beyond block 65535 cannot be asked for.
-    auto first = static_cast<std::uint16_t>((static_cast<std::uint32_t>(FirstRow) - 1) >> shift);
-    auto last = static_cast<std::uint16_t>((static_cast<std::uint32_t>(LastRow) - 1) >> shift);
+    // Block numbers keep their full width; a last row of -1 (the end), or
+    // any row beyond the grid's, stands for the block of the grid's last row.
+    std::uint32_t first = (static_cast<std::uint32_t>(FirstRow) - 1) >> shift;
+    std::uint32_t last = (static_cast<std::uint32_t>(LastRow) - 1) >> shift;
     if (first > last) std::swap(first, last);
+    const std::uint32_t end = (static_cast<std::uint32_t>(std::max(MaxRows(), 1)) - 1) >> shift;
+    last = std::min(last, end);
     SS_QUERYDATA query{};
     query.RowsNeeded = static_cast<std::int32_t>(std::uint32_t{1} << shift);
     for (std::uint32_t b = first; b <= last; ++b) {
-        if (b < LoadedBlocks.size() && LoadedBlocks[b] && !Force) continue;
+        if (!Force && LoadedBlocks.count(b)) continue;
         if (!waiting) {
             BeginWait();
             waiting = true;
         }
-        if (b >= LoadedBlocks.size()) LoadedBlocks.resize(b + 1);
-        LoadedBlocks[b] = true;
+        LoadedBlocks.insert(b);
         query.RowsLoaded = 0;
         query.Row = static_cast<std::int32_t>((b << shift) + 1);
         VReadData(&query);
@@ -356,27 +367,46 @@ LongBool TCustomFSpread::DeleteRow(std::int32_t Row) {
     const std::int32_t hotRow = FHotTrack ? HotRow : -1;
     if (FHotTrack) HotTrackRow(-1);
     EnsureRowsLoaded(Row, Row, false);
+    // Whether the library's row went (the rows below moved up).
+    bool removed = false;
     bool ok;
     if (VirtualMode()) {
         ok = DoVDelData(Row) != 0;
+        removed = ok;
     } else if (OnCut) {
-        CellPair ul{}, lr{};
-        if (!GetSelBlock(ul, lr)) {
-            GetActiveCell(ul);
-            lr = ul;
-        }
+        // The event is offered the row being deleted, whatever is selected.
+        const std::int32_t cols = GetMaxEditCols();
+        std::int32_t c0 = 0, rowsBefore = 0, rowsAfter = 0;
+        SSGetDataCnt(Handle(), &c0, &rowsBefore);
         bool handled = false;
-        ok = OnCut(this, ul.Col, ul.Row, lr.Col, lr.Row, handled);
-        if (!handled) ok = SSDelRow(Handle(), Row) != 0;
+        ok = OnCut(this, 1, Row, cols, Row, handled);
+        if (!handled) {
+            ok = SSDelRow(Handle(), Row) != 0;
+            removed = ok;
+        } else {
+            // The application took the deletion over: the rows are counted
+            // gone only when it removed the library's row itself.
+            SSGetDataCnt(Handle(), &c0, &rowsAfter);
+            removed = ok && Row <= rowsBefore && rowsAfter < rowsBefore;
+        }
     } else {
         ok = SSDelRow(Handle(), Row) != 0;
+        removed = ok;
     }
     if (ok) {
-        // Only a row among the data rows takes one from their count (a
-        // deleted empty row below them leaves the last data row where it is).
-        if (Row <= LastDataRow) --LastDataRow;
+        if (removed) {
+            // Only a row among the data rows takes one from their count (a
+            // deleted empty row below them leaves the last data row where it
+            // is). The deleted pending row is no longer pending; one below
+            // follows its row.
+            if (Row <= LastDataRow) --LastDataRow;
+            if (PendingRow == Row)
+                PendingRow = 0;
+            else if (PendingRow > Row)
+                --PendingRow;
+        }
         LastDataRow = GetLastDataRow();
-        ClearDataRange(1, LastDataRow + 1, GetMaxEditCols(), LastDataRow + 1);
+        if (removed) ClearDataRange(1, LastDataRow + 1, GetMaxEditCols(), LastDataRow + 1);
         SetChangeMade(true);
     }
     if (FHotTrack) HotTrackRow(hotRow);

@@ -232,7 +232,7 @@ const std::vector<TProp<TCustomFSpread>>& GridProps() {
          [](QDataStream& s, G& g) {
              QByteArray form;
              s >> form;
-             TSpreadStreamer::ReadColumns(g.Columns(), form);
+             TSpreadStreamer::ReadGridColumns(g, form);
          }},
         TREV_PROP(G, VirtualMaxRows),
         TREV_PROP(G, VirtualMode),
@@ -313,6 +313,19 @@ QByteArray TSpreadStreamer::WriteColumns(const TColumns& columns) {
     s << static_cast<qint32>(columns.Count());
     for (std::int32_t i = 0; i < columns.Count(); ++i) WriteProps(s, columns[i], ColumnProps());
     return form;
+}
+
+void TSpreadStreamer::ReadGridColumns(TCustomFSpread& grid, const QByteArray& form) {
+    // A window re-created keeps its column objects (callers hold references
+    // to them), which are applied to it where the form had them.
+    if (!grid.Restoring) {
+        ReadColumns(grid.Columns(), form);
+        return;
+    }
+    grid.ApplyAllColumns();
+    TColumns& columns = grid.Columns();
+    for (std::int32_t i = 0; i < columns.Count(); ++i)
+        if (columns[i].Locked()) grid.SetLock(columns[i].LibraryCol(), -1, true);
 }
 
 void TSpreadStreamer::ReadColumns(TColumns& columns, const QByteArray& form) {

@@ -24,6 +24,9 @@ public:
     // bracket.
     static QByteArray WriteColumns(const TColumns& columns);
     static void ReadColumns(TColumns& columns, const QByteArray& form);
+    // The grid's columns of a form: read from it, or, while a re-created
+    // window replays its state, the grid's own applied to the new window.
+    static void ReadGridColumns(TCustomFSpread& grid, const QByteArray& form);
 };
 
 }  // namespace trev

@@ -217,4 +217,13 @@ using TDragOverEvent = std::function<void(TCustomFSpread* Sender, QObject* Sourc
 using TEndDragEvent = std::function<void(TCustomFSpread* Sender, QObject* Target, std::int32_t X, std::int32_t Y)>;
 using TStartDragEvent = std::function<void(TCustomFSpread* Sender, QObject*& DragObject)>;
 
+// The record of the leave-row message (0x50C) that the grid sends itself
+// when the active cell moves to another row (flags -1 / 0).
+#pragma pack(push, 1)
+struct SS_LEAVEROW {
+    std::int32_t Row, NewRow, EditMode, RowChanged, NewRowIsLast, AllCellsHaveData, RowWasLast, Cancel;
+};
+#pragma pack(pop)
+static_assert(sizeof(SS_LEAVEROW) == 32);
+
 }  // namespace trev

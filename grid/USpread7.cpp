@@ -122,9 +122,10 @@ void TCustomFSpread::CreateWnd() {
     f.setFamily(QStringLiteral("Arial"));
     setFont(f);
     if (SavedState) {
+        // The column objects live on (callers keep references to them):
+        // the replay applies them to the new window.
         Restoring = true;
         try {
-            FColumns.Clear();
             TSpreadStreamer::ReadState(*this, *SavedState);
             SavedState.reset();
             setFont(font());
@@ -133,6 +134,11 @@ void TCustomFSpread::CreateWnd() {
             throw;
         }
         Restoring = false;
+        // The redraw message of a batch closed just before the re-creation
+        // went to the old window, and the replay wrote the redraw that the
+        // batch had turned off.
+        if (RedrawPosted && UpdateCount == 0) SSSetBool(FHandle, SSB_REDRAW, LibTrue);
+        RedrawPosted = false;
     }
     InitSpread();
     if (FView) FView->SetWindow(FHandle);
@@ -209,7 +215,10 @@ void TCustomFSpread::DefaultHandler(TMessage& message) {
     if (proc) message.Result = proc(FHandle, message.Msg, message.WParam, message.LParam);
 }
 
-void TCustomFSpread::WMRedrawOn(TMessage&) { SSSetBool(FHandle, SSB_REDRAW, LibTrue); }
+void TCustomFSpread::WMRedrawOn(TMessage&) {
+    RedrawPosted = false;
+    SSSetBool(FHandle, SSB_REDRAW, LibTrue);
+}
 
 void TCustomFSpread::WMPendingMessage(TMessage&) {
     QMessageBox::information(this, QCoreApplication::applicationName(), QString::fromStdString(PendingMessageText));
@@ -223,7 +232,10 @@ void TCustomFSpread::BeginUpdate() {
 }
 
 void TCustomFSpread::EndUpdate() {
-    if (UpdateCount > 0 && --UpdateCount == 0) SSPostMessage(Handle(), WM_REDRAWON, 0, 0);
+    if (UpdateCount > 0 && --UpdateCount == 0) {
+        SSPostMessage(Handle(), WM_REDRAWON, 0, 0);
+        RedrawPosted = true;
+    }
 }
 
 // ---- Calendar texts ------------------------------------------------------------------------------------

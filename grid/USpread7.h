@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -459,9 +460,11 @@ public:
     std::string DateFormatString();
 
     // ---- Pending row ---------------------------------------------------------------------------
-    // Hands the pending row's snapshot to OnVSaveData; the change flag is
-    // cleared when it answers true, and the row is no longer pending either
-    // way (unless the handler raised). False when a pending row was refused.
+    // Hands the pending row's snapshot to OnVSaveData; when it answers true
+    // the change flag is cleared and the row is no longer pending. A refused
+    // row stays pending (tried again at the next post) and its refusal goes
+    // to LastError; without OnVSaveData the row is dropped. False when a
+    // pending row was not stored.
     bool PostRow();
     virtual bool TestCellsOK(std::int32_t CurrentRow, std::int32_t nbRows);
     virtual bool UnusedHook();
@@ -478,7 +481,10 @@ public:
     // exactly the editable columns; true when rows were deleted.
     virtual bool DeleteSelectedRows();
     virtual LongBool DeleteRowAt(std::int32_t Row);
-    // True when the row was deleted (a locked row is not).
+    // True when the row was deleted (a locked row is not). OnCut is offered
+    // that row across the editable columns; when it takes the deletion over,
+    // the rows are counted gone only when it removed the library's row. A
+    // deleted pending row is no longer pending; one below follows its row.
     virtual LongBool DeleteRow(std::int32_t Row);
     // From ToRow down to FromRow; the result of the last row deleted, false
     // for an empty range.
@@ -497,9 +503,11 @@ public:
     // Pastes the clipboard's clip text over the selected block (tiled: the
     // block must be a whole multiple of the text's size, else the refusal
     // message shows) or at the active cell, lets OnPasteValue vet each
-    // value, then stores every pasted row of the grid. A row whose storing
-    // failed raises EDataChangeError after the rows the paste added were
-    // removed. False when nothing was pasted.
+    // value, then stores every pasted row of the grid. A row pending before
+    // the paste is stored first; when it cannot be, EDataChangeError is
+    // raised before anything is pasted. A pasted row whose storing failed
+    // raises EDataChangeError after the rows the paste added from that one
+    // on were removed (every stored row stays). False when nothing was pasted.
     virtual bool PasteDefault();
     // Puts the block's clip text on the clipboard (the private block format,
     // and the header line with the block as plain text); false for a block
@@ -789,7 +797,7 @@ protected:
     bool EditChanged = false, InLeaveCell = false, InEnterCell = false;
     bool Busy = false;
     std::uint32_t PrivateBoolOptions = 0;  // the Boolean options 38 to 63
-    bool InPaste = false, PasteFlag1 = false, PasteFlag2 = false;
+    bool InPaste = false;
     bool RowChanged = false, ChangeMade = false;
     std::uint8_t StatusPanel = 0;
     QStatusBar* StatusBar = nullptr;
@@ -797,10 +805,11 @@ protected:
     bool Restoring = false;
     gridlib::RECT TipRect{};
     std::int32_t LastEnteredRow = 0;
-    std::vector<bool> LoadedBlocks;
+    std::set<std::uint32_t> LoadedBlocks;  // the blocks asked for, however far down
     std::int16_t TwoDigitYearMaxCache = 60;
     std::int32_t SelBlock[4] = {0, 0, 0, 0};
     std::int32_t UpdateCount = 0;
+    bool RedrawPosted = false;  // the redraw message of the last batch not handled yet
     std::int32_t HotCol = -1, HotRow = -1;
     std::uint8_t HeaderRowOffset = 0;
     QLabel* ScrollTipWindow = nullptr;  // made with its first tip

@@ -11,6 +11,7 @@ namespace {
 // generation above them, so a handle of a freed block no longer matches.
 constexpr std::uint32_t kIndexBits = 20;
 constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr std::uint32_t kMaxGeneration = 0xFFFFFFFFu >> kIndexBits;
 
 struct Slot {
     std::unique_ptr<std::uint8_t[]> data;
@@ -86,9 +87,14 @@ HGLOBAL GlobalFree(HGLOBAL h) {
     s->data.reset();
     s->size = 0;
     s->used = false;
-    s->generation = (s->generation + 1) & (0xFFFFFFFFu >> kIndexBits);
     Blocks& t = Table();
-    t.free.push_back((h & kIndexMask) - 1);
+    // A slot whose generations are spent is never used again: its next
+    // generation would be its first, and a handle freed long ago would name
+    // the new block.
+    if (s->generation < kMaxGeneration) {
+        ++s->generation;
+        t.free.push_back((h & kIndexMask) - 1);
+    }
     --t.live;
     return 0;
 }

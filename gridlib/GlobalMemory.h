@@ -1,6 +1,6 @@
 // Memory blocks handed between the grid library and its caller (the clip
 // text of SSClipOut, the text tip block of SSM_TEXTTIPFETCH, and whatever the
-// control keeps for the library), in the manner of the platform's movable
+// caller keeps for the library), in the manner of the platform's movable
 // global memory: a block is named by a 32-bit handle (so it fits a 32-bit
 // record field), locked to get its address, and freed explicitly by whoever
 // owns it. Blocks are always zero-filled and never move, so an address stays

@@ -1,6 +1,6 @@
 // The messages of the grid library: the notifications that a library window
 // sends to its owner (gridlib/Spread.h, SSSetOwner; by default the window
-// itself, whose procedure the control replaces to see every message first),
+// itself, whose procedure its owner may replace to see every message first),
 // their records, the WM_COMMAND notification codes, and the window messages
 // that the library's own procedure (SpreadSheetProc) understands.
 //
@@ -30,7 +30,7 @@ inline constexpr UINT SSM_DATACHANGE = 0x508;       // SS_CELLCOORD
 inline constexpr UINT SSM_LEAVECELL = 0x509;        // SS_LEAVECELL
 inline constexpr UINT SSM_CLICK = 0x50A;            // SS_CELLCOORD
 inline constexpr UINT SSM_KEYDOWN = 0x50B;          // lParam: virtual key | shift flags << 16
-inline constexpr UINT SSM_LEAVEROW = 0x50C;         // SS_LEAVEROW (the control sends it to itself)
+inline constexpr UINT SSM_LEAVEROW = 0x50C;         // not sent by the library (free for its owner)
 inline constexpr UINT SSM_RIGHTCLICK = 0x50D;       // SS_RIGHTCLICK
 inline constexpr UINT SSM_ENTERROW = 0x50E;         // SS_ENTERROW
 inline constexpr UINT SSM_COLWIDTHCHANGE = 0x50F;   // SS_COLWIDTHCHANGE
@@ -63,7 +63,7 @@ inline constexpr std::uint32_t SS_ALT = 4;
 
 // ---- WM_COMMAND notification codes ----------------------------------------------
 inline constexpr UINT WM_COMMAND = 0x0111;
-inline constexpr std::uint16_t SSN_ROWENTRY = 51;        // the grid got the focus (the control reads the active cell)
+inline constexpr std::uint16_t SSN_ROWENTRY = 51;        // the grid got the focus (the active cell tells where)
 inline constexpr std::uint16_t SSN_KILLFOCUS = 52;       // the grid lost the focus (after any edit ended)
 inline constexpr std::uint16_t SSN_INVALIDDATA = 53;     // the user's text did not fit the active cell; the cell kept its value
 inline constexpr std::uint16_t SSN_BLOCKSELECTED = 54;   // the user selected a block
@@ -84,7 +84,7 @@ inline constexpr std::uint16_t SSCommandCode(WPARAM w) { return static_cast<std:
 
 // ---- Messages of the library's own window procedure ------------------------------
 // What a view (or a test) sends to a library window for the user's input and
-// for painting; the control's procedure sees them first and hands them on to
+// for painting; a replaced procedure sees them first and hands them on to
 // SpreadSheetProc, whose handling is the library's default one.
 inline constexpr UINT WM_SIZE = 0x0005;         // lParam: client width | height << 16 (pixels)
 inline constexpr UINT WM_SETFOCUS = 0x0007;     // the grid got the focus
@@ -165,9 +165,6 @@ struct SS_EDITMODEOFF {  // 0x503
 };
 struct SS_LEAVECELL {  // 0x509: sent before the active cell moves
     std::int32_t Col, Row, NewCol, NewRow;
-};
-struct SS_LEAVEROW {  // 0x50C, built by the control (flags -1 / 0)
-    std::int32_t Row, NewRow, EditMode, RowChanged, NewRowIsLast, AllCellsHaveData, RowWasLast, Cancel;
 };
 struct SS_RIGHTCLICK {  // 0x50D
     std::int32_t Col, Row;
@@ -259,7 +256,6 @@ struct SS_PAINT {  // WM_PAINT
 
 static_assert(sizeof(SS_EDITMODEOFF) == 12);
 static_assert(sizeof(SS_LEAVECELL) == 16);
-static_assert(sizeof(SS_LEAVEROW) == 32);
 static_assert(sizeof(SS_RIGHTCLICK) == 14);
 static_assert(offsetof(SS_DRAWITEM, Col) == 2 && offsetof(SS_DRAWITEM, DC) == 14 &&
               offsetof(SS_DRAWITEM, Rect) == 18 && offsetof(SS_DRAWITEM, Style) == 34 &&

@@ -12,7 +12,7 @@
 // - Texts are 8-bit and zero-terminated, kept as given. What the user types
 //   goes in as UTF-8, and the view shows texts as UTF-8 (the program's own
 //   texts); the rules of the cell types read bytes.
-// - Booleans go in as any non-zero value for true (the control passes -1) and
+// - Booleans go in as any non-zero value for true (-1 as a rule) and
 //   0 for false; results that are flags are SS_TRUE (1) or SS_FALSE (0).
 // - Colours are COLORREF values kept as given: 0x00BBGGRR, or a value below -1
 //   that names a system colour (the platform's system-colour form).
@@ -163,8 +163,8 @@ static_assert(sizeof(SS_FLOATFORMAT) == 3);
 static_assert(sizeof(SS_LOGFONT) == 60);
 static_assert(sizeof(SS_CELLTYPE) == 71);
 
-// Type codes (byte 0 of the cell-type record). 6, 8, 9 and 10 carry no data
-// for the record binding; the library never makes 8, 9 or 10.
+// Type codes (byte 0 of the cell-type record). 6, 8, 9 and 10 hold no value
+// of their own; the library never makes 8, 9 or 10.
 inline constexpr std::uint8_t SS_TYPE_DATE = 1;
 inline constexpr std::uint8_t SS_TYPE_EDIT = 2;
 inline constexpr std::uint8_t SS_TYPE_PIC = 3;
@@ -276,7 +276,7 @@ inline constexpr std::uint32_t WS_BORDER = 0x800000;
 // others read SS_FALSE and are not kept). On by default: 0, 1, 7, 8, 10, 11,
 // 16, 17, 20, 21, 25, 31.
 inline constexpr int SSB_PROTECT = 0;            // locked cells refuse the user's edits
-inline constexpr int SSB_TRACKLASTROW = 1;       // the control tracks the last data row
+inline constexpr int SSB_TRACKLASTROW = 1;       // kept for the owner: the owner tracks the last data row
 inline constexpr int SSB_AUTOCALC = 7;
 inline constexpr int SSB_REDRAW = 8;
 inline constexpr int SSB_HORZSCROLLBAR = 10;
@@ -303,7 +303,7 @@ inline constexpr int SSB_SCROLLBARTRACKHORZ = 32; // dragging the thumb scrolls 
 inline constexpr int SSB_SCROLLBARTRACKVERT = 33;
 inline constexpr int SSB_ALLOWCOLMOVE = 35;
 inline constexpr int SSB_ALLOWROWMOVE = 36;
-inline constexpr int SSB_ROWPOINTERS = 37;        // read by the control's transfer of all rows
+inline constexpr int SSB_ROWPOINTERS = 37;        // kept for the owner, unused by the library
 inline constexpr int SSB_COUNT = 64;
 
 // Enter-key actions (SSSetEditEnterAction).

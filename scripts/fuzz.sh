@@ -40,9 +40,18 @@ max_len() {
         catalogue) echo 32768 ;;
         tables) echo 8192 ;;
         grille) echo 16384 ;;
-        liaison) echo 1193 ;;
+        liaison) echo 1198 ;;
         coller) echo 8192 ;;
         *) echo 4096 ;;
+    esac
+}
+
+# Options of one target: the paste's clip texts are of several kilobytes
+# from the start, not grown slowly from short ones.
+extra_options() {
+    case $1 in
+        coller) echo -len_control=0 ;;
+        *) ;;
     esac
 }
 
@@ -56,7 +65,7 @@ for t in "${targets[@]}"; do
         cd "$build"
         exec "$build/fuzz/fuzz_$t" "$root/fuzz/corpus/$t" \
             -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048 \
-            -artifact_prefix="$root/fuzz/crashes/$t/" -print_final_stats=1
+            -artifact_prefix="$root/fuzz/crashes/$t/" -print_final_stats=1 $(extra_options "$t")
     ) >"$build/logs/$t.log" 2>&1 &
     pids+=($!)
 done

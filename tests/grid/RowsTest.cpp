@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <set>
 #include <vector>
 
 #include "GridFixture.h"
@@ -22,7 +23,7 @@ TColumnDef Edit(const char* text) { return {.Text = text, .Kind = TColumnKind::E
 
 // ---- Pending row -----------------------------------------------------------------------------------------------
 
-TEST(PendingRow, PostRowHandsTheSnapshotOverAndDropsThePendingRowWhateverTheAnswer) {
+TEST(PendingRow, PostRowHandsTheSnapshotOverAndKeepsARefusedRowPending) {
     TestGrid g;
     g.Columns().Add(TColumnDef{.Text = "n", .Kind = TColumnKind::Integer(itInteger), .MaxValue = 1000});
     std::vector<std::pair<std::int32_t, std::int32_t>> saved;  // row, value
@@ -45,10 +46,11 @@ TEST(PendingRow, PostRowHandsTheSnapshotOverAndDropsThePendingRowWhateverTheAnsw
     SSSetBool(g.Handle(), SSB_CHANGEMADE, LibTrue);
     g.PostRow();
     EXPECT_EQ(saved, (std::vector<std::pair<std::int32_t, std::int32_t>>{{3, 42}}));
-    EXPECT_EQ(g.PendingRow, 0);
-    EXPECT_TRUE(g.ChangeMade);  // refused: the change stays
+    EXPECT_EQ(g.PendingRow, 3);  // refused: still pending, the change stays
+    EXPECT_EQ(g.LastError, "La ligne 3 n'a pas été enregistrée");
+    EXPECT_TRUE(g.ChangeMade);
+    g.LastError.clear();
 
-    g.PendingRow = 3;
     answer = true;
     g.PostRow();
     EXPECT_EQ(g.PendingRow, 0);
@@ -228,8 +230,7 @@ TEST(VirtualPaging, AtBottomEndsTheLoopAndTheLaterBlocksStayUnasked) {
     PagedGrid p;
     p.bottomAt = 17;
     EXPECT_EQ(p.Ask(1, 64), (Asked{{1, 16}, {17, 16}}));
-    ASSERT_GE(p.g.LoadedBlocks.size(), 2u);
-    EXPECT_TRUE(p.g.LoadedBlocks.size() < 3 || !p.g.LoadedBlocks[2]);
+    EXPECT_EQ(p.g.LoadedBlocks, (std::set<std::uint32_t>{0, 1}));
     EXPECT_EQ(p.Ask(1, 64), (Asked{{33, 16}, {49, 16}}));
 }
 
@@ -405,7 +406,7 @@ TEST(Deletion, OneRow) {
         EXPECT_FALSE(t.g.DeleteRows(5, 3));
     }
     {
-        TenRows t;  // the application cuts: no deletion by the library, the bookkeeping all the same
+        TenRows t;  // the application takes the row's deletion over and keeps it: every row stays
         std::vector<std::int32_t> block;
         t.g.OnCut = [&](TCustomFSpread*, std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2,
                         bool& handled) {
@@ -416,10 +417,10 @@ TEST(Deletion, OneRow) {
         t.g.SetActiveCol(2);
         t.g.SetActiveRow(4);
         EXPECT_TRUE(t.g.DeleteRow(4));
-        EXPECT_EQ(block, (std::vector<std::int32_t>{2, 4, 2, 4}));
-        EXPECT_EQ(t.g.LastDataRow, 9);
+        EXPECT_EQ(block, (std::vector<std::int32_t>{1, 4, 6, 4}));  // the row, not the active cell
+        EXPECT_EQ(t.g.LastDataRow, 10);
         EXPECT_TRUE(t.g.ChangeMade);
-        EXPECT_EQ(t.Column1(), "r1 r2 r3 r4 r5 r6 r7 r8 r9   ");  // the row after the data is cleared
+        EXPECT_EQ(t.Column1(), "r1 r2 r3 r4 r5 r6 r7 r8 r9 r10  ");
     }
     {
         TenRows t;  // virtual mode without OnVDelData

@@ -173,5 +173,51 @@ TEST_F(BlockTest, MemoryBlocksAreZeroFilledAndAFreedHandleIsRefused) {
     EXPECT_EQ(GlobalLock(0), nullptr);
 }
 
+
+TEST_F(BlockTest, AFreedHandleNeverReachesALiveBlockHoweverOftenItsSlotIsUsed) {
+    const HGLOBAL first = GlobalAlloc(GHND, 4);
+    ASSERT_NE(first, 0u);
+    GlobalFree(first);
+    // More uses of the slot than a handle has generations.
+    for (int i = 0; i < 5000; ++i) {
+        const HGLOBAL h = GlobalAlloc(GHND, 4);
+        ASSERT_NE(h, 0u);
+        ASSERT_NE(h, first) << "use " << i;
+        ASSERT_EQ(GlobalLock(first), nullptr) << "use " << i;
+        GlobalFree(h);
+    }
+}
+
+
+TEST_F(BlockTest, RowsHoldingOnlySettingsAreNoDataRows) {
+    SSSetData(w, 1, 1, "a");
+    SSSetData(w, 2, 2, "b");
+    SSSetLock(w, 1, 4, SS_TRUE);  // a cell's lock
+    SSSetLock(w, -1, 5, SS_TRUE);  // a row's lock
+    SS_CELLTYPE ct{};
+    SSSetTypeEdit(w, &ct, 0, 10, 0, 0);
+    SSSetCellType(w, 3, 6, &ct);  // a cell type
+    SSSetData(w, 0, 7, "Ligne");  // a row-header text
+    std::int32_t cols = -1, rows = -1;
+    SSGetDataCnt(w, &cols, &rows);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(cols, 2);
+}
+
+TEST_F(BlockTest, ALockSetOnTheColumnTheRowOrTheGridAfterACellsOwnWinsOverIt) {
+    struct Case {
+        const char* name;
+        std::int32_t col, row;  // the later lock's scope
+    } cases[] = {{"the column", 2, -1}, {"the row", -1, 3}, {"the grid", -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const BOOL later : {SS_TRUE, SS_FALSE}) {
+            SSSetLock(w, 2, 3, later ? SS_FALSE : SS_TRUE);  // the cell's own
+            SSSetLock(w, c.col, c.row, later);
+            EXPECT_EQ(SSGetLock(w, 2, 3) != 0, later != 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gridlib::test
