@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/Rapport.h"
+#include "grid/fpSpread7.h"
 #include "gridlib/SpreadView.h"
 #include "tests/sheets/FichesCompletes.h"
 
@@ -61,7 +62,7 @@ struct Grille {
 // Ctrl+V key's PasteDefault (the grid's own setting: off).
 void Paste(benchmark::State& state, bool defaults) {
     auto* mime = new QMimeData;
-    mime->setData(QLatin1String(gridlib::SS_MIME_BLOCK), QByteArray::fromStdString(ClipText()));
+    mime->setData(QLatin1String(trev::BlockClipFormat), QByteArray::fromStdString(ClipText()));
     QGuiApplication::clipboard()->setMimeData(mime);
     for (auto _ : state) {
         state.PauseTiming();

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "fuzz/Support.h"
+#include "grid/fpSpread7.h"
 #include "gridlib/SpreadView.h"
 #include "tests/sheets/FichesCompletes.h"
 
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (choix & 1)
         mime->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     else
-        mime->setData(QLatin1String(gridlib::SS_MIME_BLOCK), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+        mime->setData(QLatin1String(trev::BlockClipFormat), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     QGuiApplication::clipboard()->setMimeData(mime);
     // The text as the paste reads it, to know the block.
     const std::string lu = (choix & 1) ? QGuiApplication::clipboard()->text().toStdString() : text;

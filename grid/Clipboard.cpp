@@ -51,8 +51,8 @@ std::string ClipboardText() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
     if (!mime) return {};
-    if (mime->hasFormat(QLatin1String(SS_MIME_BLOCK))) {
-        const QByteArray bytes = mime->data(QLatin1String(SS_MIME_BLOCK));
+    if (mime->hasFormat(QLatin1String(BlockClipFormat))) {
+        const QByteArray bytes = mime->data(QLatin1String(BlockClipFormat));
         return ClipText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
     return mime->hasText() ? ClipText(mime->text().toStdString()) : std::string();
@@ -348,7 +348,7 @@ bool TCustomFSpread::CopyDefault() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return true;
     auto* mime = new QMimeData;
-    mime->setData(QLatin1String(SS_MIME_BLOCK), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    mime->setData(QLatin1String(BlockClipFormat), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     const QString plain = QString::fromStdString(BlockToText(0, 0) + text);
     const HGLOBAL wide =
         StringToGlobal(std::u16string_view(reinterpret_cast<const char16_t*>(plain.utf16()), static_cast<std::size_t>(plain.size())));

@@ -44,6 +44,7 @@ void InitSpreadLibrary() {
     static const bool ready = [] {
         if (gridlib::SpreadSheetProc(nullptr, 0, 0, 0) == 0) gridlib::SpreadSheetProc(nullptr, 0, 0, 0);
         gridlib::SSUseQtEventLoop();
+        gridlib::SSSetClipboardBlockFormat(BlockClipFormat);
         // The view shows the fonts and check-box pictures that the control
         // gave the library by handle.
         gridlib::SSSetViewResolvers(

@@ -44,6 +44,10 @@ inline constexpr BOOL LibBool(bool b) { return b ? LibTrue : LibFalse; }
 // through the Qt event loop and lets the library's view show the fonts and
 // pictures of the handles below. Runs once, at the first call; the control's
 // constructor calls it, the program may call it earlier.
+// The clipboard format (MIME type) of the grids' copied blocks: the 8-bit
+// block without its header line, which the grids' own paste reads first.
+inline constexpr char BlockClipFormat[] = "application/x-trevalonder7-block";
+
 void InitSpreadLibrary();
 
 // A handle for a font or a picture: equal fonts (pictures) get the same

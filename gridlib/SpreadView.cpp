@@ -132,13 +132,29 @@ QPainter* SSViewPainter(std::uint32_t dc) {
     return nullptr;
 }
 
+namespace {
+QString& BlockFormat() {
+    static QString format;
+    return format;
+}
+}  // namespace
+
+void SSSetClipboardBlockFormat(std::string mime) {
+    BlockFormat() = QString::fromStdString(mime);
+}
+
+QString SSClipboardBlockFormat() {
+    return BlockFormat();
+}
+
 void SSUseQtClipboard() {
     SSSetClipboardHooks(
         [](const std::string& block, const std::string& withHeaders) {
             QClipboard* clipboard = QGuiApplication::clipboard();
             if (!clipboard) return false;
             auto* mime = new QMimeData;
-            mime->setData(QLatin1String(SS_MIME_BLOCK), QByteArray(block.data(), static_cast<qsizetype>(block.size())));
+            if (!BlockFormat().isEmpty())
+                mime->setData(BlockFormat(), QByteArray(block.data(), static_cast<qsizetype>(block.size())));
             mime->setText(QString::fromUtf8(withHeaders.data(), static_cast<qsizetype>(withHeaders.size())));
             clipboard->setMimeData(mime);
             return true;
@@ -147,8 +163,8 @@ void SSUseQtClipboard() {
             const QClipboard* clipboard = QGuiApplication::clipboard();
             const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
             if (!mime) return false;
-            if (mime->hasFormat(QLatin1String(SS_MIME_BLOCK))) {
-                const QByteArray bytes = mime->data(QLatin1String(SS_MIME_BLOCK));
+            if (!BlockFormat().isEmpty() && mime->hasFormat(BlockFormat())) {
+                const QByteArray bytes = mime->data(BlockFormat());
                 text->assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
                 return true;
             }

@@ -58,6 +58,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "gridlib/Spread.h"
 
@@ -111,14 +112,18 @@ QPainter* SSViewPainter(std::uint32_t dc);
 void SSSetViewResolvers(std::function<std::optional<QFont>(HFONT)> font,
                         std::function<std::optional<QPixmap>(std::uint32_t)> picture);
 
-// The private clipboard format of a copied block: its 8-bit text without the
-// header line. text/plain holds the header line and the block.
-inline constexpr char SS_MIME_BLOCK[] = "application/x-trevalonder7-block";
+// The private clipboard format (a MIME type) of a copied block, named by the
+// application: the block's 8-bit text without the header line, where
+// text/plain holds the header line and the block. Empty, as at start: blocks
+// go through text/plain alone.
+void SSSetClipboardBlockFormat(std::string mime);
+QString SSClipboardBlockFormat();
 
 // Fills the hooks of the library's own clipboard keys (SSSetClipboardHooks)
-// with the system clipboard: a copy puts the block in SS_MIME_BLOCK and the
-// header line with the block as text/plain (both as UTF-8); a paste reads
-// SS_MIME_BLOCK first, else text/plain. Every view calls it when it is made.
+// with the system clipboard: a copy puts the block in the private block
+// format and the header line with the block as text/plain (both as UTF-8); a
+// paste reads the private block format first, else text/plain. Every view
+// calls it when it is made.
 void SSUseQtClipboard();
 
 }  // namespace gridlib

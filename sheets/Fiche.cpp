@@ -18,6 +18,7 @@
 #include "common/FormatSettings.h"
 #include "common/ResStrings.h"
 #include "common/Tools32.h"
+#include "grid/FieldForms.h"
 
 namespace trev {
 
@@ -159,9 +160,8 @@ QStringList ItemsDe(const std::string& texte) {
 // quotes as it stands, every other character itself. Empty for a value
 // that is no date from 1 January 1 to 31 December 9999.
 std::string DateCourte(double valeur) {
-    if (!(valeur > -693594.0 && valeur < 2958466.0)) return {};
-    const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::trunc(valeur)));
-    if (!d.isValid()) return {};
+    QDate d;
+    if (!trev::fields::DateOf(valeur, d)) return {};
     const TFormatSettings& fs = FormatSettings();
     const std::string& f = fs.ShortDateFormat;
     auto deux = [](int v) { return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}; };

@@ -35,7 +35,7 @@ const TColumnDef kColumns[] = {
 // plain text of another program.
 void PutBlock(const std::string& text) {
     auto* mime = new QMimeData;
-    mime->setData(QLatin1String(SS_MIME_BLOCK), QByteArray::fromStdString(text));
+    mime->setData(QLatin1String(BlockClipFormat), QByteArray::fromStdString(text));
     mime->setText(QStringLiteral("not this"));
     QGuiApplication::clipboard()->setMimeData(mime);
 }
@@ -446,7 +446,7 @@ TEST(Copy, PutsTheBlockInBothFormats) {
     EXPECT_TRUE(p.g.Copy());
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(mime);
-    EXPECT_EQ(mime->data(QLatin1String(SS_MIME_BLOCK)).toStdString(), "r2c2\tr2c3\r\nr3c2\tr3c3\r\n");
+    EXPECT_EQ(mime->data(QLatin1String(BlockClipFormat)).toStdString(), "r2c2\tr2c3\r\nr3c2\tr3c3\r\n");
     EXPECT_EQ(mime->text().toStdString(), "B\tC\r\nr2c2\tr2c3\r\nr3c2\tr3c3\r\n");
     // The same block pasted elsewhere.
     p.Select(1, 4, 2, 5);
@@ -468,7 +468,7 @@ TEST(Copy, ACutCopiesThenDeletesTheRows) {
     Pasting p;
     p.Select(1, 2, 4, 3);
     EXPECT_TRUE(p.g.Cut());
-    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QLatin1String(SS_MIME_BLOCK)).toStdString(),
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QLatin1String(BlockClipFormat)).toStdString(),
               "r2c1\tr2c2\tr2c3\tr2c4\r\nr3c1\tr3c2\tr3c3\tr3c4\r\n");
     EXPECT_EQ(p.Rows(1, 2, 1, 4), (Lines{"r4c1", "r5c1", ""}));
     EXPECT_EQ(p.g.LastDataRow, 3);

@@ -38,7 +38,7 @@ TColumnDef Edit(const char* text) { return {.Text = text, .Kind = TColumnKind::E
 
 void PutBlock(const std::string& text) {
     auto* mime = new QMimeData;
-    mime->setData(QLatin1String(SS_MIME_BLOCK), QByteArray::fromStdString(text));
+    mime->setData(QLatin1String(BlockClipFormat), QByteArray::fromStdString(text));
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 

@@ -178,7 +178,7 @@ TEST_F(UserTest, CtrlCAndCtrlVCopyABlockThroughTheSystemClipboard) {
         const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
         ASSERT_NE(mime, nullptr);
         EXPECT_TRUE(mime->text().contains(QStringLiteral("Disjoncteur 2\tCourbe C")));
-        EXPECT_TRUE(mime->hasFormat(QLatin1String(SS_MIME_BLOCK)));
+        EXPECT_TRUE(mime->hasFormat(QLatin1String(BlockClipFormat)));
         // Pasted at row 4, the first free row after the data.
         QTest::mouseClick(g.View()->viewport(), Qt::LeftButton, {}, At(1, 4));
         Take();

@@ -313,6 +313,9 @@ TEST_F(ViewTest, ACheckBoxTogglesWithTheSpaceBarAndAClickWhenActive) {
 }
 
 TEST_F(ViewTest, TheClipboardKeysRoundTripABlockThroughTheSystemClipboardInBothFormats) {
+    // The block format is the application's.
+    const QString format = QStringLiteral("application/x-test-block");
+    SSSetClipboardBlockFormat(format.toStdString());
     SSSetData(w, 1, SS_HEADER, "Réf");
     SSSetData(w, 1, 1, "a");
     SSSetData(w, 2, 1, "b");
@@ -325,7 +328,7 @@ TEST_F(ViewTest, TheClipboardKeysRoundTripABlockThroughTheSystemClipboardInBothF
     QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(mime);
-    EXPECT_EQ(mime->data(QLatin1String(SS_MIME_BLOCK)), QByteArray("a\tb\r\n\xC3\xA9\td\r\n"));
+    EXPECT_EQ(mime->data(format), QByteArray("a\tb\r\n\xC3\xA9\td\r\n"));
     EXPECT_EQ(mime->text(), QStringLiteral("Réf\tB\r\na\tb\r\né\td\r\n"));
     // Pasted elsewhere from the block format.
     QTest::mouseClick(Port(), Qt::LeftButton, {}, At(4, 4));
@@ -344,10 +347,16 @@ TEST_F(ViewTest, TheClipboardKeysRoundTripABlockThroughTheSystemClipboardInBothF
     // Cut empties the cell; without AutoClipboard the keys do nothing here.
     QTest::keyClick(view.get(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(Data(1, 6), "");
-    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QLatin1String(SS_MIME_BLOCK)), QByteArray("x\r\n"));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(format), QByteArray("x\r\n"));
     SSSetBool(w, SSB_AUTOCLIPBOARD, SS_FALSE);
     QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Data(1, 6), "");
+    // Without a block format of the application's, a copy is text/plain alone.
+    SSSetClipboardBlockFormat({});
+    SSSetBool(w, SSB_AUTOCLIPBOARD, SS_TRUE);
+    QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData());
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
 }
 
 // A text wider than its cell, left or right aligned, is cut at the cell's
