@@ -2,13 +2,14 @@
 // installer does. When the current user's hive has no non-empty "DataBase"
 // under the program key, the directory (made absolute, with a trailing
 // '/') is written there as a string; otherwise nothing changes.
+// A path that could not be recorded byte for byte is refused.
 // Exit codes: 0 done or already registered, 1 the hive cannot be written,
-// 2 wrong usage.
-#include <filesystem>
+// 2 wrong usage or a path refused.
 #include <iostream>
 #include <string>
 
 #include "platform/Registry.h"
+#include "tools/RegisterDbPath.h"
 
 namespace {
 
@@ -33,11 +34,13 @@ int main(int argc, char** argv) {
         std::cerr << "usage: trev_register_db <database directory>\n";
         return 2;
     }
-    std::string path = argv[1];
-    std::error_code ec;
-    const auto absolute = std::filesystem::absolute(path, ec);
-    if (!ec) path = absolute.lexically_normal().string();
-    if (path.back() != '/') path += '/';
+    std::string why;
+    const auto accepted = trev::RegisteredPath(argv[1], why);
+    if (!accepted) {
+        std::cerr << "trev_register_db: " << why << "\n";
+        return 2;
+    }
+    const std::string& path = *accepted;
 
     trev::TRegistry reg(trev::HKEY_CURRENT_USER);
     if (reg.OpenKeyReadOnly(kProgramKey)) {
