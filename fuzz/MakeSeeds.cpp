@@ -328,6 +328,24 @@ void Reglages(Ecrivain& w) {
     seed("corrupt-user", 3, "\x01\xFF[Software%5CVorn%5CTrevalonder7\nDataBase=str:{BASE}\n",
          cle + "DataBase=str:{BASE}\nLimite_Cal=float:nan\n");
     seed("command-line", 1 | 4, cle + "DataBase=str:{BASE}\nSelectedFunction=int:2\n");
+    // Bits 5-7: the form of the files (links, FIFOs, a hive near 1 MiB).
+    const std::string installe = cle + "DataBase=str:{BASE}\n";
+    seed("link-user", 3 | 1 << 5, cle + "DataBase=str:/elsewhere/\n", installe);
+    seed("dangling-user", 3 | 2 << 5, "", installe);
+    seed("fifo-user", 3 | 3 << 5, "", installe);
+    for (int marge : {0, 40, 255}) {
+        std::string in;
+        Octet(in, 1 | 4 << 5);
+        Octet(in, marge);
+        in += installe + "[Other\xFFProgram]\nDataBase=str:/foreign/\n";
+        w("reglages", "near-limit-" + std::to_string(marge), in);
+    }
+    seed("link-lock", 1 | 5 << 5, installe);
+    seed("fifo-lock", 1 | 6 << 5, installe);
+    seed("link-machine", 3 | 7 << 5, installe, installe);
+    seed("bad-headers", 1,
+         installe + "[Other\xFFProgram]\nDataBase=str:/foreign/\n;c\n[Broken\nLimite_Cal=float:1\n" + cle +
+             "[x\x01]\nSelectedFunction=int:2\n");
     seed("not-installed", 1, cle + "DataBase=str:\"\"\nSelectedFunction=int:1\n");
     // Objects' texts of the settings library: plain texts here. The first
     // one aborted the program (and this target's reading) when a library
