@@ -18,6 +18,11 @@
 //     upstream and downstream manufacturer texts, reference texts and
 //     positions, the switch's state;
 //   the moves, two bytes each: what the user does and which entry.
+//
+// The data sheets are slow to build: this target ("base") stops after the
+// moves, and the target "fiches" (this file built with TREV_FUZZ_FICHES)
+// takes the same inputs, makes the first show and at most four moves, and
+// then opens the sheets.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +127,7 @@ void VerifieEtat(const TMainModel& m) {
     for (const TEntreeCache& e : m.Cache) Verifie(e.Nombre >= 0 && e.Nom.size() <= 4 * 25, "cache entry in range");
 }
 
+#ifdef TREV_FUZZ_FICHES
 // ---- The data sheets ----------------------------------------------------------
 
 // The system libraries that Qt loads keep caches for the process (fonts,
@@ -228,6 +234,14 @@ void OuvreFiches(TMainModel& m) {
     FenetrePrincipale() = TFenetrePrincipale{};
 }
 
+#endif  // TREV_FUZZ_FICHES
+
+#ifdef TREV_FUZZ_FICHES
+constexpr int kMoves = 4;
+#else
+constexpr int kMoves = 32;
+#endif
+
 const char* const kSeparateurs[] = {",", "."};
 const double kLimites[] = {2147483647, 0, 16, 400, 1e300};
 const int kCodes[] = {0, 1, 2, 3, 11, 12, 13, 14, 101, 102, 103, 104, 105, 4, 15, 106, -1};
@@ -267,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VerifieEtat(m);
 
     // The user's moves.
-    for (int k = 0; k < 32 && !in.Vide(); ++k) {
+    for (int k = 0; k < kMoves && !in.Vide(); ++k) {
         const uint8_t quoi = in.Octet();
         const uint8_t i = in.Octet();
         Action([&] {
@@ -308,6 +322,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
         VerifieEtat(m);
     }
+#ifdef TREV_FUZZ_FICHES
     Action([&] { OuvreFiches(m); });
+#endif
     return 0;
 }

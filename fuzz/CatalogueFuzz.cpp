@@ -149,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((mode & 3) == 3) tailleAutre = in.Mot();
     std::string fichier = in.Reste();
 
-    trev::fuzz::TRepertoireTemp rep;
+    // In memory: a grown file holds megabytes.
+    trev::fuzz::TRepertoireTemp rep("/dev/shm");
     for (const bool interrupteurs : {false, true}) {
         const uint16_t propre = interrupteurs ? kTailleInterrupteur : kTailleDisjoncteur;
         const uint16_t autre = interrupteurs ? kTailleDisjoncteur : kTailleInterrupteur;

@@ -154,6 +154,11 @@ std::string Choix(int code, const std::string& constructeur, const std::string& 
 }
 
 void Base(Ecrivain& w) {
+    // The sheets' target takes the same inputs.
+    auto seed = [&](const std::string& nom, const std::string& in) {
+        w("base", nom, in);
+        w("fiches", nom, in);
+    };
     using namespace fuzz;
     // ABC: every kind of breaker and switch, and a table of each function.
     TEnteteFichier e = writer::Entete("Vor", "2024", 0, 3);
@@ -182,7 +187,7 @@ void Base(Ecrivain& w) {
     for (int m : std::initializer_list<int>{kSpinner, 1, kRefAmont, 1, kCalibreAmont, 1, kIInst, 0, kTypeAmont, 2, kTypeAval, 2,
                   kSpinner, 0x81, kSpinner, 2, kTypeAval, 7, kSpinner, 0, kVerdict, 0, kRecharge, 0})
         Octet(moves, m);
-    w("base", "abc", in + Choix(5, "Vor 2024 ", "MC160", 0xFF) + moves);  // code 12
+    seed("abc", in + Choix(5, "Vor 2024 ", "MC160", 0xFF) + moves);  // code 12
 
     // An upstream-only catalogue, a manufacturer with its motor catalogue,
     // a locked-like FIFO table, a directory and links named like catalogues.
@@ -200,8 +205,8 @@ void Base(Ecrivain& w) {
     std::string moves2;
     for (int m : std::initializer_list<int>{kConstructeurAmont, 1, kConstructeurAval, 1, kSpinner, 1, kConstructeurAmont, 0, kRefAval, 1})
         Octet(moves2, m);
-    w("base", "amont-moteur", in2 + Choix(2, "", "MC", 0xFF) + moves2);
-    w("base", "empty", std::string(1, static_cast<char>(kFinFichiers)));
+    seed("amont-moteur", in2 + Choix(2, "", "MC", 0xFF) + moves2);
+    seed("empty", std::string(1, static_cast<char>(kFinFichiers)));
 
     // For the data sheets: codes outside their lists, empty markers, values
     // outside their columns' bounds, texts longer than their fields, a
@@ -230,7 +235,7 @@ void Base(Ecrivain& w) {
     std::string moves3;
     for (int m : std::initializer_list<int>{kSpinner, 2, kTypeAval, 5, kTypeAmont, 0})
         Octet(moves3, m);
-    w("base", "fiches", in3 + Choix(12, "", "", 0) + moves3);
+    seed("fiches", in3 + Choix(12, "", "", 0) + moves3);
 }
 
 // ---- Command line ---------------------------------------------------------------------
