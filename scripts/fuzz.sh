@@ -4,7 +4,8 @@
 # job each, for the given number of seconds.
 # Usage: scripts/fuzz.sh [seconds] [target...]
 #   seconds defaults to 60; targets default to all of them (catalogue tables
-#   base demarrage texte reglages grille liaison). The corpus of each target is fuzz/corpus/<target>/
+#   base fiches demarrage texte reglages grille liaison coller langue version
+#   placement repertoire inscription). The corpus of each target is fuzz/corpus/<target>/
 #   (its committed seeds are rewritten first); any crash, hang, leak or
 #   sanitizer report goes to fuzz/crashes/<target>/. Logs: <build>/logs/.
 #   The build folder is TREV_FUZZ_BUILD (default build-fuzz), the number of
@@ -17,7 +18,8 @@ if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base demarrage texte reglages grille liaison coller)
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base fiches demarrage texte reglages grille liaison coller
+    langue version placement repertoire inscription)
 build=${TREV_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${TREV_JOBS:-$(nproc)}
 
@@ -35,7 +37,9 @@ cmake --build "$build" --parallel "$jobs" --target "${build_targets[@]}"
 # Longest input of each target, in bytes: a database holds several files.
 max_len() {
     case $1 in
-        base) echo 65536 ;;
+        base | fiches) echo 65536 ;;
+        langue) echo 8192 ;;
+        repertoire | inscription) echo 1024 ;;
         catalogue) echo 32768 ;;
         tables) echo 8192 ;;
         grille) echo 16384 ;;
