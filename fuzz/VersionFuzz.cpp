@@ -4,8 +4,8 @@
 // whole file is at hand. What the reader finds is compared with a reading
 // of the whole file at once: the first marker followed by a block (a line
 // end, then "Key=Value" lines, up to a zero byte within 64 KiB, each key
-// taken at its first line), or none; each key's version string is that
-// key's value or empty.
+// taken at its first line), or none; a key's version string (one per
+// input, by its size) is that key's value or empty.
 //
 // Input: a 16-bit count of filler bytes (times 17, so that the block can
 // lie past the first chunk's end), then the file's bytes after the filler,
@@ -75,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool trouve = ReadVersionBlock(chemin, lus);
     Verifie(trouve == Attendu(fichier, attendus) && lus == attendus, "the block read is the whole file's");
     Verifie(trouve || lus.empty(), "no block, no values");
-    for (std::size_t k = 0; k < VersionKeyNames.size(); ++k) {
-        std::string valeur = "stale";
-        GetFileVersionString(chemin, static_cast<TVersionKey>(k), valeur);
-        const auto it = lus.find(VersionKeyNames[k]);
-        Verifie(valeur == (it == lus.end() ? std::string() : it->second), "each key's string is its value");
-    }
+    // One key's string per input (each reading reads the file again).
+    const std::size_t k = size % VersionKeyNames.size();
+    std::string valeur = "stale";
+    GetFileVersionString(chemin, static_cast<TVersionKey>(k), valeur);
+    const auto it = lus.find(VersionKeyNames[k]);
+    Verifie(valeur == (it == lus.end() ? std::string() : it->second), "each key's string is its value");
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "platform/VersionInfo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 namespace trev {
@@ -55,11 +57,12 @@ bool ReadVersionBlock(const std::string& fileName, std::map<std::string, std::st
     std::string buf;
     std::size_t searchFrom = 0;
     bool eof = false;
+    // Each chunk is read into memory of its own, never filled first: only
+    // what the file holds is touched.
+    const std::unique_ptr<char[]> chunk(new char[kChunk]);
     auto readMore = [&](std::size_t n) {
-        const std::size_t old = buf.size();
-        buf.resize(old + n);
-        in.read(&buf[old], static_cast<std::streamsize>(n));
-        buf.resize(old + static_cast<std::size_t>(in.gcount()));
+        in.read(chunk.get(), static_cast<std::streamsize>(std::min(n, kChunk)));
+        buf.append(chunk.get(), static_cast<std::size_t>(in.gcount()));
         if (in.bad()) throw std::system_error(errno ? errno : EIO, std::generic_category(), fileName);
         if (!in) eof = true;
     };
