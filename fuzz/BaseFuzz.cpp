@@ -195,7 +195,10 @@ void MontreEtVerifie(TFiche& f) {
 
 // The sheets the sheet buttons of both sides show for their current
 // devices, then sheets of the first records of every cached catalogue.
-void OuvreFiches(TMainModel& m) {
+// Building a sheet is slow: the sheets are made anew for one input in 16
+// (and the first), and otherwise kept from the input before, given the
+// new devices as a sheet is given a new device.
+void OuvreFiches(TMainModel& m, bool neuves) {
     Application();
     FenetrePrincipale() = TFenetrePrincipale{};
     FenetrePrincipale().Modele = &m;
@@ -204,12 +207,24 @@ void OuvreFiches(TMainModel& m) {
         type = static_cast<std::uint8_t>((amont ? m.CmbxTypeAmont : m.CmbxTypeAval).ItemIndex());
         norme = static_cast<std::uint8_t>((amont ? m.CmbxNormeAmont : m.CmbxNormeAval).ItemIndex());
     };
-    std::uint8_t type = 0, norme = 0;
-    positions(true, type, norme);
-    CreeFicheDisjoncteur(type, norme, m.DisjAmont, m.EnteteAmont, true);
-    positions(false, type, norme);
-    CreeFicheDisjoncteur(type, norme, m.DisjAval, m.EnteteAval, false);
-    CreeFicheInterrupteur(type, norme, m.InterAval, m.EnteteAval);
+    if (neuves || !FDisjoncteurAmont || !FDisjoncteurAval || !FInterrupteur) {
+        delete FDisjoncteurAmont;
+        delete FDisjoncteurAval;
+        delete FInterrupteur;
+        std::uint8_t type = 0, norme = 0;
+        positions(true, type, norme);
+        CreeFicheDisjoncteur(type, norme, m.DisjAmont, m.EnteteAmont, true);
+        positions(false, type, norme);
+        CreeFicheDisjoncteur(type, norme, m.DisjAval, m.EnteteAval, false);
+        CreeFicheInterrupteur(type, norme, m.InterAval, m.EnteteAval);
+    } else {
+        std::memcpy(&FDisjoncteurAmont->Appareil, &m.DisjAmont, sizeof m.DisjAmont);
+        FDisjoncteurAmont->RemplitInformations(m.EnteteAmont, TFiche::FichierConstructeur(true, ".dug"));
+        std::memcpy(&FDisjoncteurAval->Appareil, &m.DisjAval, sizeof m.DisjAval);
+        FDisjoncteurAval->RemplitInformations(m.EnteteAval, TFiche::FichierConstructeur(false, ".dmi"));
+        std::memcpy(&FInterrupteur->Appareil, &m.InterAval, sizeof m.InterAval);
+        FInterrupteur->RemplitInformations(m.EnteteAval, TFiche::FichierConstructeur(false, ".itr"));
+    }
     for (TFiche* f : std::initializer_list<TFiche*>{FDisjoncteurAmont, FDisjoncteurAval, FInterrupteur}) MontreEtVerifie(*f);
     // The same sheets for other records: as a new device gives a new sheet,
     // with its header and record copied in.
@@ -228,9 +243,6 @@ void OuvreFiches(TMainModel& m) {
                 MontreEtVerifie(f);
             }
         }
-    delete FDisjoncteurAmont;
-    delete FDisjoncteurAval;
-    delete FInterrupteur;
     FenetrePrincipale() = TFenetrePrincipale{};
 }
 
@@ -323,7 +335,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VerifieEtat(m);
     }
 #ifdef TREV_FUZZ_FICHES
-    Action([&] { OuvreFiches(m); });
+    Action([&] { OuvreFiches(m, size % 16 == 0); });
 #endif
     return 0;
 }
