@@ -499,7 +499,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Nothing else was written, nor lost.
     if (machineFichier) Verifie(Lit(fichierMachine) == texteMachine, "the machine's hive is never written");
-    if (forme == 7) Verifie(EstLien(fichierMachine), "the machine's hive is never replaced");
+    if (forme == 7 && avecMachine) Verifie(EstLien(fichierMachine), "the machine's hive is never replaced");
     if (texteDehors) Verifie(Lit(cible) == *texteDehors, "what a link points at keeps its bytes");
     else Verifie(!fs::exists(fs::symlink_status(cible, ec)), "a dangling link's target is never made");
     const std::string apres = Lit(fichierUtilisateur);
