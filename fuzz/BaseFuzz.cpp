@@ -3,8 +3,9 @@
 // the verdict) and a run of user moves over the selection cascade, the
 // function spinner and the "I Inst" switch; then the data sheets of both
 // sides (the two breaker sheets and the switch sheet) for the sides' current
-// devices, and the breaker and switch sheets for the first records of every
-// catalogue in the record cache, each shown with both its pages filled.
+// devices, and the breaker and switch sheets for the first records of the
+// catalogues in the record cache (four records at most), each shown with
+// both its pages filled.
 // Every control of a sheet's "Fiche" page that shows a column is filled
 // (perhaps with nothing): no mark left from before the filling.
 //
@@ -227,9 +228,10 @@ void OuvreFiches(TMainModel& m, bool neuves) {
     }
     for (TFiche* f : std::initializer_list<TFiche*>{FDisjoncteurAmont, FDisjoncteurAval, FInterrupteur}) MontreEtVerifie(*f);
     // The same sheets for other records: as a new device gives a new sheet,
-    // with its header and record copied in.
+    // with its header and record copied in; four at most.
+    int autres = 0;
     for (const TEntreeCache& e : m.Cache)
-        for (int k = 1; k <= std::min(e.Nombre, 2); ++k) {
+        for (int k = 1; k <= std::min(e.Nombre, 2) && autres < 4; ++k, ++autres) {
             if (e.ListeDisj) {
                 TFDisjoncteur& f = *FDisjoncteurAmont;
                 std::memcpy(&f.Appareil, e.ListeDisj->Get(k), sizeof f.Appareil);

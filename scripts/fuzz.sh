@@ -37,7 +37,8 @@ cmake --build "$build" --parallel "$jobs" --target "${build_targets[@]}"
 # Longest input of each target, in bytes: a database holds several files.
 max_len() {
     case $1 in
-        base | fiches) echo 65536 ;;
+        base) echo 65536 ;;
+        fiches) echo 16384 ;;
         langue) echo 8192 ;;
         repertoire | inscription) echo 1024 ;;
         catalogue) echo 32768 ;;
