@@ -1,6 +1,6 @@
 // The placement of a data sheet, kept under a subkey of the program key
 // ("FDisjoncteur", "FDisjoncteurAval", "FInterrupteur", or a name from the
-// input) of the current user's hive made of the input: restored as a sheet
+// input, as text) of the current user's hive made of the input: restored as a sheet
 // restores it at its first show, then saved. Nothing raises; the window is
 // given a placement only when both coordinates were read, and at most
 // once; the save succeeds and the placement reads back as the window had
@@ -69,7 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TCadre cadre;
     trev::fuzz::TOctets in(data, size);
     const std::size_t choix = in.Choix(4);
-    const std::string sousCle = choix < 3 ? std::string(kSousCles[choix]) : in.MorceauCompte(24);
+    // A key name is text: a free name's bytes are read as Windows-1252, one
+    // level of key (no '\\'), never empty.
+    std::string sousCle = choix < 3 ? std::string(kSousCles[choix]) : Cp1252ToUtf8(in.MorceauCompte(24));
+    std::erase(sousCle, '\\');
+    if (sousCle.empty()) sousCle = "x";
     TPlacement fenetre;
     fenetre.Left = in.Entier32();
     fenetre.Top = in.Entier32();
