@@ -50,6 +50,17 @@ max_len() {
     esac
 }
 
+# libFuzzer's leak check after each input that keeps memory: the data
+# sheets' Qt caches grow with every new text, so for "fiches" that check
+# (a rerun and a scan of the whole heap) would run after nearly every input;
+# there leaks are found by the check at the process's end instead.
+leak_check() {
+    case $1 in
+        fiches) echo 0 ;;
+        *) echo 1 ;;
+    esac
+}
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 mkdir -p "$build/logs"
@@ -59,7 +70,7 @@ for t in "${targets[@]}"; do
     (
         cd "$build"
         exec "$build/fuzz/fuzz_$t" "$root/fuzz/corpus/$t" \
-            -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048 \
+            -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048 -detect_leaks="$(leak_check "$t")" \
             -artifact_prefix="$root/fuzz/crashes/$t/" -print_final_stats=1
     ) >"$build/logs/$t.log" 2>&1 &
     pids+=($!)
