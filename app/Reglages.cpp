@@ -1,5 +1,6 @@
 // The main window's stored settings, its database directory edit, its
 // pop-up menu and its appearance styles, on the model.
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -193,11 +194,13 @@ void TMainModel::BaseSave(TValeurStockee& v) {
     if (!Base.empty()) v.Valeur = Base;
 }
 
-// "/LC" first, then the stored ceiling; without either, no ceiling.
+// "/LC" first, then the stored ceiling; without either, no ceiling. A
+// stored ceiling that is no finite number of at least 0 counts as none (it
+// is still written back as it was read).
 void TMainModel::LimiteRestore(TValeurStockee& v) {
     if (Params.LimiteCalibre == 0) {
         double f = 0;
-        if (FlottantDe(v.Valeur, f)) Params.LimiteCalibre = f;
+        if (FlottantDe(v.Valeur, f) && std::isfinite(f) && f >= 0) Params.LimiteCalibre = f;
     }
     if (Params.LimiteCalibre == 0) Params.LimiteCalibre = 2147483647;
 }

@@ -134,14 +134,18 @@ void CopyToBuffer(char* dest, std::size_t size, std::string_view text) {
     dest[n] = '\0';
 }
 
-// Loads a file as data only: its text is kept, nothing in it is run.
+// Loads a file as data only: its text is kept, nothing in it is run. A
+// file larger than kMaxLanguageFileSize is not loaded (nor read whole).
 HMODULE LoadDataModule(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) return 0;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(kMaxLanguageFileSize + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return 0;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxLanguageFileSize) return 0;
     Modules& m = TheModules();
     const HMODULE handle = m.next++;
     m.loaded.emplace(handle, std::move(text));

@@ -78,6 +78,8 @@ inline constexpr HMODULE kProgramModule = 1;
 inline constexpr const char* kLocaleOverrideKey = "Software\\Vorn\\Locales";
 inline constexpr const char* kLocaleOverrideOldKey = "Software\\Vorn\\Langues";
 inline constexpr std::size_t kMaxLanguageText = 20;
+// Largest language file that is loaded; a larger one counts as absent.
+inline constexpr std::size_t kMaxLanguageFileSize = 1024 * 1024;
 
 // Reads the language setting of the program file and, when DoLoad is set,
 // loads its language file (start-up, before any window exists).

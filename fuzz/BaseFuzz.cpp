@@ -3,8 +3,9 @@
 // the verdict) and a run of user moves over the selection cascade, the
 // function spinner and the "I Inst" switch; then the data sheets of both
 // sides (the two breaker sheets and the switch sheet) for the sides' current
-// devices, and the breaker and switch sheets for the first records of every
-// catalogue in the record cache, each shown with both its pages filled.
+// devices, and the breaker and switch sheets for the first records of the
+// catalogues in the record cache (four records at most), each shown with
+// both its pages filled.
 // Every control of a sheet's "Fiche" page that shows a column is filled
 // (perhaps with nothing): no mark left from before the filling.
 //
@@ -18,6 +19,11 @@
 //     upstream and downstream manufacturer texts, reference texts and
 //     positions, the switch's state;
 //   the moves, two bytes each: what the user does and which entry.
+//
+// The data sheets are slow to build: this target ("base") stops after the
+// moves, and the target "fiches" (this file built with TREV_FUZZ_FICHES)
+// takes the same inputs, makes the first show and at most four moves, and
+// then opens the sheets.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +128,7 @@ void VerifieEtat(const TMainModel& m) {
     for (const TEntreeCache& e : m.Cache) Verifie(e.Nombre >= 0 && e.Nom.size() <= 4 * 25, "cache entry in range");
 }
 
+#ifdef TREV_FUZZ_FICHES
 // ---- The data sheets ----------------------------------------------------------
 
 // The system libraries that Qt loads keep caches for the process (fonts,
@@ -189,7 +196,10 @@ void MontreEtVerifie(TFiche& f) {
 
 // The sheets the sheet buttons of both sides show for their current
 // devices, then sheets of the first records of every cached catalogue.
-void OuvreFiches(TMainModel& m) {
+// Building a sheet is slow: the sheets are made anew for one input in 16
+// (and the first), and otherwise kept from the input before, given the
+// new devices as a sheet is given a new device.
+void OuvreFiches(TMainModel& m, bool neuves) {
     Application();
     FenetrePrincipale() = TFenetrePrincipale{};
     FenetrePrincipale().Modele = &m;
@@ -198,17 +208,30 @@ void OuvreFiches(TMainModel& m) {
         type = static_cast<std::uint8_t>((amont ? m.CmbxTypeAmont : m.CmbxTypeAval).ItemIndex());
         norme = static_cast<std::uint8_t>((amont ? m.CmbxNormeAmont : m.CmbxNormeAval).ItemIndex());
     };
-    std::uint8_t type = 0, norme = 0;
-    positions(true, type, norme);
-    CreeFicheDisjoncteur(type, norme, m.DisjAmont, m.EnteteAmont, true);
-    positions(false, type, norme);
-    CreeFicheDisjoncteur(type, norme, m.DisjAval, m.EnteteAval, false);
-    CreeFicheInterrupteur(type, norme, m.InterAval, m.EnteteAval);
+    if (neuves || !FDisjoncteurAmont || !FDisjoncteurAval || !FInterrupteur) {
+        delete FDisjoncteurAmont;
+        delete FDisjoncteurAval;
+        delete FInterrupteur;
+        std::uint8_t type = 0, norme = 0;
+        positions(true, type, norme);
+        CreeFicheDisjoncteur(type, norme, m.DisjAmont, m.EnteteAmont, true);
+        positions(false, type, norme);
+        CreeFicheDisjoncteur(type, norme, m.DisjAval, m.EnteteAval, false);
+        CreeFicheInterrupteur(type, norme, m.InterAval, m.EnteteAval);
+    } else {
+        std::memcpy(&FDisjoncteurAmont->Appareil, &m.DisjAmont, sizeof m.DisjAmont);
+        FDisjoncteurAmont->RemplitInformations(m.EnteteAmont, TFiche::FichierConstructeur(true, ".dug"));
+        std::memcpy(&FDisjoncteurAval->Appareil, &m.DisjAval, sizeof m.DisjAval);
+        FDisjoncteurAval->RemplitInformations(m.EnteteAval, TFiche::FichierConstructeur(false, ".dmi"));
+        std::memcpy(&FInterrupteur->Appareil, &m.InterAval, sizeof m.InterAval);
+        FInterrupteur->RemplitInformations(m.EnteteAval, TFiche::FichierConstructeur(false, ".itr"));
+    }
     for (TFiche* f : std::initializer_list<TFiche*>{FDisjoncteurAmont, FDisjoncteurAval, FInterrupteur}) MontreEtVerifie(*f);
     // The same sheets for other records: as a new device gives a new sheet,
-    // with its header and record copied in.
+    // with its header and record copied in; four at most.
+    int autres = 0;
     for (const TEntreeCache& e : m.Cache)
-        for (int k = 1; k <= std::min(e.Nombre, 2); ++k) {
+        for (int k = 1; k <= std::min(e.Nombre, 2) && autres < 4; ++k, ++autres) {
             if (e.ListeDisj) {
                 TFDisjoncteur& f = *FDisjoncteurAmont;
                 std::memcpy(&f.Appareil, e.ListeDisj->Get(k), sizeof f.Appareil);
@@ -222,11 +245,16 @@ void OuvreFiches(TMainModel& m) {
                 MontreEtVerifie(f);
             }
         }
-    delete FDisjoncteurAmont;
-    delete FDisjoncteurAval;
-    delete FInterrupteur;
     FenetrePrincipale() = TFenetrePrincipale{};
 }
+
+#endif  // TREV_FUZZ_FICHES
+
+#ifdef TREV_FUZZ_FICHES
+constexpr int kMoves = 4;
+#else
+constexpr int kMoves = 32;
+#endif
 
 const char* const kSeparateurs[] = {",", "."};
 const double kLimites[] = {2147483647, 0, 16, 400, 1e300};
@@ -267,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VerifieEtat(m);
 
     // The user's moves.
-    for (int k = 0; k < 32 && !in.Vide(); ++k) {
+    for (int k = 0; k < kMoves && !in.Vide(); ++k) {
         const uint8_t quoi = in.Octet();
         const uint8_t i = in.Octet();
         Action([&] {
@@ -308,6 +336,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
         VerifieEtat(m);
     }
-    Action([&] { OuvreFiches(m); });
+#ifdef TREV_FUZZ_FICHES
+    Action([&] { OuvreFiches(m, size % 16 == 0); });
+#endif
     return 0;
 }

@@ -6,8 +6,10 @@
 // size given to the reader (the list's own, the other kind's, 0, or the
 // next two bytes); bits 2 and 6 together grow the file to a record count
 // near the list's capacity (bits 4-5: two below to one above) by repeating
-// its records; bit 3 reads it through the record cache instead, twice,
-// under names that differ in case only.
+// its records, for the breakers (bit 7 clear) or the switches (set); bit 3
+// reads it through the record cache instead, twice, under names that
+// differ in case only. The files lie on a memory file system when there is
+// one.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -23,14 +25,22 @@ namespace {
 using namespace trev;
 using trev::fuzz::Verifie;
 
-// The file's records grown to about `cible` records (the header first).
-std::string Agrandit(const std::string& fichier, std::size_t tailleRec, std::size_t cible) {
-    if (fichier.size() <= sizeof(TEnteteFichier)) return fichier;
-    std::string corps = fichier.substr(sizeof(TEnteteFichier));
-    std::string out = fichier.substr(0, sizeof(TEnteteFichier));
-    out.reserve(out.size() + cible * tailleRec);
-    while (out.size() < sizeof(TEnteteFichier) + cible * tailleRec) out += corps;
-    out.resize(sizeof(TEnteteFichier) + cible * tailleRec + corps.size() % tailleRec);
+// The file's records grown to about `cible` records (the header first), by
+// doubling the repeated records rather than appending them one by one,
+// into memory kept from input to input (fresh megabytes cost a page fault
+// per page).
+const std::string& Agrandit(const std::string& fichier, std::size_t tailleRec, std::size_t cible) {
+    static std::string out;
+    out = fichier;
+    if (fichier.size() <= sizeof(TEnteteFichier)) return out;
+    const std::size_t corps = fichier.size() - sizeof(TEnteteFichier);
+    const std::size_t longueur = cible * tailleRec + corps % tailleRec;
+    out.reserve(sizeof(TEnteteFichier) + std::max(longueur, corps));
+    while (out.size() - sizeof(TEnteteFichier) < longueur) {
+        const std::size_t n = std::min(out.size() - sizeof(TEnteteFichier), longueur - (out.size() - sizeof(TEnteteFichier)));
+        out.append(out, sizeof(TEnteteFichier), n);
+    }
+    out.resize(sizeof(TEnteteFichier) + longueur);
     return out;
 }
 
@@ -149,26 +159,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((mode & 3) == 3) tailleAutre = in.Mot();
     std::string fichier = in.Reste();
 
-    trev::fuzz::TRepertoireTemp rep;
+    // In memory: a grown file holds megabytes.
+    trev::fuzz::TRepertoireTemp rep("/dev/shm");
     for (const bool interrupteurs : {false, true}) {
         const uint16_t propre = interrupteurs ? kTailleInterrupteur : kTailleDisjoncteur;
         const uint16_t autre = interrupteurs ? kTailleDisjoncteur : kTailleInterrupteur;
         const uint16_t taille = (mode & 3) == 0 ? propre : (mode & 3) == 1 ? autre : (mode & 3) == 2 ? 0 : tailleAutre;
-        std::string contenu = fichier;
-        if ((mode & 0x44) == 0x44) {
+        const std::string* contenu = &fichier;
+        // One kind only is grown (bit 7: the switches), the other read as
+        // it is: a grown file holds megabytes.
+        if ((mode & 0x44) == 0x44 && interrupteurs == ((mode & 0x80) != 0)) {
             // Near the capacity: two below to one above, by the mode's top bits.
             const std::size_t capacite = interrupteurs ? TListeInterrupteurs::kCapacite : TListeDisjoncteurs::kCapacite;
-            contenu = Agrandit(fichier, propre, capacite - 2 + ((mode >> 4) & 3));
+            contenu = &Agrandit(fichier, propre, capacite - 2 + ((mode >> 4) & 3));
         }
         const std::string nom = interrupteurs ? "Cat.itr" : "Cat.dug";
-        if (!rep.Ecrit(nom, contenu)) return 0;
+        if (!rep.Ecrit(nom, *contenu)) return 0;
         const std::string chemin = rep.Dir() + nom;
         if (mode & 8) {
-            LitParCache(rep, contenu, interrupteurs);
+            LitParCache(rep, *contenu, interrupteurs);
         } else if (interrupteurs) {
-            Lit<TListeInterrupteurs>(chemin, contenu, taille);
+            Lit<TListeInterrupteurs>(chemin, *contenu, taille);
         } else {
-            Lit<TListeDisjoncteurs>(chemin, contenu, taille);
+            Lit<TListeDisjoncteurs>(chemin, *contenu, taille);
         }
     }
     return 0;

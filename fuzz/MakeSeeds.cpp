@@ -154,6 +154,11 @@ std::string Choix(int code, const std::string& constructeur, const std::string& 
 }
 
 void Base(Ecrivain& w) {
+    // The sheets' target takes the same inputs.
+    auto seed = [&](const std::string& nom, const std::string& in) {
+        w("base", nom, in);
+        w("fiches", nom, in);
+    };
     using namespace fuzz;
     // ABC: every kind of breaker and switch, and a table of each function.
     TEnteteFichier e = writer::Entete("Vor", "2024", 0, 3);
@@ -182,7 +187,7 @@ void Base(Ecrivain& w) {
     for (int m : std::initializer_list<int>{kSpinner, 1, kRefAmont, 1, kCalibreAmont, 1, kIInst, 0, kTypeAmont, 2, kTypeAval, 2,
                   kSpinner, 0x81, kSpinner, 2, kTypeAval, 7, kSpinner, 0, kVerdict, 0, kRecharge, 0})
         Octet(moves, m);
-    w("base", "abc", in + Choix(5, "Vor 2024 ", "MC160", 0xFF) + moves);  // code 12
+    seed("abc", in + Choix(5, "Vor 2024 ", "MC160", 0xFF) + moves);  // code 12
 
     // An upstream-only catalogue, a manufacturer with its motor catalogue,
     // a locked-like FIFO table, a directory and links named like catalogues.
@@ -200,8 +205,8 @@ void Base(Ecrivain& w) {
     std::string moves2;
     for (int m : std::initializer_list<int>{kConstructeurAmont, 1, kConstructeurAval, 1, kSpinner, 1, kConstructeurAmont, 0, kRefAval, 1})
         Octet(moves2, m);
-    w("base", "amont-moteur", in2 + Choix(2, "", "MC", 0xFF) + moves2);
-    w("base", "empty", std::string(1, static_cast<char>(kFinFichiers)));
+    seed("amont-moteur", in2 + Choix(2, "", "MC", 0xFF) + moves2);
+    seed("empty", std::string(1, static_cast<char>(kFinFichiers)));
 
     // For the data sheets: codes outside their lists, empty markers, values
     // outside their columns' bounds, texts longer than their fields, a
@@ -230,7 +235,7 @@ void Base(Ecrivain& w) {
     std::string moves3;
     for (int m : std::initializer_list<int>{kSpinner, 2, kTypeAval, 5, kTypeAmont, 0})
         Octet(moves3, m);
-    w("base", "fiches", in3 + Choix(12, "", "", 0) + moves3);
+    seed("fiches", in3 + Choix(12, "", "", 0) + moves3);
 }
 
 // ---- Command line ---------------------------------------------------------------------
@@ -328,6 +333,24 @@ void Reglages(Ecrivain& w) {
     seed("corrupt-user", 3, "\x01\xFF[Software%5CVorn%5CTrevalonder7\nDataBase=str:{BASE}\n",
          cle + "DataBase=str:{BASE}\nLimite_Cal=float:nan\n");
     seed("command-line", 1 | 4, cle + "DataBase=str:{BASE}\nSelectedFunction=int:2\n");
+    // Bits 5-7: the form of the files (links, FIFOs, a hive near 1 MiB).
+    const std::string installe = cle + "DataBase=str:{BASE}\n";
+    seed("link-user", 3 | 1 << 5, cle + "DataBase=str:/elsewhere/\n", installe);
+    seed("dangling-user", 3 | 2 << 5, "", installe);
+    seed("fifo-user", 3 | 3 << 5, "", installe);
+    for (int marge : {0, 40, 255}) {
+        std::string in;
+        Octet(in, 1 | 4 << 5);
+        Octet(in, marge);
+        in += installe + "[Other\xFFProgram]\nDataBase=str:/foreign/\n";
+        w("reglages", "near-limit-" + std::to_string(marge), in);
+    }
+    seed("link-lock", 1 | 5 << 5, installe);
+    seed("fifo-lock", 1 | 6 << 5, installe);
+    seed("link-machine", 3 | 7 << 5, installe, installe);
+    seed("bad-headers", 1,
+         installe + "[Other\xFFProgram]\nDataBase=str:/foreign/\n;c\n[Broken\nLimite_Cal=float:1\n" + cle +
+             "[x\x01]\nSelectedFunction=int:2\n");
     seed("not-installed", 1, cle + "DataBase=str:\"\"\nSelectedFunction=int:1\n");
     // Objects' texts of the settings library: plain texts here. The first
     // one aborted the program (and this target's reading) when a library
@@ -440,6 +463,134 @@ void Coller(Ecrivain& w) {
     w("coller", "empty", std::string(1, '\0'));
 }
 
+
+// ---- Language, version block, sheets' placement, database directory, register tool --------
+
+void Langue(Ecrivain& w) {
+    // Flags (bit 0 load, bits 1-2 locale, bits 3-5 form of the first file),
+    // the two extensions' numbers, then the user's hive, the machine's and
+    // the first file each after a 16-bit length, and the second file.
+    auto seed = [&](const std::string& nom, int drapeaux, int ext1, int ext2, const std::string& utilisateur,
+                    const std::string& machine, const std::string& f1, const std::string& f2, int marge = -1) {
+        std::string in;
+        Octet(in, drapeaux);
+        Octet(in, ext1);
+        Octet(in, ext2);
+        if (marge >= 0) Octet(in, marge);
+        for (const std::string* t : {&utilisateur, &machine, &f1}) {
+            Mot(in, static_cast<int>(t->size()));
+            in += *t;
+        }
+        w("langue", nom, in + f2);
+    };
+    const std::string cle = "[Software%5CVorn%5CLocales]\n{NOM}=str:DEU\n";
+    const std::string fichier = "SMsgDlgError=Fehler\nSMsgDlgAll=&Alle\n; comment\n";
+    seed("user-deu", 1, 0, 1, cle, "", fichier, "SMsgDlgError=Fehler (DE)\n");
+    seed("machine-copied", 1 | 2, 0, 1, "", cle, fichier, "");
+    seed("older-key", 1, 1, 0, "[Software%5CVorn%5CLangues]\n{NOM}=str:de\n", "", fichier, fichier);
+    seed("french-on-english", 1 | 2, 4, 5, "[Software%5CVorn%5CLocales]\n{NOM}=str:FRA\n", "", fichier, "");
+    seed("fifo", 1 | 1 << 3, 0, 1, cle, "", "", fichier);
+    seed("folder", 1 | 2 << 3, 0, 1, cle, "", "", fichier);
+    seed("link", 1 | 3 << 3, 0, 1, cle, "", "", fichier);
+    seed("dangling", 1 | 4 << 3, 0, 1, cle, "", "", fichier);
+    seed("near-limit", 1 | 5 << 3, 0, 1, cle, "", fichier, "", 7);
+    seed("over-limit", 1 | 6 << 3, 0, 1, cle, "", fichier, fichier);
+    seed("too-long", 1, 0, 1, "[Software%5CVorn%5CLocales]\n{NOM}=str:DEUDEUDEUDEUDEUDEUDEU\n", "", fichier, "");
+    seed("no-load", 0, 0, 1, cle, "", fichier, "");
+}
+
+void Version(Ecrivain& w) {
+    // A 16-bit filler count (times 17), then the bytes, 0x01 for the marker.
+    auto seed = [&](const std::string& nom, int remplissage, const std::string& octets) {
+        std::string in;
+        Mot(in, remplissage);
+        w("version", nom, in + octets);
+    };
+    const std::string bloc = std::string("\x01\nCompanyName=Vorn\nFileVersion=1.2.3.4\nProductName=Trevalonder7\n", 62) +
+                             std::string(1, '\0');
+    seed("block", 0, "ELF...." + bloc + "rest");
+    seed("across-the-chunk", (1 << 20) / 17 - 2, bloc);
+    seed("marker-cut", (1 << 20) / 17, bloc);
+    seed("bad-then-good", 0, "\x01no block\x01\n=bad\n" + std::string(1, '\0') + bloc);
+    seed("no-end", 0, "\x01\nA=b\n");
+    seed("none", 0, "no marker at all");
+}
+
+void Placement(Ecrivain& w) {
+    // The subkey's number, the window's placement, then the hive ("{CLE}"
+    // is the subkey's header).
+    auto seed = [&](const std::string& nom, int choix, int32_t x, int32_t y, int32_t etat, const std::string& texte) {
+        std::string in;
+        Octet(in, choix);
+        Ajoute(in, x);
+        Ajoute(in, y);
+        Ajoute(in, etat);
+        w("placement", nom, in + texte);
+    };
+    const std::string programme = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/base/\nPlacement.Left=int:5\n";
+    seed("stored", 0, 120, 80, 0,
+         programme + "{CLE}\nPlacement.Left=int:300\nPlacement.Top=int:200\nPlacement.State=int:1\n");
+    seed("none", 1, 10, 20, 1, programme);
+    seed("left-only", 2, -5, 7, 0, "{CLE}\nPlacement.Left=int:1\n; kept\n[Other]\nPlacement.Top=int:2\n");
+    seed("other-types", 0, 1, 1, 0, "{CLE}\nPlacement.Left=str:abc\nplacement.top=float:1e300\nPlacement.State=bool:true\n");
+    seed("free-name", 3, 1, 2, 3, "");
+    w("placement", "free-name-2", std::string(1, '\3') + std::string(1, '\6') + "x\\y/%z" + std::string(12, '\1') +
+                                      "{CLE}\nPlacement.Left=int:9\nPlacement.Top=int:9\n");
+}
+
+void Repertoire(Ecrivain& w) {
+    // Entries: a kind byte (0xFF ends them; bit 3 a free name), a marker's
+    // number, a 32-bit mask of letters to flip and a byte (bit 0: more after
+    // the name); then the typed text's form and its piece.
+    auto entree = [](std::string& in, int genre, int marqueur, uint32_t masque, int plus) {
+        Octet(in, genre);
+        Octet(in, marqueur);
+        Ajoute(in, masque);
+        Octet(in, plus);
+    };
+    std::string in;
+    entree(in, 0, 3, 0, 0);  // Vintrek5DB.inf
+    Octet(in, 0xFF);
+    Octet(in, 0);
+    w("repertoire", "fourth-marker", in);
+    in.clear();
+    entree(in, 0, 0, 0x5555, 0);  // another letter case
+    Octet(in, 0xFF);
+    Octet(in, 1);
+    w("repertoire", "other-case", in);
+    in.clear();
+    entree(in, 1, 0, 0, 0);  // a folder
+    entree(in, 2, 1, 0, 0);  // a FIFO
+    entree(in, 4, 2, 0, 0);  // a dangling link
+    entree(in, 0, 4, 0, 1);  // a longer name
+    Octet(in, 0xFF);
+    Octet(in, 0);
+    w("repertoire", "no-marker", in);
+    in.clear();
+    entree(in, 0, 6, 0, 0);
+    entree(in, 3, 5, 0xFFFFFFFF, 0);  // a link to it
+    Octet(in, 0xFF);
+    Octet(in, 2);
+    w("repertoire", "link", in);
+    in.clear();
+    Octet(in, 0xFF);
+    Octet(in, 4);
+    w("repertoire", "empty-text", in);
+    Octet(in, 0);
+    w("repertoire", "elsewhere", in + "/nonexistent/dir");
+}
+
+void Inscription(Ecrivain& w) {
+    // A byte of flags (bit 0: a working directory named by the next piece),
+    // then the argument.
+    w("inscription", "absolute", std::string(1, '\0') + "/demo/db");
+    w("inscription", "relative", std::string(1, '\0') + "a/./b/../c");
+    w("inscription", "not-utf8", std::string(1, '\0') + "/data/caf\xE9");
+    w("inscription", "surrogate", std::string(1, '\0') + "/data/\xED\xA0\x80");
+    w("inscription", "cwd-not-utf8", std::string(1, '\1') + "\4\xFF\xFE\xFD\xFC" + "db");
+    w("inscription", "escapes", std::string(1, '\0') + "/x/\"a,b;c\"\\n=@String(y) ");
+    w("inscription", "empty", std::string(1, '\0'));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -458,6 +609,11 @@ int main(int argc, char** argv) {
         Grille(w);
         Liaison(w);
         Coller(w);
+        Langue(w);
+        Version(w);
+        Placement(w);
+        Repertoire(w);
+        Inscription(w);
         std::printf("%d seeds written under %s/corpus\n", w.ecrits, argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -17,9 +17,21 @@
 // Input: a byte of flags, then the hive texts. Flags: bit 0 the current
 // user's hive is given, bit 1 the machine's; bit 2 the command line gives
 // "/B=/", bit 3 "/LC=100"; bit 4 the locale's decimal separator is "."
-// (else ","). With both hives a 16-bit length cuts the user's text from the
-// machine's. In the hive texts "{BASE}" stands for the database directory
-// (with its trailing '/').
+// (else ","); bits 5-7 the form of the files (below). With both hives a
+// 16-bit length cuts the user's text from the machine's. In the hive texts
+// "{BASE}" stands for the database directory (with its trailing '/').
+//
+// Forms: 0 the hives are files; 1 the user's hive is a symbolic link to a
+// file outside the hive folder holding its text, 2 a dangling link, 3 a
+// FIFO; 4 the user's text grown to 1 MiB less the next byte by a comment
+// line at its start (that byte comes right after the flags); 5 the user hive's lock file is a link to a file
+// outside, 6 a FIFO; 7 the machine's hive is a link to a file outside. No
+// link is ever followed: a link or a FIFO reads as no file, what a link
+// points to keeps its bytes (a dangling link's target is never made), and a
+// hive is never written past 1 MiB (a save that would is refused, leaving
+// the file). Every line of a hive is read under the section that its
+// nearest header above opens when that header is read alone, and none is
+// read under a header that does not read.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +55,10 @@
 #include "fuzz/VerifieModele.h"
 #include "platform/Registry.h"
 #include "tools/Writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,9 +95,74 @@ TEtat Etat(const fs::path& dir) {
     return etat;
 }
 
+// The bytes of a regular file (never through a link, never from a FIFO);
+// "<none>" for anything else.
 std::string Lit(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "<none>";
+    struct stat st {};
+    std::string out;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "<none>";
+    }
+    char tampon[65536];
+    for (ssize_t n; (n = ::read(fd, tampon, sizeof tampon)) > 0;) out.append(tampon, static_cast<std::size_t>(n));
+    ::close(fd);
+    return out;
+}
+
+bool EstLien(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(p, ec));
+}
+
+// The lines of a hive as read, worked out line by line: each line read
+// alone, under the key that the nearest header above opens when read
+// alone; nothing under a header that does not read alone.
+std::vector<THiveText::TLine> LignesAttendues(std::string_view octets) {
+    std::vector<THiveText::TLine> out;
+    std::string cle;
+    bool utilisable = true, perdue = false;
+    while (!octets.empty()) {
+        const std::size_t lf = octets.find('\n');
+        const std::string_view brute = octets.substr(0, lf);
+        octets.remove_prefix(lf == std::string_view::npos ? octets.size() : lf + 1);
+        std::string_view corps = brute;
+        if (corps.substr(0, 3) == "\xEF\xBB\xBF") corps.remove_prefix(3);
+        while (!corps.empty() && (corps.front() == ' ' || corps.front() == '\t')) corps.remove_prefix(1);
+        const THiveText seule{std::string(brute) + "\n"};
+        const auto& l = seule.Lines();
+        if (!corps.empty() && corps.front() == '[') {
+            perdue = l.empty() || l[0].kind != THiveText::TLineKind::Section;
+            if (perdue) continue;
+            cle = l[0].key;
+            utilisable = l[0].usable;
+            out.push_back(l[0]);
+            continue;
+        }
+        if (perdue || l.empty()) continue;
+        THiveText::TLine x = l[0];
+        if (x.kind == THiveText::TLineKind::Value) {
+            x.key = cle;
+            x.usable = x.usable && utilisable;
+        }
+        out.push_back(std::move(x));
+    }
+    return out;
+}
+
+bool SectionsJustes(std::string_view octets) {
+    const THiveText lu{octets};
+    const auto attendu = LignesAttendues(octets);
+    if (lu.Lines().size() != attendu.size()) return false;
+    for (std::size_t i = 0; i < attendu.size(); ++i) {
+        const auto &a = lu.Lines()[i], &b = attendu[i];
+        if (a.text != b.text || a.kind != b.kind || a.key != b.key || a.name != b.name || a.usable != b.usable ||
+            a.equals != b.equals)
+            return false;
+    }
+    return true;
 }
 
 // What stays the same for the whole process: a small database written
@@ -92,9 +173,11 @@ struct TCadre {
     fs::path base, garde, reg;
     std::string dirBase;
     TEtat etatBase;
+    fs::path dehors;  // what the links point at, outside the hive folder
 
     TCadre() {
         base = rep.Chemin() / "base";
+        dehors = rep.Chemin() / "dehors";
         garde = rep.Chemin() / "garde";
         reg = rep.Chemin() / "reg";
         fs::create_directories(base);
@@ -264,6 +347,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     trev::fuzz::TOctets in(data, size);
     const uint8_t drapeaux = in.Octet();
     const bool avecUtilisateur = drapeaux & 1, avecMachine = drapeaux & 2;
+    const int forme = drapeaux >> 5;
+    const std::size_t visee = kMaxHiveFileSize - (forme == 4 ? in.Octet() : 0);
     std::string texteUtilisateur, texteMachine;
     if (avecUtilisateur && avecMachine) {
         texteUtilisateur = in.Morceau(in.Mot());
@@ -277,6 +362,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (drapeaux & 4) args.push_back("/B=/");
     if (drapeaux & 8) args.push_back("/LC=100");
     FormatSettings().DecimalSeparator = (drapeaux & 16) ? "." : ",";
+    if (forme == 4 && avecUtilisateur && texteUtilisateur.size() + 3 <= visee)
+        texteUtilisateur = ";" + std::string(visee - texteUtilisateur.size() - 2, '-') + "\n" + texteUtilisateur;
 
     // The hives lie in the same folder from input to input (the settings
     // library keeps what it read of a file by the file's name), emptied
@@ -290,19 +377,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string fichierMachine = HiveFileName(HKEY_LOCAL_MACHINE);
     Verifie(fs::path(fichierUtilisateur).parent_path() == reg && fs::path(fichierMachine).parent_path() == reg,
             "both hives lie in the temporary directory");
-    {
-        std::ofstream u;
-        if (avecUtilisateur) {
-            u.open(fichierUtilisateur, std::ios::binary | std::ios::trunc);
-            u << texteUtilisateur;
-        }
-        std::ofstream m;
-        if (avecMachine) {
-            m.open(fichierMachine, std::ios::binary | std::ios::trunc);
-            m << texteMachine;
+    fs::remove_all(cadre.dehors, ec);
+    fs::create_directory(cadre.dehors, ec);
+    const fs::path cible = cadre.dehors / "cible";
+    // The entry planted in the hive folder besides the hives, and what the
+    // target outside holds (none: it does not exist).
+    fs::path plante;
+    std::optional<std::string> texteDehors;
+    auto ecrit = [](const fs::path& p, const std::string& t) {
+        std::ofstream o(p, std::ios::binary | std::ios::trunc);
+        o << t;
+    };
+    const std::string verrou = fichierUtilisateur + ".lock";
+    if (avecUtilisateur) {
+        if (forme == 1 || forme == 2) {
+            if (forme == 1) ecrit(cible, *(texteDehors = texteUtilisateur));
+            fs::create_symlink(cible, fichierUtilisateur, ec);
+        } else if (forme == 3) {
+            ::mkfifo(fichierUtilisateur.c_str(), 0600);
+        } else {
+            ecrit(fichierUtilisateur, texteUtilisateur);
         }
     }
+    if (avecMachine) {
+        if (forme == 7) {
+            ecrit(cible, *(texteDehors = texteMachine));
+            fs::create_symlink(cible, fichierMachine, ec);
+        } else {
+            ecrit(fichierMachine, texteMachine);
+        }
+    }
+    if (forme == 5) {
+        ecrit(cible, *(texteDehors = "lock"));
+        fs::create_symlink(cible, verrou, ec);
+        plante = verrou;
+    } else if (forme == 6) {
+        ::mkfifo(verrou.c_str(), 0600);
+        plante = verrou;
+    }
+    const bool utilisateurFichier = avecUtilisateur && (forme == 0 || forme >= 4);
+    const bool machineFichier = avecMachine && forme != 7;
+    if (utilisateurFichier) Verifie(SectionsJustes(texteUtilisateur), "the user's hive: every line under its section");
+    if (machineFichier) Verifie(SectionsJustes(texteMachine), "the machine's hive: every line under its section");
     const THiveText avant = ReadHiveFile(fichierUtilisateur);
+    Verifie(utilisateurFichier || avant.Lines().empty(), "a link or a FIFO reads as no file");
+    const std::string octetsAvant = Lit(fichierUtilisateur);
 
     // The start-up: the installation check chooses the hive read first.
     TDemarrage env = EnvironnementProgramme();
@@ -316,6 +435,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         installe = fin == -1;
     });
 
+    bool sauve = false;
     if (installe) {
         Verifie(messages == 0, "an installed program starts silently");
         const TRacine lue = RacineRegistre();
@@ -353,7 +473,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             TTemoin temoin(store);
             bool ok = false;
             Etape("the save", [&] { ok = m.FormStorage1.SaveFormPlacement(temoin); });
-            Verifie(ok && temoin.termine == 1, "the save is written");
+            // Only a hive grown near the limit may refuse the save; it is
+            // then left as it was.
+            Verifie(temoin.termine == 1, "the save is tried once");
+            Verifie(ok || (forme == 4 && Lit(fichierUtilisateur) == octetsAvant), "the save is written");
+            sauve = ok;
             Verifie(temoin.ecrits.size() == kNbEcrits, "every item is written once");
             for (std::size_t k = 0; k < kNbEcrits; ++k) Verifie(temoin.ecrits[k].first == kEcrits[k], "items in order");
             const TValeur& base = temoin.ecrits[kDataBase].second;
@@ -364,7 +488,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
             // The saved file reads back whole.
             TStockageRegistre relu(1, kCleProgramme);
-            for (const auto& [nom, valeur] : temoin.ecrits) {
+            for (const auto& [nom, valeur] : ok ? temoin.ecrits : decltype(temoin.ecrits)()) {
                 const auto v = relu.Lit(nom);
                 Verifie(v && Pareil(*v, valeur), "a value written reads back as it was written");
             }
@@ -374,20 +498,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // Nothing else was written, nor lost.
-    if (avecMachine) Verifie(Lit(fichierMachine) == texteMachine, "the machine's hive is never written");
+    if (machineFichier) Verifie(Lit(fichierMachine) == texteMachine, "the machine's hive is never written");
+    if (forme == 7 && avecMachine) Verifie(EstLien(fichierMachine), "the machine's hive is never replaced");
+    if (texteDehors) Verifie(Lit(cible) == *texteDehors, "what a link points at keeps its bytes");
+    else Verifie(!fs::exists(fs::symlink_status(cible, ec)), "a dangling link's target is never made");
+    const std::string apres = Lit(fichierUtilisateur);
+    Verifie(apres == "<none>" || apres.size() <= kMaxHiveFileSize, "no hive is written past what a read takes");
     if (!installe) {
-        if (avecUtilisateur)
-            Verifie(Lit(fichierUtilisateur) == texteUtilisateur, "a program that ends writes nothing");
+        if (utilisateurFichier)
+            Verifie(apres == texteUtilisateur, "a program that ends writes nothing");
+        else if (avecUtilisateur)
+            Verifie(apres == "<none>", "a program that ends replaces no link nor FIFO");
         else
-            Verifie(!fs::exists(fichierUtilisateur), "a program that ends makes no hive");
-    } else {
-        const std::string apres = Lit(fichierUtilisateur);
+            Verifie(!fs::exists(fs::symlink_status(fichierUtilisateur, ec)), "a program that ends makes no hive");
+    } else if (sauve) {
         Verifie(THiveText(apres).Bytes() == apres, "the saved hive reads whole: no line of it is dropped");
         Verifie(LignesGardees(avant, THiveText(apres)), "every other line of the hive is kept");
+        Verifie(SectionsJustes(apres), "the saved hive: every line under its section");
     }
+    // A save takes the lock, which removes whatever was planted there.
     for (const auto& e : fs::recursive_directory_iterator(reg, ec)) {
         const fs::path& p = e.path();
-        Verifie(p == fichierUtilisateur || (avecMachine && p == fichierMachine), "only the hives are in their folder");
+        Verifie(p == fichierUtilisateur || (avecMachine && p == fichierMachine) || (!installe && p == plante),
+                "only the hives are in their folder");
     }
     Verifie(fs::is_empty(cadre.garde / "home", ec) && fs::is_empty(cadre.garde / "config", ec) &&
                 fs::is_empty(cadre.garde / "xdg", ec),

@@ -47,10 +47,11 @@ std::string TOctets::MorceauCompte(std::size_t max) {
 
 std::string TOctets::Reste() { return Morceau(Restant()); }
 
-TRepertoireTemp::TRepertoireTemp() {
+TRepertoireTemp::TRepertoireTemp(const std::filesystem::path& sous) {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) base = "/tmp";
+    if (!sous.empty() && std::filesystem::is_directory(sous, ec) && access(sous.c_str(), W_OK) == 0) base = sous;
     std::string modele = (base / "trev-fuzz-XXXXXX").string();
     std::vector<char> tampon(modele.begin(), modele.end());
     tampon.push_back('\0');

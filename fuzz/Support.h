@@ -43,11 +43,12 @@ private:
     std::size_t pos_ = 0;
 };
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
+// A fresh directory under the system's temporary directory (or under
+// `sous` when it is a directory: a memory file system such as /dev/shm for
+// large files), removed with everything in it when the object goes.
 class TRepertoireTemp {
 public:
-    TRepertoireTemp();
+    explicit TRepertoireTemp(const std::filesystem::path& sous = {});
     ~TRepertoireTemp();
     TRepertoireTemp(const TRepertoireTemp&) = delete;
     TRepertoireTemp& operator=(const TRepertoireTemp&) = delete;

@@ -2,7 +2,8 @@
 # Included by fuzz/CMakeLists.txt (the libFuzzer programs of the fuzz build)
 # and by tests/fuzz/CMakeLists.txt (the replay programs of every build).
 set(TREV_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(TREV_FUZZ_TARGETS catalogue tables base demarrage texte reglages grille liaison coller)
+set(TREV_FUZZ_TARGETS catalogue tables base demarrage texte reglages grille liaison coller
+    fiches langue version placement repertoire inscription)
 set(TREV_FUZZ_catalogue_SOURCE CatalogueFuzz.cpp)
 set(TREV_FUZZ_catalogue_LIBS catalog)
 set(TREV_FUZZ_tables_SOURCE TablesFuzz.cpp)
@@ -21,6 +22,18 @@ set(TREV_FUZZ_liaison_SOURCE LiaisonFuzz.cpp)
 set(TREV_FUZZ_liaison_LIBS sheets trevwriter)
 set(TREV_FUZZ_coller_SOURCE CollerFuzz.cpp)
 set(TREV_FUZZ_coller_LIBS sheets trevwriter)
+set(TREV_FUZZ_fiches_SOURCE FichesFuzz.cpp)
+set(TREV_FUZZ_fiches_LIBS app_model sheets)
+set(TREV_FUZZ_langue_SOURCE LangueFuzz.cpp)
+set(TREV_FUZZ_langue_LIBS common platform)
+set(TREV_FUZZ_version_SOURCE VersionFuzz.cpp)
+set(TREV_FUZZ_version_LIBS common platform)
+set(TREV_FUZZ_placement_SOURCE PlacementFuzz.cpp)
+set(TREV_FUZZ_placement_LIBS app)
+set(TREV_FUZZ_repertoire_SOURCE RepertoireFuzz.cpp)
+set(TREV_FUZZ_repertoire_LIBS app_model)
+set(TREV_FUZZ_inscription_SOURCE InscriptionFuzz.cpp)
+set(TREV_FUZZ_inscription_LIBS trev_register_db_path)
 
 # Shared by the targets and the replay programs: the input reader and the
 # temporary directory.

@@ -369,7 +369,13 @@ THiveText::THiveText(std::string_view bytes) {
         // came to be first) is no part of the line.
         if (line.substr(0, kBom.size()) == kBom) line.remove_prefix(kBom.size());
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!IsText(line)) continue;
+        if (!IsText(line)) {
+            // A section header that does not read opens a section of no
+            // key: its lines go with it, never to the section above.
+            const std::string_view body = Trim(line);
+            if (!body.empty() && body.front() == '[') dropping = true;
+            continue;
+        }
 
         TLine l;
         l.text = std::string(raw);

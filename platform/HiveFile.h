@@ -34,9 +34,9 @@
 // until a value of the program replaces it or is deleted. Lines that are not
 // text (a byte below 32 other than TAB, or a byte sequence that is not
 // UTF-8), lines that are none of the forms above (no '=', or an empty name
-// before it), and a section header without its ']' together with every line
-// of that section are dropped when the file is read, so the next save
-// leaves them out.
+// before it), and a section header that is not text or lacks its ']'
+// together with every line of that section are dropped when the file is
+// read, so the next save leaves them out.
 #pragma once
 
 #include <cstddef>

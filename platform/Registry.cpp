@@ -2,17 +2,19 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace trev {
 namespace {
@@ -120,13 +122,17 @@ namespace {
 constexpr int kLockWaitMs = 5000;
 
 // The bytes of a hive file: none when it does not exist, is not a regular
-// file or is larger than kMaxHiveFileSize (not read then); `failed` when
-// it is there but could not be read.
-std::optional<std::string> ReadBytes(const std::string& file, bool& failed) {
+// file (a symbolic link is none: it is never followed) or is larger than
+// kMaxHiveFileSize (not read then); `failed` when it is there but could not
+// be read. `mode`, when given, receives the file's mode (0 when there is
+// no regular file).
+std::optional<std::string> ReadBytes(const std::string& file, bool& failed, mode_t* mode = nullptr) {
     failed = false;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (mode) *mode = 0;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        failed = errno != ENOENT && errno != ENOTDIR;
+        // ELOOP: the name is a symbolic link.
+        failed = errno != ENOENT && errno != ENOTDIR && errno != ELOOP;
         return std::nullopt;
     }
     std::optional<std::string> bytes;
@@ -134,6 +140,7 @@ std::optional<std::string> ReadBytes(const std::string& file, bool& failed) {
     if (::fstat(fd, &st) != 0) {
         failed = true;
     } else if (S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kMaxHiveFileSize)) {
+        if (mode) *mode = st.st_mode;
         // Read to its end, or until it has grown too large.
         std::string b;
         char chunk[64 * 1024];
@@ -145,33 +152,132 @@ std::optional<std::string> ReadBytes(const std::string& file, bool& failed) {
             b.append(chunk, static_cast<std::size_t>(n));
         }
         if (!failed && b.size() <= kMaxHiveFileSize) bytes = std::move(b);
+    } else if (mode && S_ISREG(st.st_mode)) {
+        *mode = st.st_mode;
     }
     ::close(fd);
     return bytes;
 }
 
+// The lock of a hive's writers: an advisory lock on the file "<hive>.lock",
+// which is removed when the lock is let go. The file is opened without
+// following a link; a link or any other entry that is not a regular file
+// in its place is no lock and is removed first. A holder that died lets go
+// of its lock with its last descriptor, so a file left behind locks
+// nothing.
+class THiveLock {
+public:
+    explicit THiveLock(std::string file) : file_(std::move(file)) {}
+    ~THiveLock() {
+        if (fd_ < 0) return;
+        ::unlink(file_.c_str());
+        ::close(fd_);
+    }
+    THiveLock(const THiveLock&) = delete;
+    THiveLock& operator=(const THiveLock&) = delete;
+
+    bool TryLock(int waitMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        for (;;) {
+            struct stat st {};
+            if (::lstat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && ::unlink(file_.c_str()) != 0)
+                return false;
+            const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+            // ELOOP, ENXIO: a link or a special file came in meanwhile; it
+            // is removed at the next turn.
+            if (fd < 0 && errno != ELOOP && errno != ENXIO) return false;
+            if (fd >= 0) {
+                if (Held(fd)) {
+                    fd_ = fd;
+                    return true;
+                }
+                const int e = errno;
+                ::close(fd);
+                if (e != 0 && e != EWOULDBLOCK && e != EINTR) return false;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+private:
+    // Whether the lock on the opened file is taken and counts; errno is 0
+    // when it is worth trying again at once or after a while.
+    bool Held(int fd) const {
+        struct stat opened {}, named {};
+        if (::fstat(fd, &opened) != 0) return false;
+        errno = 0;
+        if (!S_ISREG(opened.st_mode)) return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+        // The holder before removes the file as it lets go: the lock counts
+        // only on the file that still bears the name.
+        const bool same =
+            ::lstat(file_.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+        errno = 0;
+        return same;
+    }
+
+    std::string file_;
+    int fd_ = -1;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Replaces the file by a new one holding `bytes`: written whole and synced
+// under a temporary name beside it, then renamed over the name itself (a
+// symbolic link there is replaced, never its target). `mode`: the mode of
+// the regular file replaced, whose permissions the new one takes, 0 for a
+// new file; a file that its permissions keep from being written is not
+// replaced. Nothing is ever
+// written into the file in place.
+bool ReplaceFile(const std::string& file, std::string_view bytes, mode_t mode) {
+    static std::atomic<unsigned> counter{0};
+    if (mode != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        const auto stamp = static_cast<unsigned long long>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+        temp = file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
+               std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    bool ok = (mode == 0 || ::fchmod(fd, mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
 // Applies the changes to the text of the file as it is now, under its lock,
 // and replaces the file atomically; the text written, or none when it
-// could not be. A file that is there but does not read is not replaced.
+// could not be. A file that is there but does not read is not replaced,
+// and no text is written that a read would not take back (larger than
+// kMaxHiveFileSize).
 std::optional<THiveText> WriteHiveFile(const std::string& file, const std::function<void(THiveText&)>& change) {
     const QString name = QString::fromStdString(file);
     if (!QDir().mkpath(QFileInfo(name).absolutePath())) return std::nullopt;
-    QLockFile lock(name + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) return std::nullopt;
+    THiveLock lock(file + ".lock");
+    if (!lock.TryLock(kLockWaitMs)) return std::nullopt;
     bool failed = false;
-    const auto before = ReadBytes(file, failed);
+    mode_t mode = 0;
+    const auto before = ReadBytes(file, failed, &mode);
     if (failed) return std::nullopt;
     THiveText text(before.value_or(std::string()));
     change(text);
-    QSaveFile out(name);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) return std::nullopt;
     const std::string bytes = text.Bytes();
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        out.cancelWriting();
-        return std::nullopt;
-    }
-    if (!out.commit()) return std::nullopt;
+    if (bytes.size() > kMaxHiveFileSize) return std::nullopt;
+    if (!ReplaceFile(file, bytes, mode)) return std::nullopt;
     return text;
 }
 

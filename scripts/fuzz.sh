@@ -4,8 +4,9 @@
 # job each, for the given number of seconds.
 # Usage: scripts/fuzz.sh [seconds] [target...]
 #   seconds defaults to 60; targets default to all of them (the list of
-#   `targets` below, one per fuzz/*Fuzz.cpp: catalogue tables base demarrage
-#   texte reglages grille liaison coller). The corpus of each target is fuzz/corpus/<target>/
+#   `targets` below, one per fuzz/*Fuzz.cpp: catalogue tables base fiches
+#   demarrage texte reglages grille liaison coller langue version placement
+#   repertoire inscription). The corpus of each target is fuzz/corpus/<target>/
 #   (its committed seeds are rewritten first); any crash, hang, leak or
 #   sanitizer report goes to fuzz/crashes/<target>/. Logs: <build>/logs/.
 #   The build folder is TREV_FUZZ_BUILD (default build-fuzz), the number of
@@ -18,7 +19,8 @@ if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base demarrage texte reglages grille liaison coller)
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base fiches demarrage texte reglages grille liaison coller
+    langue version placement repertoire inscription)
 build=${TREV_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${TREV_JOBS:-$(nproc)}
 
@@ -37,6 +39,9 @@ cmake --build "$build" --parallel "$jobs" --target "${build_targets[@]}"
 max_len() {
     case $1 in
         base) echo 65536 ;;
+        fiches) echo 16384 ;;
+        langue) echo 8192 ;;
+        repertoire | inscription) echo 1024 ;;
         catalogue) echo 32768 ;;
         tables) echo 8192 ;;
         grille) echo 16384 ;;
@@ -55,6 +60,17 @@ extra_options() {
     esac
 }
 
+# libFuzzer's leak check after each input that keeps memory: the data
+# sheets' Qt caches grow with every new text, so for "fiches" that check
+# (a rerun and a scan of the whole heap) would run after nearly every input;
+# there leaks are found by the check at the process's end instead.
+leak_check() {
+    case $1 in
+        fiches) echo 0 ;;
+        *) echo 1 ;;
+    esac
+}
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 mkdir -p "$build/logs"
@@ -64,7 +80,7 @@ for t in "${targets[@]}"; do
     (
         cd "$build"
         exec "$build/fuzz/fuzz_$t" "$root/fuzz/corpus/$t" \
-            -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048 \
+            -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048 -detect_leaks="$(leak_check "$t")" \
             -artifact_prefix="$root/fuzz/crashes/$t/" -print_final_stats=1 $(extra_options "$t")
     ) >"$build/logs/$t.log" 2>&1 &
     pids+=($!)

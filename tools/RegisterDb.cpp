@@ -7,7 +7,9 @@
 // with the values that follow it on the command line (the first settings
 // of a new installation). A "DataBase" that names a directory that is gone,
 // or one that holds no marker file, is replaced by the directory (the
-// other values stay as they are); one that names a database is kept.
+// other values stay as they are); one that names a database is kept. A
+// path that could not be recorded byte for byte (a name that is not UTF-8)
+// is refused.
 // Exit codes: 0 done or already registered, 1 the hive cannot be written,
 // 2 wrong usage or a directory that is no database.
 #include <charconv>
@@ -21,6 +23,7 @@
 
 #include "app/MainModel.h"
 #include "platform/Registry.h"
+#include "tools/RegisterDbPath.h"
 
 namespace {
 
@@ -160,9 +163,13 @@ int main(int argc, char** argv) {
                   << trev::kMarqueursBase[0] << ")\n";
         return 2;
     }
-    const auto absolute = std::filesystem::absolute(path, ec);
-    if (!ec) path = absolute.lexically_normal().string();
-    if (path.back() != '/') path += '/';
+    std::string why;
+    const auto accepted = trev::RegisteredPath(path, why);
+    if (!accepted) {
+        std::cerr << "trev_register_db: " << why << "\n";
+        return 2;
+    }
+    path = *accepted;
 
     trev::TRegistry reg(trev::HKEY_CURRENT_USER);
     bool remplace = false;

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -558,6 +559,29 @@ TEST_F(ReglagesTest, SingleItemsRoundTrip) {
              EXPECT_TRUE(f.screen()->availableGeometry().intersects(f.frameGeometry()));
          },
          {}},
+        // A ceiling that is no finite number of at least 0 lists every
+        // rating, and is written back as it was read.
+        {"Limite_Cal NaN",
+         {{"Limite_Cal", std::numeric_limits<double>::quiet_NaN()}},
+         {},
+         [](TForm1& f, const TParametresDemarrage& p) {
+             EXPECT_DOUBLE_EQ(p.LimiteCalibre, 2147483647.0);
+             EXPECT_GT(f.CmbxCalibreAmont->count(), 1);
+         },
+         {{"Limite_Cal", std::numeric_limits<double>::quiet_NaN()}}},
+        {"Limite_Cal negative",
+         {{"Limite_Cal", -250.0}},
+         {},
+         [](TForm1& f, const TParametresDemarrage& p) {
+             EXPECT_DOUBLE_EQ(p.LimiteCalibre, 2147483647.0);
+             EXPECT_GT(f.CmbxCalibreAmont->count(), 1);
+         },
+         {{"Limite_Cal", -250.0}}},
+        {"Limite_Cal -infinity",
+         {{"Limite_Cal", -std::numeric_limits<double>::infinity()}},
+         {},
+         [](TForm1& f, const TParametresDemarrage&) { EXPECT_GT(f.CmbxCalibreAmont->count(), 1); },
+         {{"Limite_Cal", -std::numeric_limits<double>::infinity()}}},
         {"neither \"/LC\" nor Limite_Cal",
          {},
          {},
@@ -577,7 +601,15 @@ TEST_F(ReglagesTest, SingleItemsRoundTrip) {
         f->close();
         const TReglages ecrit = Tout(HKEY_CURRENT_USER);
         EXPECT_EQ(Noms(ecrit), Attendus());
-        for (const auto& [n, v] : c.ecrit) EXPECT_EQ(ecrit.at(n), v) << n;
+        for (const auto& [n, v] : c.ecrit) {
+            const auto* nan = std::get_if<double>(&v);
+            if (nan && std::isnan(*nan)) {
+                const auto* lu = std::get_if<double>(&ecrit.at(n));
+                EXPECT_TRUE(lu && std::isnan(*lu)) << n;
+            } else {
+                EXPECT_EQ(ecrit.at(n), v) << n;
+            }
+        }
     }
 }
 

@@ -114,6 +114,25 @@ TEST_F(LanguageTest, TheTwoLetterFileIsTheSecondChoice) {
     EXPECT_EQ(ResStr("SMsgDlgError"), "Fehler (DEU)");
 }
 
+// A language file larger than the limit counts as absent: the two-letter
+// one is tried next, then the program's own texts stay.
+TEST_F(LanguageTest, ALanguageFileOverTheLimitIsNotLoaded) {
+    const std::string debut = "SMsgDlgError=Fehler (DEU)\n";
+    auto rempli = [&](std::size_t taille) { return debut + std::string(taille - debut.size() - 1, ';') + "\n"; };
+    Store(HKEY_CURRENT_USER, kLocaleOverrideKey, "DEU");
+    LanguageFile("DEU", rempli(kMaxLanguageFileSize + 1));
+    LanguageFile("DE", "SMsgDlgError=Fehler (DE)\n");
+    Apply();
+    EXPECT_EQ(ResStr("SMsgDlgError"), "Fehler (DE)");
+    std::filesystem::remove(dir_.Path() / "trevalonder7.DE");
+    Apply();
+    EXPECT_EQ(ResStr("SMsgDlgError"), "Erreur");
+    EXPECT_EQ(ResourceModule(), kProgramModule);
+    LanguageFile("DEU", rempli(kMaxLanguageFileSize));
+    Apply();
+    EXPECT_EQ(ResStr("SMsgDlgError"), "Fehler (DEU)");
+}
+
 TEST_F(LanguageTest, ASettingOfMoreThan20CharactersCountsAsAbsent) {
     SetUserLocale("en_US");
     LanguageFile("DEU", "SMsgDlgError=Fehler\n");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +121,42 @@ TEST_F(RegisterDbTest, OtherValuesStayByteForByte) {
     ASSERT_EQ(Register(demo), 0);
     EXPECT_EQ(Hive(), autres + "DataBase=str:" + demo + "\n");
     EXPECT_EQ(DataBase(), demo);
+}
+
+// A hive that is a link to a file outside its folder: the tool records the
+// directory in a file of its own in the link's place; the file linked to
+// is left as it was. A hive that a save would push past what a read takes
+// back is not written (the next start would find it empty).
+TEST_F(RegisterDbTest, NeitherALinkedFileNorAFullHiveIsSpoilt) {
+    test::TempDir dehors;
+    const std::string autre = "[Software%5COther%5CProgram]\nkept=1\n";
+    const auto cible = dehors.Write("theirs.ini", autre);
+    const auto hive = dir_.Path() / "HKEY_CURRENT_USER.ini";
+    std::filesystem::create_symlink(cible, hive);
+    EXPECT_EQ(Register("/demo/db"), 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(hive));
+    EXPECT_EQ(Hive(), "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/demo/db/\n");
+    std::ifstream in(cible, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), autre);
+
+    const std::string plein = autre + std::string(kMaxHiveFileSize - 40 - autre.size() - 1, ';') + "\n";
+    dir_.Write("HKEY_CURRENT_USER.ini", plein);
+    EXPECT_EQ(Register("/a/rather/long/database/directory/name"), 1);
+    EXPECT_EQ(Hive(), plein);
+}
+
+// Linux names are bytes, stored values are text: a directory whose name is
+// not UTF-8 is refused (it would be recorded mangled), and nothing is
+// written.
+TEST_F(RegisterDbTest, ADirectoryNameThatIsNotUtf8IsRefused) {
+    for (const char* nom : {"caf\xE9", "\xC3(", "\xED\xA0\x80"}) {
+        SCOPED_TRACE(nom);
+        EXPECT_EQ(Register(Base(nom)), 2);
+        EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "HKEY_CURRENT_USER.ini"));
+    }
+    const std::string utf8 = Base("caf\xC3\xA9");
+    EXPECT_EQ(Register(utf8.substr(0, utf8.size() - 1)), 0);
+    EXPECT_EQ(DataBase(), utf8);
 }
 
 // A hive that cannot be written, or that is there but cannot be read: the

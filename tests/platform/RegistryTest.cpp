@@ -5,9 +5,14 @@
 #include <QSettings>
 #include <QString>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -408,7 +413,8 @@ TEST_F(RegistryTest, LinesThatDoNotReadAreDroppedAtTheNextSave) {
 }
 
 // A hive file that is not a regular file, or larger than 1 MiB, reads as
-// empty without being read; a save replaces a file, never a folder.
+// empty without being read; a save replaces a file, never a folder, and
+// never grows one past what a read takes back.
 TEST_F(RegistryTest, UnreadableHiveFilesReadAsEmpty) {
     const std::string valide = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/base/\n";
     auto rempli = [&](std::size_t taille) { return valide + std::string(taille - valide.size() - 1, ';') + "\n"; };
@@ -419,7 +425,7 @@ TEST_F(RegistryTest, UnreadableHiveFilesReadAsEmpty) {
     };
     const Cas cas[] = {
         {"exactly 1 MiB", [&](const std::string& f) { std::ofstream(f, std::ios::binary) << rempli(kMaxHiveFileSize); },
-         true, true},
+         true, false},
         {"one byte more", [&](const std::string& f) { std::ofstream(f, std::ios::binary) << rempli(kMaxHiveFileSize + 1); },
          false, true},
         {"2 GB sparse",
@@ -437,13 +443,16 @@ TEST_F(RegistryTest, UnreadableHiveFilesReadAsEmpty) {
         UseDir(d.Path());
         const std::string f = HiveFileName(HKEY_CURRENT_USER);
         c.fait(f);
+        const std::string avant = std::filesystem::is_regular_file(f) && c.lu ? ReadFile(f) : std::string();
         TRegistry reg(HKEY_CURRENT_USER);
         EXPECT_EQ(reg.KeyExists(kProgramKey), c.lu);
         ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
         EXPECT_EQ(reg.ReadString("DataBase"), c.lu ? "/base/" : "");
         reg.WriteInteger("n", 1);
         EXPECT_EQ(reg.Flush(), c.ecrit);
-        if (!c.ecrit) {
+        if (!c.ecrit && c.lu) {
+            EXPECT_EQ(ReadFile(f), avant);
+        } else if (!c.ecrit) {
             EXPECT_TRUE(std::filesystem::is_directory(f));
         } else if (!c.lu) {
             EXPECT_EQ(ReadFile(f), "[Software%5CVorn%5CTrevalonder7]\nn=int:1\n");
@@ -497,6 +506,164 @@ TEST_F(RegistryTest, AHiveThatCannotBeWrittenFailsTheFlush) {
             EXPECT_EQ(ReadFile(f), avant);
         chmod(d.Path().c_str(), 0755);
     }
+}
+
+// A hive, or its lock file, that is a symbolic link: the link is never
+// followed. It reads as no file, and the save puts a file of its own in
+// the link's place; what the link points to (outside the hive folder here)
+// is left exactly as it was, and a dangling link's target is never made.
+TEST_F(RegistryTest, ASaveReplacesALinkNeverWhatItPointsTo) {
+    const std::string ailleurs = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/elsewhere/\n";
+    struct Cas {
+        const char* nom;
+        const char* lien;  // the name that is a link
+        bool pendant;      // its target does not exist
+    };
+    const Cas cas[] = {
+        {"the hive, to a file", "HKEY_CURRENT_USER.ini", false},
+        {"the hive, dangling", "HKEY_CURRENT_USER.ini", true},
+        {"the lock, to a file", "HKEY_CURRENT_USER.ini.lock", false},
+        {"the lock, dangling", "HKEY_CURRENT_USER.ini.lock", true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test::TempDir hives, dehors;
+        UseDir(hives.Path());
+        const auto cible = dehors.Path() / "target.ini";
+        if (!c.pendant) dehors.Write("target.ini", ailleurs);
+        std::filesystem::create_symlink(cible, hives.Path() / c.lien);
+        {
+            TRegistry reg(HKEY_CURRENT_USER);
+            ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
+            EXPECT_EQ(reg.ReadString("DataBase"), "");
+            reg.WriteString("DataBase", "/mine/");
+            EXPECT_TRUE(reg.Flush());
+        }
+        const auto f = hives.Path() / "HKEY_CURRENT_USER.ini";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(f)));
+        EXPECT_EQ(ReadFile(f), "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/mine/\n");
+        if (c.pendant) {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(cible)));
+        } else {
+            EXPECT_EQ(ReadFile(cible), ailleurs);
+        }
+        // Nothing is left beside the hive: no lock, no temporary file.
+        std::size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(hives.Path())) n += e.path() != f;
+        EXPECT_EQ(n, 0u);
+    }
+}
+
+// A save whose text would be larger than a read takes fails, and the file
+// stays as it was (else the next start would read it as empty).
+TEST_F(RegistryTest, ASaveNeverWritesWhatAReadWouldNotTakeBack) {
+    const std::string debut = "; another program's\n[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/base/\n";
+    const std::string contenu = debut + std::string(kMaxHiveFileSize - 40 - debut.size() - 1, ';') + "\n";
+    const auto f = dir_.Write("HKEY_CURRENT_USER.ini", contenu);
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey(kProgramKey, false));
+        reg.WriteString("Long", std::string(40, 'x'));
+        EXPECT_FALSE(reg.Flush());
+        EXPECT_FALSE(reg.ValueExists("Long"));
+        EXPECT_EQ(reg.ReadString("DataBase"), "/base/");
+    }
+    EXPECT_EQ(ReadFile(f), contenu);
+    // What fits is written, up to the limit itself.
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, false));
+    reg.WriteString("Court", std::string(40 - 11, 'x'));
+    EXPECT_TRUE(reg.Flush());
+    EXPECT_EQ(std::filesystem::file_size(f), kMaxHiveFileSize);
+    TRegistry relu(HKEY_CURRENT_USER);
+    ASSERT_TRUE(relu.OpenKeyReadOnly(kProgramKey));
+    EXPECT_EQ(relu.ReadString("Court"), std::string(29, 'x'));
+}
+
+// A section header that does not read (not text, or without its ']') opens
+// a section of no key: its values and comments go with it at the next save
+// and are never read as values of the section above.
+TEST_F(RegistryTest, TheLinesOfABadHeaderBelongToNoKey) {
+    const std::string mien = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/mine/\n";
+    const char* entetes[] = {"[Other\xFFProgram]", "[Other\x01Program]", "  [Other%5CProgram\xC3]\r", "[Broken"};
+    for (const char* entete : entetes) {
+        SCOPED_TRACE(entete);
+        const auto f = dir_.Write("HKEY_CURRENT_USER.ini", mien + entete +
+                                                               "\n; their comment\n\nDataBase=str:/foreign/\n"
+                                                               "Other=str:x\n[Next]\nkept=1\n");
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey(kProgramKey, false));
+        EXPECT_EQ(reg.ReadString("DataBase"), "/mine/");
+        EXPECT_FALSE(reg.ValueExists("Other"));
+        reg.WriteInteger("n", 1);
+        ASSERT_TRUE(reg.Flush());
+        EXPECT_EQ(ReadFile(f), mien + "n=int:1\n[Next]\nkept=1\n");
+    }
+}
+
+// Another holder keeps the lock past the wait: the save fails and the file
+// is left alone.
+TEST_F(RegistryTest, ASaveWaitsForTheLockThenFailsLeavingTheFile) {
+    const std::string contenu = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/old/\n";
+    const auto f = dir_.Write("HKEY_CURRENT_USER.ini", contenu);
+    const std::string verrou = f.string() + ".lock";
+    const int fd = ::open(verrou.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(kProgramKey, false));
+    reg.WriteString("DataBase", "/new/");
+    const auto debut = std::chrono::steady_clock::now();
+    EXPECT_FALSE(reg.Flush());
+    EXPECT_GE(std::chrono::steady_clock::now() - debut, std::chrono::seconds(4));
+    EXPECT_EQ(ReadFile(f), contenu);
+    EXPECT_EQ(reg.ReadString("DataBase"), "/old/");
+    EXPECT_TRUE(std::filesystem::exists(verrou));  // the holder's, not removed
+    ::close(fd);
+    // Let go: the next save goes through.
+    reg.WriteString("DataBase", "/new/");
+    EXPECT_TRUE(reg.Flush());
+    EXPECT_EQ(ReadFile(f), "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/new/\n");
+}
+
+// When no temporary file can be made beside the hive (a folder the user
+// cannot write into, the file itself writable), the save fails: it never
+// writes into the file in place. The super-user writes anywhere, so the
+// save runs as an unprivileged user in a child process.
+TEST_F(RegistryTest, ASaveThatCannotMakeItsTemporaryFileNeverWritesInPlace) {
+    const std::string contenu = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/old/\n";
+    const auto f = dir_.Write("HKEY_CURRENT_USER.ini", contenu);
+    // A lock file left by an earlier save: the lock can be taken.
+    const auto verrou = dir_.Write("HKEY_CURRENT_USER.ini.lock", "");
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    if (uid == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody) GTEST_SKIP() << "no unprivileged user to save as";
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+    }
+    ASSERT_EQ(chown(dir_.Path().c_str(), uid, gid), 0);
+    ASSERT_EQ(chown(f.c_str(), uid, gid), 0);
+    ASSERT_EQ(chown(verrou.c_str(), uid, gid), 0);
+    chmod(f.c_str(), 0644);
+    chmod(verrou.c_str(), 0644);
+    chmod(dir_.Path().c_str(), 0555);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0)) _exit(3);
+        TRegistry reg(HKEY_CURRENT_USER);
+        if (!reg.OpenKey(kProgramKey, false)) _exit(4);
+        reg.WriteString("DataBase", "/new/");
+        _exit(reg.Flush() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    chmod(dir_.Path().c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(f), contenu);
 }
 
 // Two objects (or two programs) writing the same hive: each save applies
