@@ -133,15 +133,16 @@ TEST_F(RegisterDbTest, NeitherALinkedFileNorAFullHiveIsSpoilt) {
     const auto cible = dehors.Write("theirs.ini", autre);
     const auto hive = dir_.Path() / "HKEY_CURRENT_USER.ini";
     std::filesystem::create_symlink(cible, hive);
-    EXPECT_EQ(Register("/demo/db"), 0);
+    const std::string demo = Base("demo");
+    EXPECT_EQ(Register(demo), 0);
     EXPECT_FALSE(std::filesystem::is_symlink(hive));
-    EXPECT_EQ(Hive(), "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/demo/db/\n");
+    EXPECT_EQ(Hive(), "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:" + demo + "\n");
     std::ifstream in(cible, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), autre);
 
     const std::string plein = autre + std::string(kMaxHiveFileSize - 40 - autre.size() - 1, ';') + "\n";
     dir_.Write("HKEY_CURRENT_USER.ini", plein);
-    EXPECT_EQ(Register("/a/rather/long/database/directory/name"), 1);
+    EXPECT_EQ(Register(Base("a-rather-long-database-directory-name")), 1);
     EXPECT_EQ(Hive(), plein);
 }
 
