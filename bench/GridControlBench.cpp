@@ -4,8 +4,8 @@
 // loads as records (TransferRow, as the data sheets bind them), against
 // painting as many plain text cells with QPainter alone, and against the
 // floor of bench/support/PaintFloor.h (cached static texts, the same grid
-// lines and header cells). Offscreen, all
-// into an image of the view's size (the copy of a window to the screen is
+// lines and header cells), whose page down does the same loading.
+// Offscreen, all into an image of the view's size (the copy of a window to the screen is
 // the platform's, the same for any widget, and left out).
 //
 // Run: GridControlBench [google benchmark options]
@@ -41,16 +41,11 @@ public:
         g.SetVirtualMode(-1);
         g.SetVirtualMaxRows(kRows);
         record = fixture::InterrupteurComplet();
-        g.OnVReadData = [this](TCustomFSpread* sender, SS_QUERYDATA* q) {
+        g.OnVReadData = [this](TCustomFSpread*, SS_QUERYDATA* q) {
             const auto start = std::chrono::steady_clock::now();
-            const std::int32_t first = q->Row, count = q->RowsNeeded;
-            for (std::int32_t r = first; r < first + count; ++r) {
-                record.Calibre = 1 + r % 1000;
-                record.NoAsIcmDisj = r;
-                sender->TransferRow(r, &record, 2);
-            }
-            q->RowsLoaded = count;
-            loaded += count;
+            Load(q->Row, q->RowsNeeded);
+            q->RowsLoaded = q->RowsNeeded;
+            loaded += q->RowsNeeded;
             loading += std::chrono::steady_clock::now() - start;
             return true;
         };
@@ -62,6 +57,14 @@ public:
         g.show();
         QApplication::processEvents();
         image = QImage(Port()->size(), QImage::Format_ARGB32_Premultiplied);
+    }
+    // The application's loading of `count` rows from `first`: a record each.
+    void Load(std::int32_t first, std::int32_t count) {
+        for (std::int32_t r = first; r < first + count; ++r) {
+            record.Calibre = 1 + r % 1000;
+            record.NoAsIcmDisj = r;
+            g.TransferRow(r, &record, 2);
+        }
     }
     QWidget* Port() const { return g.View()->viewport(); }
     // A frame: the view's paint, then the grid's posted messages (the
@@ -99,12 +102,14 @@ void BM_ScrollPage(benchmark::State& state) {
     Grid grid;
     grid.Paint();
     QScrollBar* bar = grid.g.View()->verticalScrollBar();
+    const std::int64_t first = grid.loaded;
     for (auto _ : state) {
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         grid.Paint();
     }
     state.counters["cells"] = grid.VisibleCells();
     state.counters["rows_loaded"] = static_cast<double>(grid.loaded);
+    state.counters["rows_a_page"] = benchmark::Counter(static_cast<double>(grid.loaded - first), benchmark::Counter::kAvgIterations);
     // The application's share: the records of the rows loaded, per page.
     state.counters["load_ms"] = benchmark::Counter(std::chrono::duration<double, std::milli>(grid.loading).count(),
                                                    benchmark::Counter::kAvgIterations);
@@ -146,9 +151,14 @@ void BM_ScrollPage_Brut(benchmark::State& state) { PlainTextCells(state); }
 BENCHMARK(BM_PaintScreen_Brut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPage_Brut)->Unit(benchmark::kMillisecond);
 
-// The floor: one screen, and a page down taken as a screen whose texts are
-// laid out already.
-void Floor(benchmark::State& state) {
+// The floor: one screen, and a page down. The page down does the
+// application's loading of as many new rows as a page of the grid brings
+// (Load: a record each, into the same grid, below the rows it has loaded),
+// so that both sides count the same loading; then it paints the screen.
+// What it leaves out is the grid's own work: finding the rows to ask for,
+// scrolling, and laying out the new texts (the floor's texts are laid out
+// once beforehand, the least a grid can do).
+void BM_PaintScreen_Floor(benchmark::State& state) {
     Grid grid;
     grid.Paint();
     const trev::bench::PaintFloor floor(grid.g.Handle(), grid.Port());
@@ -156,8 +166,23 @@ void Floor(benchmark::State& state) {
     for (auto _ : state) floor.Paint(image);
     state.counters["cells"] = static_cast<double>(floor.Cells());
 }
-void BM_PaintScreen_Floor(benchmark::State& state) { Floor(state); }
-void BM_ScrollPage_Floor(benchmark::State& state) { Floor(state); }
+void BM_ScrollPage_Floor(benchmark::State& state) {
+    Grid grid;
+    grid.Paint();
+    const trev::bench::PaintFloor floor(grid.g.Handle(), grid.Port());
+    QImage image(grid.image.size(), QImage::Format_ARGB32_Premultiplied);
+    // The rows a page down brings: the scroll bar's page step (in rows).
+    const std::int32_t page = grid.g.View()->verticalScrollBar()->pageStep();
+    std::int32_t next = static_cast<std::int32_t>(grid.loaded) + 1;
+    std::int64_t loaded = 0;
+    for (auto _ : state) {
+        grid.Load(next, page);
+        next += page, loaded += page;
+        floor.Paint(image);
+    }
+    state.counters["cells"] = static_cast<double>(floor.Cells());
+    state.counters["rows_a_page"] = benchmark::Counter(static_cast<double>(loaded), benchmark::Counter::kAvgIterations);
+}
 BENCHMARK(BM_PaintScreen_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPage_Floor)->Unit(benchmark::kMillisecond);
 

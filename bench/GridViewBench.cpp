@@ -1,10 +1,11 @@
 // Painting the visible grid: one screen of a virtual grid of 1,000,000 rows
 // and 61 columns (the switch sheet's width), and a page down with the rows
-// it asks for loaded by the application, against painting as many plain
-// text cells with QPainter alone, and against the floor of
-// bench/support/PaintFloor.h (the same screen's texts from cached static
-// texts, the same grid lines and header cells). Offscreen, into an image of
-// the view's size.
+// it asks for loaded by the application (LoadRow: 61 SSSetData a row),
+// against painting as many plain text cells with QPainter alone, and
+// against the floor of bench/support/PaintFloor.h (the same screen's texts
+// from cached static texts, the same grid lines and header cells), whose
+// page down does the same loading. Offscreen, into an image of the view's
+// size.
 //
 // Run: GridViewBench [google benchmark options]
 #include <benchmark/benchmark.h>
@@ -109,12 +110,14 @@ void BM_ScrollPageAndPaint(benchmark::State& state) {
     Grid grid;
     grid.Paint();
     QScrollBar* bar = grid.view->verticalScrollBar();
+    const std::int64_t first = grid.loaded;
     for (auto _ : state) {
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         grid.Paint();
     }
     state.counters["cells"] = grid.VisibleCells();
     state.counters["rows_loaded"] = static_cast<double>(grid.loaded);
+    state.counters["rows_a_page"] = benchmark::Counter(static_cast<double>(grid.loaded - first), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ScrollPageAndPaint)->Unit(benchmark::kMillisecond);
 
@@ -152,10 +155,14 @@ void BM_PlainTextCells(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTextCells)->Unit(benchmark::kMillisecond);
 
-// The floor: one screen, and a page down (whose texts it also takes as laid
-// out already: the application's loading and the layout of new texts are
-// left to the grid).
-void Floor(benchmark::State& state) {
+// The floor: one screen, and a page down. The page down does the
+// application's loading of as many new rows as a page of the grid brings
+// (LoadRow, into the same grid, the rows below those it has loaded), so
+// that both sides count the same loading; then it paints the screen. What
+// it leaves out is the grid's own work: finding the rows to ask for,
+// scrolling, and laying out the new texts (the floor's texts are laid out
+// once beforehand, the least a grid can do).
+void BM_PaintScreen_Floor(benchmark::State& state) {
     Grid grid;
     grid.Paint();
     const trev::bench::PaintFloor floor(grid.w, grid.view->viewport());
@@ -163,8 +170,23 @@ void Floor(benchmark::State& state) {
     for (auto _ : state) floor.Paint(image);
     state.counters["cells"] = static_cast<double>(floor.Cells());
 }
-void BM_PaintScreen_Floor(benchmark::State& state) { Floor(state); }
-void BM_ScrollPage_Floor(benchmark::State& state) { Floor(state); }
+void BM_ScrollPage_Floor(benchmark::State& state) {
+    Grid grid;
+    grid.Paint();
+    const trev::bench::PaintFloor floor(grid.w, grid.view->viewport());
+    QImage image(grid.image.size(), QImage::Format_ARGB32_Premultiplied);
+    // The rows a page down brings: the scroll bar's page step (in rows).
+    const std::int32_t page = grid.view->verticalScrollBar()->pageStep();
+    std::int32_t next = static_cast<std::int32_t>(grid.loaded) + 1;
+    std::int64_t loaded = 0;
+    for (auto _ : state) {
+        for (std::int32_t r = next; r < next + page; ++r) LoadRow(grid.w, r);
+        next += page, loaded += page;
+        floor.Paint(image);
+    }
+    state.counters["cells"] = static_cast<double>(floor.Cells());
+    state.counters["rows_a_page"] = benchmark::Counter(static_cast<double>(loaded), benchmark::Counter::kAvgIterations);
+}
 BENCHMARK(BM_PaintScreen_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPage_Floor)->Unit(benchmark::kMillisecond);
 
