@@ -15,14 +15,14 @@
 // same page shown ("Fiche"), the same background and tab colours, the tabs
 // at the pager's height, the same alignments, word wraps, read-only edits,
 // check marks only where the sheet has them and lists without scroll bars
-// where its lists have none: it paints the same pixels as the sheet. It is
+// where its lists have none: it paints the same picture as the sheet. It is
 // made the same way (new: created and filled; reused: shown again), from
 // the same click to the same paint. The widgets and texts are those of a sheet
 // of the same kind opened once before the measures. The baseline leaves
 // out what a sheet adds on purpose: the record read from the main window
 // and written into the sheet's grid (on the page that is not shown, here a
 // plain widget), the texts read back from that grid, the sheet's own
-// widget classes (the pager, the tab bar, the checked lists) and the
+// widget classes (the pager, the checked lists) and the
 // settings it restores.
 //
 // Run: FichesBench [google benchmark options]
