@@ -618,7 +618,9 @@ void TForm1::Reflete() {
     Label7->setText(Q(model_.Label7.Caption));
     Label7->setVisible(model_.Label7.Visible);
     const TCouleur& k = model_.Label7.Couleur;
-    Label7->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3);").arg(k.R).arg(k.G).arg(k.B));
+    // A new style sheet polishes and draws the label again.
+    const QString couleur7 = QStringLiteral("color: rgb(%1, %2, %3);").arg(k.R).arg(k.G).arg(k.B);
+    if (Label7->styleSheet() != couleur7) Label7->setStyleSheet(couleur7);
 
     const std::string memo = model_.MmResultat.Text();
     if (!memoReflete_ || memo != memo_) {

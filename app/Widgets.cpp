@@ -44,6 +44,9 @@ TPanneauLisse::TPanneauLisse(QWidget* parent) : QWidget(parent) {
 }
 
 void TPanneauLisse::SetCaption(const QString& text) {
+    // The main window sets its caption after every action: the same text
+    // draws nothing again.
+    if (text == caption_) return;
     caption_ = text;
     update();
 }

@@ -11,14 +11,18 @@
 //
 // The baselines (_Brut) show a plain QDialog with the same widgets as the
 // sheet, of Qt's own classes, at the same places, with the same fonts and
-// the same texts (each label, edit, box, button, tab and list item), made
-// the same way (new: created and filled; reused: shown again), from the
-// same click to the same paint. The widgets and texts are those of a sheet
+// the same texts (each label, edit, box, button, tab and list item), the
+// same page shown ("Fiche"), the same background and tab colours, the tabs
+// at the pager's height, the same alignments, word wraps, read-only edits,
+// check marks only where the sheet has them and lists without scroll bars
+// where its lists have none: it paints the same picture as the sheet. It is
+// made the same way (new: created and filled; reused: shown again), from
+// the same click to the same paint. The widgets and texts are those of a sheet
 // of the same kind opened once before the measures. The baseline leaves
 // out what a sheet adds on purpose: the record read from the main window
 // and written into the sheet's grid (on the page that is not shown, here a
 // plain widget), the texts read back from that grid, the sheet's own
-// widget classes (the pager, the tab bar, the checked lists) and the
+// widget classes (the pager, the checked lists) and the
 // settings it restores.
 //
 // Run: FichesBench [google benchmark options]
@@ -35,6 +39,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <cstdio>
@@ -160,6 +165,16 @@ struct Element {
     QFont font;
     QString texte;
     bool coche = false;
+    int courant = 0;  // tabs: the page shown
+    bool remplit = false;  // its background filled, in its own colour
+    QColor fond;
+    QString style;  // tabs: the tab bar's style sheet
+    int hauteurOnglet = 0;  // tabs: the tabs' height
+    int alignement = 0;  // labels and edits
+    bool retour = false;  // labels: words wrapped
+    bool lectureSeule = false;  // edits
+    bool barres = true;  // lists: scroll bars as needed (else none)
+    bool selection = true;  // lists: items can be selected
     std::vector<std::pair<QString, int>> items;  // list items (text, check state) or tabs (text, page)
 };
 
@@ -167,6 +182,7 @@ struct Plan {
     QString titre;
     QSize taille;
     QFont font;
+    QColor fond;
     std::vector<Element> elements;
 };
 
@@ -182,15 +198,22 @@ void Releve(const QWidget& w, int parent, Plan& plan) {
         e.visible = !c->isHidden();
         e.police = c->testAttribute(Qt::WA_SetFont);
         e.font = c->font();
+        e.remplit = c->autoFillBackground();
+        e.fond = c->palette().color(QPalette::Window);
         bool feuille = true;
         if (auto* t = qobject_cast<QTabWidget*>(c)) {
             e.genre = Element::Onglets;
+            e.courant = t->currentIndex();
+            e.style = t->tabBar()->styleSheet();
+            e.hauteurOnglet = t->count() ? t->tabBar()->tabRect(0).height() : 0;
             plan.elements.push_back(e);
             const int moi = static_cast<int>(plan.elements.size()) - 1;
             for (int i = 0; i < t->count(); ++i) {
                 Element page;
                 page.parent = moi;
                 page.font = t->widget(i)->font();
+                page.remplit = t->widget(i)->autoFillBackground();
+                page.fond = t->widget(i)->palette().color(QPalette::Window);
                 plan.elements.push_back(page);
                 const int p = static_cast<int>(plan.elements.size()) - 1;
                 plan.elements[static_cast<std::size_t>(moi)].items.emplace_back(t->tabText(i), p);
@@ -200,8 +223,10 @@ void Releve(const QWidget& w, int parent, Plan& plan) {
         }
         if (auto* l = qobject_cast<QLabel*>(c)) {
             e.genre = Element::Label, e.texte = l->text();
+            e.alignement = static_cast<int>(l->alignment()), e.retour = l->wordWrap();
         } else if (auto* ed = qobject_cast<QLineEdit*>(c)) {
             e.genre = Element::Edit, e.texte = ed->text();
+            e.alignement = static_cast<int>(ed->alignment()), e.lectureSeule = ed->isReadOnly();
         } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
             e.genre = Element::Case, e.texte = b->text(), e.coche = b->isChecked();
         } else if (auto* b2 = qobject_cast<QAbstractButton*>(c)) {
@@ -210,10 +235,12 @@ void Releve(const QWidget& w, int parent, Plan& plan) {
             e.genre = Element::Groupe, e.texte = g->title(), feuille = false;
         } else if (auto* li = qobject_cast<QListWidget*>(c)) {
             e.genre = Element::Liste;
-            for (int i = 0; i < li->count(); ++i)
-                e.items.emplace_back(li->item(i)->text(), li->item(i)->flags() & Qt::ItemIsUserCheckable
-                                                              ? static_cast<int>(li->item(i)->checkState())
-                                                              : -1);
+            e.barres = li->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+            e.selection = li->selectionMode() != QAbstractItemView::NoSelection;
+            for (int i = 0; i < li->count(); ++i) {
+                const QVariant coche = li->item(i)->data(Qt::CheckStateRole);
+                e.items.emplace_back(li->item(i)->text(), coche.isValid() ? coche.toInt() : -1);
+            }
         } else if (qobject_cast<QFrame*>(c) && !qobject_cast<QAbstractScrollArea*>(c)) {
             e.genre = Element::Frame, feuille = false;
         } else {
@@ -231,8 +258,37 @@ Plan ReleveFiche(const QWidget& fiche) {
     plan.titre = fiche.windowTitle();
     plan.taille = fiche.size();
     plan.font = fiche.font();
+    plan.fond = fiche.palette().color(QPalette::Window);
     Releve(fiche, -1, plan);
     return plan;
+}
+
+// Tabs at a given height, as the sheet's pager draws them.
+class Onglets : public QTabWidget {
+public:
+    Onglets(QWidget* parent, int hauteur) : QTabWidget(parent) { setTabBar(new Barre(hauteur)); }
+
+private:
+    class Barre : public QTabBar {
+    public:
+        explicit Barre(int hauteur) : hauteur_(hauteur) {}
+
+    protected:
+        QSize tabSizeHint(int index) const override {
+            QSize s = QTabBar::tabSizeHint(index);
+            if (hauteur_ > 0) s.setHeight(hauteur_);
+            return s;
+        }
+
+    private:
+        int hauteur_;
+    };
+};
+
+void Colore(QWidget& w, const QColor& fond) {
+    QPalette p = w.palette();
+    p.setColor(QPalette::Window, fond);
+    w.setPalette(p);
 }
 
 // The plain dialog of the plan, created and filled.
@@ -240,6 +296,7 @@ QDialog* Construit(const Plan& plan) {
     auto* d = new QDialog;
     d->setWindowTitle(plan.titre);
     d->setFont(plan.font);
+    Colore(*d, plan.fond);
     d->resize(plan.taille);
     std::vector<QWidget*> faits(plan.elements.size(), nullptr);
     std::vector<bool> pages(plan.elements.size(), false);
@@ -254,8 +311,20 @@ QDialog* Construit(const Plan& plan) {
         switch (e.genre) {
             case Element::Widget: w = new QWidget(parent); break;
             case Element::Frame: w = new QFrame(parent); break;
-            case Element::Label: w = new QLabel(e.texte, parent); break;
-            case Element::Edit: w = new QLineEdit(e.texte, parent); break;
+            case Element::Label: {
+                auto* l = new QLabel(e.texte, parent);
+                l->setAlignment(static_cast<Qt::Alignment>(e.alignement));
+                l->setWordWrap(e.retour);
+                w = l;
+                break;
+            }
+            case Element::Edit: {
+                auto* l = new QLineEdit(e.texte, parent);
+                l->setAlignment(static_cast<Qt::Alignment>(e.alignement));
+                l->setReadOnly(e.lectureSeule);
+                w = l;
+                break;
+            }
             case Element::Case: {
                 auto* b = new QCheckBox(e.texte, parent);
                 b->setChecked(e.coche);
@@ -266,6 +335,11 @@ QDialog* Construit(const Plan& plan) {
             case Element::Groupe: w = new QGroupBox(e.texte, parent); break;
             case Element::Liste: {
                 auto* l = new QListWidget(parent);
+                if (!e.barres) {
+                    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                }
+                if (!e.selection) l->setSelectionMode(QAbstractItemView::NoSelection);
                 for (const auto& [texte, coche] : e.items) {
                     auto* item = new QListWidgetItem(texte, l);
                     if (coche >= 0) {
@@ -276,10 +350,14 @@ QDialog* Construit(const Plan& plan) {
                 w = l;
                 break;
             }
-            case Element::Onglets: w = new QTabWidget(parent); break;
+            case Element::Onglets: w = new Onglets(parent, e.hauteurOnglet); break;
         }
         faits[i] = w;
         if (e.police) w->setFont(e.font);
+        if (e.remplit) {
+            Colore(*w, e.fond);
+            w->setAutoFillBackground(true);
+        }
         if (pages[i]) continue;
         w->setGeometry(e.place);
         if (!e.visible) w->hide();
@@ -289,6 +367,8 @@ QDialog* Construit(const Plan& plan) {
         if (e.genre != Element::Onglets) continue;
         auto* t = static_cast<QTabWidget*>(faits[i]);
         for (const auto& [texte, page] : e.items) t->addTab(faits[static_cast<std::size_t>(page)], texte);
+        t->setCurrentIndex(e.courant);
+        if (!e.style.isEmpty()) t->tabBar()->setStyleSheet(e.style);
     }
     return d;
 }
@@ -375,10 +455,12 @@ void EcritPlan(const Plan& plan, const QString& fichier) {
     QFile f(fichier);
     if (!f.open(QIODevice::WriteOnly)) return;
     QDataStream out(&f);
-    out << plan.titre << plan.taille << plan.font << static_cast<qint32>(plan.elements.size());
+    out << plan.titre << plan.taille << plan.font << plan.fond << static_cast<qint32>(plan.elements.size());
     for (const Element& e : plan.elements) {
         out << static_cast<qint32>(e.genre) << static_cast<qint32>(e.parent) << e.place << e.visible << e.police
-            << e.font << e.texte << e.coche << static_cast<qint32>(e.items.size());
+            << e.font << e.texte << e.coche << static_cast<qint32>(e.courant) << e.remplit << e.fond << e.style
+            << static_cast<qint32>(e.hauteurOnglet) << static_cast<qint32>(e.alignement) << e.retour << e.lectureSeule
+            << e.barres << e.selection << static_cast<qint32>(e.items.size());
         for (const auto& [texte, n] : e.items) out << texte << static_cast<qint32>(n);
     }
 }
@@ -389,11 +471,15 @@ Plan LitPlan(const QString& fichier) {
     if (!f.open(QIODevice::ReadOnly)) return plan;
     QDataStream in(&f);
     qint32 n = 0;
-    in >> plan.titre >> plan.taille >> plan.font >> n;
+    in >> plan.titre >> plan.taille >> plan.font >> plan.fond >> n;
     for (qint32 i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
         Element e;
-        qint32 genre = 0, parent = 0, items = 0;
-        in >> genre >> parent >> e.place >> e.visible >> e.police >> e.font >> e.texte >> e.coche >> items;
+        qint32 genre = 0, parent = 0, courant = 0, hauteur = 0, alignement = 0, items = 0;
+        in >> genre >> parent >> e.place >> e.visible >> e.police >> e.font >> e.texte >> e.coche >> courant >> e.remplit >>
+            e.fond >> e.style >> hauteur >> alignement >> e.retour >> e.lectureSeule >> e.barres >> e.selection >> items;
+        e.hauteurOnglet = hauteur;
+        e.alignement = alignement;
+        e.courant = courant;
         e.genre = static_cast<Element::Genre>(genre);
         e.parent = parent;
         for (qint32 k = 0; k < items; ++k) {
