@@ -9,16 +9,18 @@
 // its records, for the breakers (bit 7 clear) or the switches (set); bit 3
 // reads it through the record cache instead, twice, under names that
 // differ in case only. The files lie on a memory file system when there is
-// one.
+// one, and the large record blocks get the advice the program gives them.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "catalog/Blocs.h"
 #include "catalog/Catalogue.h"
 #include "catalog/Records.h"
 #include "common/TextCore.h"
 #include "fuzz/Support.h"
+#include "platform/GrandesPages.h"
 
 namespace {
 
@@ -151,6 +153,20 @@ void LitParCache(const trev::fuzz::TRepertoireTemp& rep, const std::string& fich
 }
 
 }  // namespace
+
+// The address checker clears the shadow of a large block by mapping fresh
+// pages over it, and each such mapping stops every processor to flush its
+// address cache; a plain clear of pages already there finds the same
+// faults, and a record block of a switch catalogue (under a megabyte) comes
+// and goes with every input.
+extern "C" const char* __asan_default_options() { return "clear_shadow_mmap_threshold=1073741824"; }
+
+// As at the program's start: large record blocks are backed by large pages
+// where the system can.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstalleConseilBlocs(&ConseilleGrandesPages);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     trev::fuzz::TOctets in(data, size);

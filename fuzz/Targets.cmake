@@ -5,7 +5,7 @@ set(TREV_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TREV_FUZZ_TARGETS catalogue tables base demarrage texte reglages grille liaison coller
     fiches langue version placement repertoire inscription)
 set(TREV_FUZZ_catalogue_SOURCE CatalogueFuzz.cpp)
-set(TREV_FUZZ_catalogue_LIBS catalog)
+set(TREV_FUZZ_catalogue_LIBS catalog platform)
 set(TREV_FUZZ_tables_SOURCE TablesFuzz.cpp)
 set(TREV_FUZZ_tables_LIBS catalog trevwriter)
 set(TREV_FUZZ_base_SOURCE BaseFuzz.cpp)
