@@ -103,7 +103,7 @@ void TCustomFSpread::FillDefaults(std::int32_t Row, const TByteSet& Cols) {
     for (std::int32_t K = 1; K <= n; ++K) {
         if (!Cols.test(static_cast<std::size_t>(K))) continue;
         TSS_CellType ct;
-        if (!SSGetCellType(Handle(), K, Row, &ct)) continue;
+        if (!SSGetCellTypeWithoutList(Handle(), K, Row, &ct)) continue;
         std::int32_t index = 0, gridCol = 0;
         MapColumn(K, index, gridCol);
         const TColumn& c = FColumns.Items(index);

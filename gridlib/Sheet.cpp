@@ -655,6 +655,16 @@ std::int32_t Sheet::TypeCode(std::int32_t col, std::int32_t row) const {
     return ct ? ct->Bytes[0] : -1;
 }
 
+bool Sheet::GetCellTypeWithoutList(std::int32_t col, std::int32_t row, SS_CELLTYPE& out) const {
+    const SS_CELLTYPE* ct = TypeAt(Norm(col), Norm(row));
+    if (!ct) {
+        std::memset(out.Bytes, 0, sizeof out.Bytes);
+        return false;
+    }
+    out = *ct;
+    return true;
+}
+
 bool Sheet::GetCellType(std::int32_t col, std::int32_t row, SS_CELLTYPE& out) {
     col = Norm(col), row = Norm(row);
     const SS_CELLTYPE* ct = TypeAt(col, row);

@@ -161,6 +161,8 @@ public:
 
     // ---- Cell types (raw addresses)
     bool GetCellType(std::int32_t col, std::int32_t row, SS_CELLTYPE& out);
+    // The same record as it is kept: a drop-down's without its list number.
+    bool GetCellTypeWithoutList(std::int32_t col, std::int32_t row, SS_CELLTYPE& out) const;
     // Byte 0 of the record GetCellType gives, -1 where it gives none.
     std::int32_t TypeCode(std::int32_t col, std::int32_t row) const;
     bool SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& ct);

@@ -351,6 +351,16 @@ BOOL SSGetCellType(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* c
     return Flag(s->GetCellType(col, row, *ct));
 }
 
+BOOL SSGetCellTypeWithoutList(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* ct) {
+    const Sheet* s = Quiet(hwnd);
+    if (!ct) return SS_FALSE;
+    if (!s) {
+        std::memset(ct->Bytes, 0, sizeof ct->Bytes);
+        return SS_FALSE;
+    }
+    return Flag(s->GetCellTypeWithoutList(col, row, *ct));
+}
+
 std::int32_t SSGetCellTypeCode(HWND hwnd, std::int32_t col, std::int32_t row) {
     const Sheet* s = Quiet(hwnd);
     return s ? s->TypeCode(col, row) : -1;

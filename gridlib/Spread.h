@@ -222,6 +222,10 @@ BOOL SSSetCellType(HWND hwnd, std::int32_t col, std::int32_t row, const SS_CELLT
 // SS_HEADER_NORMAL), to a column (row -1) or to every cell (-1, -1). A
 // drop-down record carries the cell's current list.
 BOOL SSGetCellType(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* ct);
+// The same record without the drop-down's list: for a drop-down, bytes 7-10
+// (the list's number) are 0. Cheaper where only the record's type, bounds
+// and formats are read.
+BOOL SSGetCellTypeWithoutList(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* ct);
 // The type code (byte 0) of the record that SSGetCellType reads for the same
 // address, without reading the record; -1 where SSGetCellType fails.
 std::int32_t SSGetCellTypeCode(HWND hwnd, std::int32_t col, std::int32_t row);
