@@ -140,6 +140,8 @@ public:
     // The cell's text; a header cell gives its own text, else its label.
     // The view stays good until the sheet changes.
     std::string_view Text(std::int32_t col, std::int32_t row) const;
+    // Text(col, row).size() for columns 1 to count of a row, into out[0 .. count - 1].
+    void TextLengths(std::int32_t row, std::int32_t count, std::int32_t* out) const;
     // Writes a text through the cell type's rules; false when refused.
     // `changed` (when given) tells whether the cell's text is another now.
     bool SetData(std::int32_t col, std::int32_t row, std::string_view text, bool* changed = nullptr);

@@ -126,6 +126,9 @@ BOOL SSSetDataChanged(HWND hwnd, std::int32_t col, std::int32_t row, const char*
 // The length of the cell's text (0 for an empty cell). A header cell without
 // a text of its own gives its label ("A", "B", ... and "1", "2", ... by default).
 std::int32_t SSGetDataLen(HWND hwnd, std::int32_t col, std::int32_t row);
+// SSGetDataLen of columns 1 to count of a row, into lens[0 .. count - 1] (all
+// 0 and false without a window).
+BOOL SSGetDataLens(HWND hwnd, std::int32_t row, std::int32_t count, std::int32_t* lens);
 // Copies the cell's text and a zero into `buffer` (SSGetDataLen + 1 bytes);
 // returns the length.
 std::int32_t SSGetData(HWND hwnd, std::int32_t col, std::int32_t row, char* buffer);
