@@ -257,8 +257,18 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
         // in writing, the record as given.
         std::string text;
         text.reserve(256);
-        std::vector<std::uint8_t> given;
-        if (Mode == 2) given.assign(field, field + RecordSize());
+        // The record as given, on the stack for a record of usual size.
+        std::uint8_t near[1024];
+        std::vector<std::uint8_t> far;
+        std::size_t givenSize = 0;
+        const std::uint8_t* given = nullptr;
+        if (Mode == 2) {
+            givenSize = static_cast<std::size_t>(RecordSize());
+            if (givenSize > sizeof near) far.resize(givenSize);
+            std::uint8_t* copy = givenSize > sizeof near ? far.data() : near;
+            if (givenSize > 0) std::memcpy(copy, field, givenSize);
+            given = copy;
+        }
         TSS_CellType ct;
         const HWND w = Handle();
         const TIdColumns& ids = IdColumns();
@@ -274,7 +284,9 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
                 std::memset(ct.Bytes, 0, sizeof ct.Bytes);
                 ct.Bytes[SS_CT_TYPE] = static_cast<std::uint8_t>(std::max(SSGetCellTypeCode(w, G, Row), 0));
             } else {
-                SSGetCellType(w, G, Row, &ct);
+                // Writing reads the record's type, bounds and formats, never
+                // a drop-down's list.
+                SSGetCellTypeWithoutList(w, G, Row, &ct);
             }
             // The converters' grid column, as MapColumn (i + 1) finds it:
             // the item's own when grid column i + 1 bears an identifier.
@@ -283,11 +295,13 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
                 MapColumn(i + 1, index, gridCol);
             else if (ids.BearsId[at])
                 gridCol = hasId ? G : ColFromID(c.ColID());
+            // (The item found again only when it is another one.)
+            const auto converter = [&]() -> const TColumn& { return index == i ? c : FColumns.Items(index); };
             if (Mode == 1) {
-                TextToField(FColumns.Items(index), i + 1, gridCol, Row, field + moved, ct);
+                TextToField(converter(), i + 1, gridCol, Row, field + moved, ct);
             } else if (index >= 0 && gridCol >= 0) {
                 text.clear();
-                FieldToText(FColumns.Items(index), i + 1, gridCol, Row, text, field + moved, ct);
+                FieldToText(converter(), i + 1, gridCol, Row, text, field + moved, ct);
                 // A text the cell does not take leaves it empty rather than
                 // showing what it held before; for a value cell that is told
                 // once the whole row is written.
@@ -304,7 +318,7 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
         }
         if (Mode == 2) {
             LastDataRow = std::max(GetLastDataRow(), Row);
-            if (!given.empty() && std::memcmp(given.data(), field, given.size()) != 0) RowCellsChanged = true;
+            if (givenSize > 0 && std::memcmp(given, field, givenSize) != 0) RowCellsChanged = true;
         }
     } else {
         moved = RecordSize();
@@ -388,8 +402,8 @@ std::uint16_t TCustomFSpread::CellValue(std::int32_t Col, std::int32_t Row, void
     std::int32_t index = 0, gridCol = 0;
     MapColumn(Col, index, gridCol);
     EnsureRowsLoaded(Row, Row, false);
-    TSS_CellType ct;
-    if (FColumns.Count() < 1 || !SSGetCellType(Handle(), Col, Row, &ct)) return 0;
+    TSS_CellType ct;  // (its type, bounds and formats: a drop-down's list is not read)
+    if (FColumns.Count() < 1 || !SSGetCellTypeWithoutList(Handle(), Col, Row, &ct)) return 0;
     const auto result = static_cast<std::uint16_t>(FColumns.Items(index).FieldSize());
     if (Mode == 2) {
         std::string text;

@@ -73,9 +73,22 @@ bool TCustomFSpread::UnusedHook() { return true; }
 
 void TCustomFSpread::EmptyCells(std::int32_t Row, TByteSet& Cols) {
     Cols.reset();
+    // Without paging no row is loaded meanwhile: the row's lengths are read
+    // at once.
+    std::int32_t lens[255];
+    std::int32_t read = 0;  // the columns read at once
+    try {
+        if (!VirtualMode()) {
+            const std::int32_t count = std::clamp(MaxCols(), 0, 255);
+            if (count > 0 && SSGetDataLens(Handle(), Row, count, lens)) read = count;
+        }
+    } catch (...) {
+        read = 0;
+    }
     // GetDataLen (Col, Row) <= 0 without the cell type that only tells which
     // of its answers at or below 0 an empty cell gets.
-    auto empty = [this, Row](std::int32_t Col) {
+    auto empty = [this, Row, &lens, read](std::int32_t Col) {
+        if (Col >= 1 && Col <= read) return lens[Col - 1] <= 0;
         try {
             EnsureRowsLoaded(Row, Row, false);
             return SSGetDataLen(Handle(), Col, Row) <= 0;
@@ -103,7 +116,7 @@ void TCustomFSpread::FillDefaults(std::int32_t Row, const TByteSet& Cols) {
     for (std::int32_t K = 1; K <= n; ++K) {
         if (!Cols.test(static_cast<std::size_t>(K))) continue;
         TSS_CellType ct;
-        if (!SSGetCellType(Handle(), K, Row, &ct)) continue;
+        if (!SSGetCellTypeWithoutList(Handle(), K, Row, &ct)) continue;
         std::int32_t index = 0, gridCol = 0;
         MapColumn(K, index, gridCol);
         const TColumn& c = FColumns.Items(index);

@@ -251,6 +251,16 @@ std::string_view Sheet::Text(std::int32_t col, std::int32_t row) const {
     return label_;
 }
 
+void Sheet::TextLengths(std::int32_t row, std::int32_t count, std::int32_t* out) const {
+    // A data row's cells straight from its texts, the rest as Text gives them.
+    const bool dataRow = row >= 1 && row <= maxRows_;
+    const Row* r = dataRow ? RowAt(row) : nullptr;
+    for (std::int32_t col = 1; col <= count; ++col) {
+        const std::size_t n = dataRow && col <= maxCols_ ? (r ? CellText(*r, col).size() : 0) : Text(col, row).size();
+        out[col - 1] = static_cast<std::int32_t>(n);
+    }
+}
+
 inline std::uint64_t Sheet::RulesGeneration() const {
     if (opt.twoDigitYearMax != rulesYearMax_ || rules::CalendarChanges() != rulesCalendar_) [[unlikely]] {
         ++rulesGeneration_;
@@ -653,6 +663,16 @@ const SS_CELLTYPE* Sheet::TypeAt(std::int32_t col, std::int32_t row) const {
 std::int32_t Sheet::TypeCode(std::int32_t col, std::int32_t row) const {
     const SS_CELLTYPE* ct = TypeAt(Norm(col), Norm(row));
     return ct ? ct->Bytes[0] : -1;
+}
+
+bool Sheet::GetCellTypeWithoutList(std::int32_t col, std::int32_t row, SS_CELLTYPE& out) const {
+    const SS_CELLTYPE* ct = TypeAt(Norm(col), Norm(row));
+    if (!ct) {
+        std::memset(out.Bytes, 0, sizeof out.Bytes);
+        return false;
+    }
+    out = *ct;
+    return true;
 }
 
 bool Sheet::GetCellType(std::int32_t col, std::int32_t row, SS_CELLTYPE& out) {

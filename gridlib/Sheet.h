@@ -140,6 +140,8 @@ public:
     // The cell's text; a header cell gives its own text, else its label.
     // The view stays good until the sheet changes.
     std::string_view Text(std::int32_t col, std::int32_t row) const;
+    // Text(col, row).size() for columns 1 to count of a row, into out[0 .. count - 1].
+    void TextLengths(std::int32_t row, std::int32_t count, std::int32_t* out) const;
     // Writes a text through the cell type's rules; false when refused.
     // `changed` (when given) tells whether the cell's text is another now.
     bool SetData(std::int32_t col, std::int32_t row, std::string_view text, bool* changed = nullptr);
@@ -161,6 +163,8 @@ public:
 
     // ---- Cell types (raw addresses)
     bool GetCellType(std::int32_t col, std::int32_t row, SS_CELLTYPE& out);
+    // The same record as it is kept: a drop-down's without its list number.
+    bool GetCellTypeWithoutList(std::int32_t col, std::int32_t row, SS_CELLTYPE& out) const;
     // Byte 0 of the record GetCellType gives, -1 where it gives none.
     std::int32_t TypeCode(std::int32_t col, std::int32_t row) const;
     bool SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& ct);

@@ -153,6 +153,17 @@ std::int32_t SSGetDataLen(HWND hwnd, std::int32_t col, std::int32_t row) {
     return s ? static_cast<std::int32_t>(s->Text(Sheet::Norm(col), Sheet::Norm(row)).size()) : 0;
 }
 
+BOOL SSGetDataLens(HWND hwnd, std::int32_t row, std::int32_t count, std::int32_t* lens) {
+    if (!lens || count <= 0) return SS_FALSE;
+    const Sheet* s = Quiet(hwnd);
+    if (!s) {
+        std::fill(lens, lens + count, 0);
+        return SS_FALSE;
+    }
+    s->TextLengths(Sheet::Norm(row), count, lens);
+    return SS_TRUE;
+}
+
 std::int32_t SSGetData(HWND hwnd, std::int32_t col, std::int32_t row, char* buffer) {
     const Sheet* s = Quiet(hwnd);
     if (!s) {
@@ -349,6 +360,16 @@ BOOL SSGetCellType(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* c
         return SS_FALSE;
     }
     return Flag(s->GetCellType(col, row, *ct));
+}
+
+BOOL SSGetCellTypeWithoutList(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* ct) {
+    const Sheet* s = Quiet(hwnd);
+    if (!ct) return SS_FALSE;
+    if (!s) {
+        std::memset(ct->Bytes, 0, sizeof ct->Bytes);
+        return SS_FALSE;
+    }
+    return Flag(s->GetCellTypeWithoutList(col, row, *ct));
 }
 
 std::int32_t SSGetCellTypeCode(HWND hwnd, std::int32_t col, std::int32_t row) {

@@ -126,6 +126,9 @@ BOOL SSSetDataChanged(HWND hwnd, std::int32_t col, std::int32_t row, const char*
 // The length of the cell's text (0 for an empty cell). A header cell without
 // a text of its own gives its label ("A", "B", ... and "1", "2", ... by default).
 std::int32_t SSGetDataLen(HWND hwnd, std::int32_t col, std::int32_t row);
+// SSGetDataLen of columns 1 to count of a row, into lens[0 .. count - 1] (all
+// 0 and false without a window).
+BOOL SSGetDataLens(HWND hwnd, std::int32_t row, std::int32_t count, std::int32_t* lens);
 // Copies the cell's text and a zero into `buffer` (SSGetDataLen + 1 bytes);
 // returns the length.
 std::int32_t SSGetData(HWND hwnd, std::int32_t col, std::int32_t row, char* buffer);
@@ -222,6 +225,10 @@ BOOL SSSetCellType(HWND hwnd, std::int32_t col, std::int32_t row, const SS_CELLT
 // SS_HEADER_NORMAL), to a column (row -1) or to every cell (-1, -1). A
 // drop-down record carries the cell's current list.
 BOOL SSGetCellType(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* ct);
+// The same record without the drop-down's list: for a drop-down, bytes 7-10
+// (the list's number) are 0. Cheaper where only the record's type, bounds
+// and formats are read.
+BOOL SSGetCellTypeWithoutList(HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* ct);
 // The type code (byte 0) of the record that SSGetCellType reads for the same
 // address, without reading the record; -1 where SSGetCellType fails.
 std::int32_t SSGetCellTypeCode(HWND hwnd, std::int32_t col, std::int32_t row);

@@ -1,6 +1,8 @@
 // Cell texts and the rules of each cell type: numbers, check boxes, dates,
 // times, masks; header cells; the grid's size.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -15,6 +17,26 @@ SS_CELLTYPE FloatType(HWND w, std::int16_t decimals, double min, double max) {
     SS_CELLTYPE ct;
     SSSetTypeFloatExt(w, &ct, 0, 10, decimals, min, max, nullptr);
     return ct;
+}
+
+TEST_F(DataTest, ARowsLengthsAreThoseOfItsCellsOneByOne) {
+    ASSERT_TRUE(SSSetMaxCols(w, 6));
+    ASSERT_TRUE(SSSetMaxRows(w, 4));
+    SSSetData(w, 2, 1, "deux");
+    SSSetData(w, 6, 1, "six");
+    SSSetData(w, 1, 3, "x");
+    SSSetData(w, 3, SS_HEADER, "titre");
+    for (const std::int32_t row : {1, 2, 3, 4, 5, 0, SS_HEADER, -1}) {
+        std::int32_t lens[9];
+        std::fill(std::begin(lens), std::end(lens), -5);
+        ASSERT_TRUE(SSGetDataLens(w, row, 9, lens));
+        for (std::int32_t col = 1; col <= 9; ++col) EXPECT_EQ(lens[col - 1], SSGetDataLen(w, col, row)) << col << "," << row;
+    }
+    std::int32_t none[2] = {7, 7};
+    EXPECT_FALSE(SSGetDataLens(nullptr, 1, 2, none));
+    EXPECT_EQ(none[0], 0);
+    EXPECT_EQ(none[1], 0);
+    EXPECT_FALSE(SSGetDataLens(w, 1, 0, none));
 }
 
 TEST_F(DataTest, TextsRoundTripAsTheirBytesAndAnEmptyTextEmptiesTheCell) {

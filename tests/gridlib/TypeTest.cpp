@@ -178,6 +178,35 @@ TEST_F(TypeTest, TheTypeCodeIsThatOfTheRecordRead) {
     EXPECT_EQ(SSGetCellTypeCode(nullptr, 1, 1), -1);
 }
 
+TEST_F(TypeTest, TheRecordWithoutItsListIsTheRecordReadButForADropDownsListNumber) {
+    SS_CELLTYPE integer, floating, list;
+    SSSetTypeIntegerExt(w, &integer, 0, 0, 9, 0, 0);
+    SSSetTypeFloatExt(w, &floating, 0, 3, 1, 0, 100, nullptr);
+    SSSetTypeComboBoxEx(w, &list, 0, "un\tdeux", 0, 10, 0, 0, 2);
+    SSSetCellType(w, 9, 4, &floating);
+    SSSetCellType(w, 5, -1, &integer);
+    SSSetCellType(w, 3, 4, &list);
+    SSSetCellType(w, 6, -1, &list);
+    const std::pair<std::int32_t, std::int32_t> addresses[] = {
+        {9, 4}, {3, 4}, {5, 4}, {6, 2}, {6, -1}, {4, 4}, {0, 4}, {3, SS_HEADER}, {-1, -1}, {501, 1}, {1, -2}};
+    for (auto [col, row] : addresses) {
+        SS_CELLTYPE read, kept;
+        std::memset(kept.Bytes, 0xAB, sizeof kept.Bytes);
+        const BOOL found = SSGetCellType(w, col, row, &read);
+        EXPECT_EQ(SSGetCellTypeWithoutList(w, col, row, &kept), found) << col << "," << row;
+        if (read.Bytes[0] == SS_TYPE_COMBOBOX) {
+            EXPECT_NE(At<std::uint32_t>(read, 7), 0u) << col << "," << row;
+            EXPECT_EQ(At<std::uint32_t>(kept, 7), 0u) << col << "," << row;
+            SSCellTypeSet<std::uint32_t>(read, 7, 0);
+        }
+        EXPECT_EQ(std::memcmp(read.Bytes, kept.Bytes, sizeof read.Bytes), 0) << col << "," << row;
+    }
+    SS_CELLTYPE none;
+    EXPECT_FALSE(SSGetCellTypeWithoutList(nullptr, 1, 1, &none));
+    EXPECT_EQ(none.Bytes[0], 0);
+    EXPECT_FALSE(SSGetCellTypeWithoutList(w, 1, 1, nullptr));
+}
+
 TEST_F(TypeTest, ARecordReadBackAndChangedGivesACellItsOwnType) {
     SS_CELLTYPE ct;
     SSSetTypeFloatExt(w, &ct, 0, 5, 2, 0, 1000, nullptr);
