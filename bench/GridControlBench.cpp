@@ -146,10 +146,10 @@ void PlainTextCells(benchmark::State& state) {
     }
     state.counters["cells"] = static_cast<double>(cells.size());
 }
-void BM_PaintScreen_Brut(benchmark::State& state) { PlainTextCells(state); }
-void BM_ScrollPage_Brut(benchmark::State& state) { PlainTextCells(state); }
-BENCHMARK(BM_PaintScreen_Brut)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollPage_Brut)->Unit(benchmark::kMillisecond);
+// Kept for comparison only: QPainter lays each text out again at every
+// call, more than a grid needs, so it is no floor.
+void BM_PlainTextCells(benchmark::State& state) { PlainTextCells(state); }
+BENCHMARK(BM_PlainTextCells)->Unit(benchmark::kMillisecond);
 
 // The floor: one screen, and a page down. The page down does the
 // application's loading of as many new rows as a page of the grid brings
@@ -158,7 +158,7 @@ BENCHMARK(BM_ScrollPage_Brut)->Unit(benchmark::kMillisecond);
 // What it leaves out is the grid's own work: finding the rows to ask for,
 // scrolling, and laying out the new texts (the floor's texts are laid out
 // once beforehand, the least a grid can do).
-void BM_PaintScreen_Floor(benchmark::State& state) {
+void BM_PaintScreen_Brut(benchmark::State& state) {
     Grid grid;
     grid.Paint();
     const trev::bench::PaintFloor floor(grid.g.Handle(), grid.Port());
@@ -166,7 +166,7 @@ void BM_PaintScreen_Floor(benchmark::State& state) {
     for (auto _ : state) floor.Paint(image);
     state.counters["cells"] = static_cast<double>(floor.Cells());
 }
-void BM_ScrollPage_Floor(benchmark::State& state) {
+void BM_ScrollPage_Brut(benchmark::State& state) {
     Grid grid;
     grid.Paint();
     const trev::bench::PaintFloor floor(grid.g.Handle(), grid.Port());
@@ -183,18 +183,13 @@ void BM_ScrollPage_Floor(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(floor.Cells());
     state.counters["rows_a_page"] = benchmark::Counter(static_cast<double>(loaded), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PaintScreen_Floor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollPage_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintScreen_Brut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPage_Brut)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    trev::bench::Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
-    benchmark::Shutdown();
-    return 0;
+    return trev::bench::Execute(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Rapport.h"
 #include "bench/support/PaintFloor.h"
 #include "gridlib/SpreadView.h"
 #include "gridlib/UserActions.h"
@@ -162,7 +163,7 @@ BENCHMARK(BM_PlainTextCells)->Unit(benchmark::kMillisecond);
 // it leaves out is the grid's own work: finding the rows to ask for,
 // scrolling, and laying out the new texts (the floor's texts are laid out
 // once beforehand, the least a grid can do).
-void BM_PaintScreen_Floor(benchmark::State& state) {
+void BM_PaintScreen_Brut(benchmark::State& state) {
     Grid grid;
     grid.Paint();
     const trev::bench::PaintFloor floor(grid.w, grid.view->viewport());
@@ -170,7 +171,7 @@ void BM_PaintScreen_Floor(benchmark::State& state) {
     for (auto _ : state) floor.Paint(image);
     state.counters["cells"] = static_cast<double>(floor.Cells());
 }
-void BM_ScrollPage_Floor(benchmark::State& state) {
+void BM_ScrollPageAndPaint_Brut(benchmark::State& state) {
     Grid grid;
     grid.Paint();
     const trev::bench::PaintFloor floor(grid.w, grid.view->viewport());
@@ -187,17 +188,13 @@ void BM_ScrollPage_Floor(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(floor.Cells());
     state.counters["rows_a_page"] = benchmark::Counter(static_cast<double>(loaded), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PaintScreen_Floor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollPage_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintScreen_Brut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPageAndPaint_Brut)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return trev::bench::Execute(argc, argv);
 }

@@ -94,10 +94,5 @@ BENCHMARK(BM_RemplitListesAppareils_Brut)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    trev::bench::Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
-    benchmark::Shutdown();
-    return 0;
+    return trev::bench::Execute(argc, argv);
 }

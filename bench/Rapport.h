@@ -80,4 +80,15 @@ inline bool ListeSeulement(int argc, char** argv) {
     return false;
 }
 
+// A benchmark program's run: its options read, then every measure asked
+// for, reported as above. 1 for an option it does not know.
+inline int Execute(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace trev::bench
