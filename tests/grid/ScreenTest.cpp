@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "grid/Cursors.h"
 #include "gridlib/SpreadView.h"
 #include "gridlib/UserActions.h"
+#include "tests/support/ScrollBars.h"
 
 namespace trev::test {
 namespace {
@@ -42,14 +42,7 @@ protected:
     // `target`, calling `moved` with the mouse's screen position after each
     // step; the button stays down.
     void DragThumb(QScrollBar* bar, int target, const std::function<void(QPoint)>& moved = {}) {
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.orientation = bar->orientation();
-        opt.minimum = bar->minimum(), opt.maximum = bar->maximum();
-        opt.sliderPosition = opt.sliderValue = bar->sliderPosition();
-        opt.pageStep = bar->pageStep(), opt.singleStep = bar->singleStep();
-        opt.subControls = QStyle::SC_All;
-        QPoint at = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).center();
+        QPoint at = trev::test::ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
         QTest::mousePress(bar, Qt::LeftButton, {}, at);
         const QPoint step = bar->orientation() == Qt::Vertical ? QPoint(0, 1) : QPoint(1, 0);
         for (int i = 0; i < 2000 && bar->sliderPosition() < target; ++i) {

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "gridlib/SpreadView.h"
 #include "gridlib/UserActions.h"
 #include "tests/gridlib/GridFixture.h"
+#include "tests/support/ScrollBars.h"
 
 namespace gridlib::test {
 namespace {
@@ -857,15 +857,7 @@ TEST_F(ViewTest, TheActiveCellsFrameIsAsThickOnEverySideAtAnyScale) {
 
 // A click on a scroll bar's arrow: the line down (right) one, else the up (left) one.
 void ClickArrow(QScrollBar* bar, bool forward) {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum(), opt.maximum = bar->maximum();
-    opt.sliderPosition = opt.sliderValue = bar->sliderPosition();
-    opt.pageStep = bar->pageStep(), opt.singleStep = bar->singleStep();
-    opt.subControls = QStyle::SC_All;
-    const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
-                                                     forward ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, bar);
+    const QRect arrow = trev::test::ScrollBarPart(bar, forward ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine);
     ASSERT_TRUE(arrow.isValid());
     QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
 }
