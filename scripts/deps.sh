@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when some are missing, and
 # configures a build folder only when it needs it. Sourced by the other
-# scripts; runs apt-get only when needed.
+# scripts; runs apt-get only when needed, and asks dpkg only when its
+# database changed since the last complete check.
 set -euo pipefail
 
 # qt6-translations-l10n: Qt's own dialogs and buttons in French; fonts-wine and
@@ -25,8 +26,27 @@ trev_missing_packages() {
     echo "${missing[@]:-}"
 }
 
+# trev_read_file <variable> <file>: the file's whole text into the variable
+# ("" when it cannot be read), without starting a process.
+trev_read_file() {
+    local -n into=$1
+    into=""
+    { [ -r "$2" ] && IFS= read -r -d '' into <"$2"; } || true
+}
+
+# Where the last complete check is noted: the list checked, valid while dpkg's
+# database has not changed since (any install or removal rewrites it).
+TREV_PACKAGES_STAMP=${BASH_SOURCE[0]%/*}/../build/trev-packages.ok
+
+# Every step that a start with nothing to do takes avoids starting processes:
+# each one costs milliseconds.
 trev_install_deps() {
-    local missing
+    local wanted missing noted
+    printf -v wanted '%s\n' "${TREV_PACKAGES[@]}" "$@"
+    if [ "$TREV_PACKAGES_STAMP" -nt /var/lib/dpkg/status ]; then
+        trev_read_file noted "$TREV_PACKAGES_STAMP"
+        [ "$noted" = "$wanted" ] && return 0
+    fi
     missing=$(trev_missing_packages "$@")
     if [ -n "$missing" ]; then
         echo "Installing: $missing"
@@ -36,6 +56,8 @@ trev_install_deps() {
         # shellcheck disable=SC2086
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
     fi
+    mkdir -p "${TREV_PACKAGES_STAMP%/*}"
+    printf '%s' "$wanted" >"$TREV_PACKAGES_STAMP"
 }
 
 # trev_configure <source> <build> [cmake options...]: configures <build> with
@@ -46,12 +68,13 @@ trev_configure() {
     local source=$1 build=$2
     shift 2
     local stamp=$build/trev-configure.args
-    local wanted
-    wanted=$(printf '%s\n' "$source" "$@")
-    if [ -f "$build/build.ninja" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
-        return 0
+    local wanted noted
+    printf -v wanted '%s\n' "$source" "$@"
+    if [ -f "$build/build.ninja" ]; then
+        trev_read_file noted "$stamp"
+        [ "$noted" = "$wanted" ] && return 0
     fi
     rm -f "$stamp"
     cmake -S "$source" -B "$build" -G Ninja "$@"
-    printf '%s\n' "$wanted" >"$stamp"
+    printf '%s' "$wanted" >"$stamp"
 }
