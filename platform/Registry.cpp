@@ -1,8 +1,5 @@
 #include "platform/Registry.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,7 +10,9 @@
 #include <chrono>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 #include <thread>
 
 namespace trev {
@@ -265,8 +264,12 @@ bool ReplaceFile(const std::string& file, std::string_view bytes, mode_t mode) {
 // and no text is written that a read would not take back (larger than
 // kMaxHiveFileSize).
 std::optional<THiveText> WriteHiveFile(const std::string& file, const std::function<void(THiveText&)>& change) {
-    const QString name = QString::fromStdString(file);
-    if (!QDir().mkpath(QFileInfo(name).absolutePath())) return std::nullopt;
+    // Its folder, made when missing (and everything above it).
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
+    if (ec) return std::nullopt;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) return std::nullopt;
     THiveLock lock(file + ".lock");
     if (!lock.TryLock(kLockWaitMs)) return std::nullopt;
     bool failed = false;

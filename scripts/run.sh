@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Installs what is missing, builds the program and the two tools it needs
 # (nothing else: scripts/test.sh builds the tests, benchmarks and fuzz
 # replays), makes the demonstration database in build/demo-db, registers it
@@ -7,6 +7,9 @@
 # Usage: scripts/run.sh [program arguments...]
 # Extra CMake options may be given in TREV_CMAKE_ARGS, the number of build
 # jobs in TREV_JOBS (default: Ninja's, the processors and two more).
+# A start with nothing to rebuild runs three processes before the program
+# (bash itself, named directly rather than through env; Ninja; the
+# registration): each one costs milliseconds.
 set -euo pipefail
 # The project's folder, found without starting a process (the program starts
 # in the caller's folder: a relative /B stays relative to it).

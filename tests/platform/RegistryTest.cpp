@@ -464,6 +464,31 @@ TEST_F(RegistryTest, UnreadableHiveFilesReadAsEmpty) {
 // was. The super-user writes into read-only files and folders: those two
 // cases run only for another user (trev_register_db's test drops to an
 // unprivileged user for them).
+// A first save makes the hive's folder and every folder above it, given
+// absolute or relative to the current folder.
+TEST_F(RegistryTest, AFirstSaveMakesTheHiveFolder) {
+    test::TempDir d;
+    const std::filesystem::path ici = std::filesystem::current_path();
+    std::filesystem::current_path(d.Path());
+    for (const std::string& dossier : {(d.Path() / "a" / "b").string(), std::string("c/d")}) {
+        SCOPED_TRACE(dossier);
+        SetRegistryDir(dossier);
+        {
+            TRegistry reg(HKEY_CURRENT_USER);
+            ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
+            reg.WriteString("DataBase", "/base/");
+            EXPECT_TRUE(reg.Flush());
+        }
+        TRegistry relu(HKEY_CURRENT_USER);
+        ASSERT_TRUE(relu.OpenKey(kProgramKey, false));
+        EXPECT_EQ(relu.ReadString("DataBase"), "/base/");
+        EXPECT_TRUE(std::filesystem::is_regular_file(d.Path() / dossier / "HKEY_CURRENT_USER.ini"));
+    }
+    std::filesystem::current_path(ici);
+    SetRegistryDir("");
+    UseDir(dir_.Path());
+}
+
 TEST_F(RegistryTest, AHiveThatCannotBeWrittenFailsTheFlush) {
     const std::string contenu = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/old/\n";
     struct Cas {
