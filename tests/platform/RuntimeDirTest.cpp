@@ -134,26 +134,33 @@ std::string FlagsDeLaZone(const void* adresse) {
 // Once the heap is prepared, a block the size of the window's picture at the
 // start (649 by 583 pixels of 4 bytes) comes from the heap, not from a
 // mapping of its own, in its part advised for large pages; and so does the
-// block after it. A second preparation changes nothing.
+// block after it. A second preparation changes nothing. In a process of its
+// own, whose heap is as a start finds it; the exit code tells the first
+// check that failed.
+int VerifieTasEnGrandesPages() {
+    TasEnGrandesPages(std::size_t{8} << 20);
+    TasEnGrandesPages(std::size_t{8} << 20);
+    const std::size_t image = 649 * 583 * 4;
+    void* bloc = std::malloc(image);
+    void* suivant = std::malloc(256 * 1024);
+    if (!bloc || !suivant) return 1;
+    const auto fin = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    if (reinterpret_cast<std::uintptr_t>(bloc) + image > fin) return 2;
+    if (FlagsDeLaZone(bloc).find(" hg") == std::string::npos) return 3;
+    if (FlagsDeLaZone(suivant).find(" hg") == std::string::npos) return 4;
+    std::free(suivant);
+    std::free(bloc);
+    return 0;
+}
+
 TEST(GrandesPagesTest, TheStartsBlocksComeFromTheHeapInLargePages) {
 #ifdef TREV_SOUS_ASAN
     GTEST_SKIP() << "the address checker's allocator is its own";
 #else
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
         GTEST_SKIP() << "no large pages on this system";
-    TasEnGrandesPages(std::size_t{8} << 20);
-    TasEnGrandesPages(std::size_t{8} << 20);
-    const std::size_t image = 649 * 583 * 4;
-    void* bloc = std::malloc(image);
-    void* suivant = std::malloc(256 * 1024);
-    ASSERT_NE(bloc, nullptr);
-    ASSERT_NE(suivant, nullptr);
-    const auto fin = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    EXPECT_LT(reinterpret_cast<std::uintptr_t>(bloc) + image, fin);
-    EXPECT_NE(FlagsDeLaZone(bloc).find(" hg"), std::string::npos) << FlagsDeLaZone(bloc);
-    EXPECT_NE(FlagsDeLaZone(suivant).find(" hg"), std::string::npos) << FlagsDeLaZone(suivant);
-    std::free(suivant);
-    std::free(bloc);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(VerifieTasEnGrandesPages()), ::testing::ExitedWithCode(0), "");
 #endif
 }
 
