@@ -111,6 +111,7 @@ TEST(RuntimeDirTest, UsesNothingUnderItsNameThatIsNotPrivate) {
 
 // ---- The heap in large pages ---------------------------------------------
 
+#ifndef TREV_SOUS_ASAN
 // The flags of the mapping that holds `adresse`, from /proc/self/smaps
 // ("hg": advised for large pages); empty when none holds it.
 std::string FlagsDeLaZone(const void* adresse) {
@@ -152,6 +153,7 @@ int VerifieTasEnGrandesPages() {
     std::free(bloc);
     return 0;
 }
+#endif
 
 TEST(GrandesPagesTest, TheStartsBlocksComeFromTheHeapInLargePages) {
 #ifdef TREV_SOUS_ASAN
