@@ -57,8 +57,6 @@ TAboutBox::TAboutBox(QWidget* parent, int dpi)
     OKButton->setGeometry(Echelle(111), Echelle(178), Echelle(75), Echelle(25));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-
-    FormCreate();
 }
 
 TAboutBox::~TAboutBox() {
@@ -68,8 +66,10 @@ TAboutBox::~TAboutBox() {
 int TAboutBox::Echelle(int v) const { return MetALEchelle(v, dpi_); }
 
 // The program's name, version and copyright from its version strings; a
-// string the program file does not carry leaves the design text.
-void TAboutBox::FormCreate() {
+// string the program file does not carry leaves the design text. Read at
+// the box's first showing, not at its creation: the start does not read
+// the program file for a box the user may never open.
+void TAboutBox::LitTextesVersion() {
     auto texte = [](TVersionKey key) {
         std::string v;
         GetAppVersionString(key, v);
@@ -85,7 +85,12 @@ void TAboutBox::FormCreate() {
 
 void TAboutBox::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) FormShow();
+    if (e->spontaneous()) return;
+    if (!textesLus_) {
+        textesLus_ = true;
+        LitTextesVersion();
+    }
+    FormShow();
 }
 
 namespace {

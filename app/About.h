@@ -1,7 +1,9 @@
 // The about box "A propos": the program's picture, name, version and
 // copyright read from the program file's version strings, and an OK
-// button. Created once at start-up and shown modally from the menu; at each
-// showing it takes the background colour of the main window's top panel.
+// button. Created once at start-up and shown modally from the menu; the
+// version strings are read when it is first shown (until then its labels
+// hold their design texts); at each showing it takes the background colour
+// of the main window's top panel.
 #pragma once
 
 #include <QDialog>
@@ -31,11 +33,12 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormCreate();
+    void LitTextesVersion();
     void FormShow();
     int Echelle(int v) const;
 
     int dpi_;
+    bool textesLus_ = false;
 };
 
 // The about box of the running program.

@@ -1088,7 +1088,9 @@ TEST_F(ReglagesTest, AboutBox) {
     EXPECT_TRUE(about.Comments->isHidden());
     EXPECT_TRUE(about.Comments->wordWrap());
     EXPECT_EQ(about.Comments->text(), Q("Commentaires :"));
-    // This program carries the version strings of the project.
+    // This program carries the version strings of the project; the box
+    // shows them once it is shown.
+    about.show();
     std::string nom, version, copyright;
     GetAppVersionString(vkProductName, nom);
     GetAppVersionString(vkFileVersion, version);
@@ -1099,9 +1101,30 @@ TEST_F(ReglagesTest, AboutBox) {
     EXPECT_EQ(about.Copyright->text().toStdString(), copyright);
     for (const QLabel* l : {about.ProductName, about.Version, about.Copyright})
         EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
-    about.show();
     const QRect zone = about.screen()->availableGeometry();
     EXPECT_LE(std::abs(about.geometry().center().x() - zone.center().x()), 1);
+}
+
+// The version strings are read when the box is first shown, not when it
+// is made at start-up, and only then: a later showing keeps the texts.
+TEST_F(ReglagesTest, AboutBoxReadsItsVersionStringsAtItsFirstShow) {
+    TAboutBox about(nullptr, 96);
+    EXPECT_EQ(about.ProductName->text(), Q("Nom du produit"));
+    EXPECT_EQ(about.Version->text(), Q("Version"));
+    EXPECT_EQ(about.Copyright->text(), Q("Copyright"));
+    std::string nom, version;
+    GetAppVersionString(vkProductName, nom);
+    GetAppVersionString(vkFileVersion, version);
+    ASSERT_FALSE(nom.empty());
+    about.show();
+    EXPECT_EQ(about.ProductName->text().toStdString(), nom);
+    EXPECT_EQ(about.Version->text().toStdString(), "Version " + version);
+    about.hide();
+    about.ProductName->setText(Q("Autre"));
+    about.show();
+    EXPECT_EQ(about.ProductName->text(), Q("Autre"));
+    EXPECT_EQ(about.Version->text().toStdString(), "Version " + version);
+    about.hide();
 }
 
 TEST_F(ReglagesTest, HelpBubblesOff) {
