@@ -65,18 +65,15 @@ int VerifieTasEnGrandesPages() {
     std::free(bloc);
     return 0;
 }
-#endif
 
+// Not built under the address checker, whose allocator is its own.
 TEST(GrandesPagesTest, TheStartsBlocksComeFromTheHeapInLargePages) {
-#ifdef TREV_SOUS_ASAN
-    GTEST_SKIP() << "the address checker's allocator is its own";
-#else
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
         GTEST_SKIP() << "no large pages on this system";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(VerifieTasEnGrandesPages()), ::testing::ExitedWithCode(0), "");
-#endif
 }
+#endif
 
 }  // namespace
 }  // namespace trev
