@@ -5,6 +5,7 @@
 // cell's bounds and the drop-down codes. The drop-down helpers and the date
 // formats of the binding live here too.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -192,6 +193,45 @@ std::string CellFixed(double v, int decimals) {
     return text;
 }
 
+// Whether `text` is CellFixed (v, decimals), told without formatting v.
+// Such a text, of at most 15 digits, stands for the decimal m / 10^decimals
+// (m its digits); m and 10^decimals are exact doubles, so their quotient is
+// the double nearest that decimal. When it is v, v lies within
+// |m / 10^decimals| * 2^-53 < 10^(15 - decimals) * 1.2E-16 < 0.5E-decimals
+// of it, and v rounded to `decimals` digits is that decimal again, which
+// CellFixed lays out as `text` is laid out (no leading zero, no sign for a
+// zero, the library's decimal separator for the user's one).
+bool IsCellFixedOf(std::string_view text, double v, int decimals) {
+    constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals < 0 || decimals > 15) return false;
+    // The user's separator is replaced where CellFixed finds it first: one
+    // character that is no digit nor sign leaves the digits as they are.
+    const std::string& own = FormatSettings().DecimalSeparator;
+    if (own.size() != 1 || (own[0] >= '0' && own[0] <= '9') || own[0] == '-') return false;
+    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const bool minus = i == 1;
+    std::uint64_t m = 0;
+    int digits = 0;
+    const auto digit = [&] {
+        if (i >= text.size() || text[i] < '0' || text[i] > '9' || ++digits > 15) return false;
+        m = m * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+        return true;
+    };
+    const std::size_t whole = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        if (!digit()) return false;
+    if (i == whole || (i - whole > 1 && text[whole] == '0')) return false;
+    if (decimals > 0) {
+        if (i >= text.size() || text[i] != fields::LibraryDecimal()) return false;
+        ++i;
+        for (int k = 0; k < decimals; ++k)
+            if (!digit()) return false;
+    }
+    if (i != text.size() || (minus && m == 0)) return false;
+    const double nearest = static_cast<double>(m) / kTens[decimals];
+    return std::bit_cast<std::uint64_t>(minus ? -nearest : nearest) == std::bit_cast<std::uint64_t>(v);
+}
+
 // The cells of dates, times and numbers, whose text the library checks.
 bool IsValueCell(const TSS_CellType& ct) {
     const std::uint8_t type = ct.Bytes[SS_CT_TYPE];
@@ -301,11 +341,13 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
                 TextToField(converter(), i + 1, gridCol, Row, field + moved, ct);
             } else if (index >= 0 && gridCol >= 0) {
                 text.clear();
-                FieldToText(converter(), i + 1, gridCol, Row, text, field + moved, ct);
+                // (A cell that holds and keeps the text made needs no writing.)
+                bool kept = false;
+                FieldToText(converter(), i + 1, gridCol, Row, text, field + moved, ct, gridCol == G ? &kept : nullptr);
                 // A text the cell does not take leaves it empty rather than
                 // showing what it held before; for a value cell that is told
                 // once the whole row is written.
-                if (c.FieldSize() > 0) {
+                if (c.FieldSize() > 0 && !kept) {
                     BOOL changed = SS_FALSE;
                     if (!SSSetDataChanged(w, G, Row, text.c_str(), &changed)) {
                         SSSetDataChanged(w, G, Row, "", &changed);
@@ -444,7 +486,7 @@ void TCustomFSpread::RecordFieldToCellText(std::int32_t Col, std::int32_t Row, s
 }
 
 void TCustomFSpread::FieldToText(const TColumn& c, std::int32_t Col, std::int32_t gridCol, std::int32_t Row,
-                                 std::string& Text, std::uint8_t* f, const TSS_CellType& CellType) {
+                                 std::string& Text, std::uint8_t* f, const TSS_CellType& CellType, bool* Kept) {
     const std::int32_t size = c.FieldSize();
     if (size <= 0) return;
     const auto maxChars = static_cast<std::size_t>(size - 1);
@@ -478,6 +520,16 @@ void TCustomFSpread::FieldToText(const TColumn& c, std::int32_t Col, std::int32_
                 v = ReadFloat(sub, f);
             }
             AdjustFloatDecimals(c, gridCol, Row, v, CellType);
+            if (Kept) {
+                // A row read a moment ago mostly holds these very texts.
+                char held[32];
+                const std::int32_t n = SSGetKeptData(FHandle, gridCol, Row, held, sizeof held);
+                if (n > 0 && IsCellFixedOf(std::string_view(held, static_cast<std::size_t>(n)), v, c.cFloat().Decimals())) {
+                    Text.assign(held, static_cast<std::size_t>(n));
+                    *Kept = true;
+                    break;
+                }
+            }
             Text = CellFixed(v, c.cFloat().Decimals());
             break;
         }

@@ -236,34 +236,50 @@ bool TCustomFSpread::PasteDefault() {
     // is passed at once.
     const bool paging = VirtualMode();
     const HWND w = Handle();
-    std::vector<std::int32_t> gridCols(static_cast<std::size_t>(std::max(lastCol - Col + 1, 0)), 0);
-    for (std::int32_t r = Row; r <= lastRow; ++r)
+    const std::size_t width = static_cast<std::size_t>(std::max(lastCol - Col + 1, 0));
+    std::vector<std::int32_t> gridCols(width, 0);
+    // From the second row on, when every column is its own grid column, a
+    // row's type codes are read at once (a cell made editable changes only
+    // its own).
+    bool ownCols = true;
+    std::vector<std::int32_t> codes(width, 0);
+    for (std::int32_t r = Row; r <= lastRow; ++r) {
+        const bool batch = !paging && r > Row && ownCols && width > 0;
+        if (batch) SSGetCellTypeCodes(w, Col, r, static_cast<std::int32_t>(width), codes.data());
         for (std::int32_t c = Col; c <= lastCol; ++c) {
             if (!paging) {
-                std::int32_t& gridCol = gridCols[static_cast<std::size_t>(c - Col)];
+                const auto at = static_cast<std::size_t>(c - Col);
+                std::int32_t& gridCol = gridCols[at];
                 if (r == Row) {
                     std::int32_t index = 0;
                     MapColumn(c, index, gridCol);
+                    ownCols = ownCols && gridCol == c;
                 }
-                if (SSGetCellTypeCode(w, gridCol, r) != SS_TYPE_COMBOBOX) continue;
+                if ((batch ? codes[at] : SSGetCellTypeCode(w, gridCol, r)) != SS_TYPE_COMBOBOX) continue;
             }
             if (SetComboEditable(c, r, true, &forms)) combos.push_back({c, r});
         }
+    }
     const bool typesKept = !OnPasteValue && !VirtualMode();
 
     const std::vector<std::string_view> lines = ClipLines(text);
     std::vector<std::string_view> fields;
     std::string unquoted, value;
+    // Without paging and without a paste event (typesKept) no rows are asked
+    // for meanwhile and nothing but the paste's writing runs: a cell's lock is
+    // the library's, and a line's locks are read at once.
+    std::vector<BOOL> locks(typesKept ? static_cast<std::size_t>(clipCols) : 0, SS_FALSE);
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
         for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
             for (std::size_t r = 0; r < lines.size(); ++r) {
                 SplitFields(lines[r], fields);
+                if (typesKept)
+                    SSGetLocks(w, static_cast<std::int32_t>(c0), static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r)),
+                               clipCols, locks.data());
                 for (std::int32_t c = 0; c < clipCols; ++c) {
                     const auto col = static_cast<std::int32_t>(c0 + c);
                     const auto row = static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r));
-                    // Without paging and without a paste event (typesKept) no
-                    // rows are asked for meanwhile: a cell's lock is the library's.
-                    if (typesKept ? SSGetLock(w, col, row) : GetLock(col, row)) continue;
+                    if (typesKept ? locks[static_cast<std::size_t>(c)] != SS_FALSE : GetLock(col, row)) continue;
                     if (row > maxRows || col > maxCols) break;
                     const auto field = static_cast<std::size_t>(c);
                     const std::string_view pasted = Unquote(field < fields.size() ? fields[field] : std::string_view(), unquoted);

@@ -670,9 +670,11 @@ protected:
                                const TSS_CellType& CellType);
     void CellToRecordField(std::int32_t Col, std::int32_t Row, void* Field, const TSS_CellType& CellType);
     // The two converters once the column is known, the row loaded and the
-    // window made.
+    // window made. With `Kept`, FieldToText may first look at the cell's own
+    // text: *Kept is set when the cell holds the text made and keeps it as it
+    // is (writing it again would change nothing); else it stays as it was.
     void FieldToText(const TColumn& Column, std::int32_t Col, std::int32_t GridCol, std::int32_t Row,
-                     std::string& Text, std::uint8_t* Field, const TSS_CellType& CellType);
+                     std::string& Text, std::uint8_t* Field, const TSS_CellType& CellType, bool* Kept = nullptr);
     void TextToField(const TColumn& Column, std::int32_t Col, std::int32_t GridCol, std::int32_t Row,
                      std::uint8_t* Field, const TSS_CellType& CellType);
     // A cell's text as the library holds it (the row already loaded).

@@ -366,6 +366,14 @@ rules::Fit Sheet::Fit(std::int32_t col, std::int32_t row, std::string_view text,
     return rules::FitText(ct, text, ContextFor(ct, col, row), out);
 }
 
+std::optional<std::string_view> Sheet::KeptText(std::int32_t col, std::int32_t row) const {
+    // Exactly the cells for which SetData of their own text does nothing.
+    if (!IsDataCell(col, row)) return std::nullopt;
+    const Row* r = RowAt(row);
+    if (!r || static_cast<std::size_t>(col) > r->ends.size() || !KeptAsIs(*r, col)) return std::nullopt;
+    return CellText(*r, col);
+}
+
 bool Sheet::SetData(std::int32_t col, std::int32_t row, std::string_view text, bool* changed) {
     if (changed) *changed = false;
     if (!IsDataCell(col, row)) return IsCell(col, row) && SetHeaderText(col, row, text, changed);
@@ -665,6 +673,27 @@ std::int32_t Sheet::TypeCode(std::int32_t col, std::int32_t row) const {
     return ct ? ct->Bytes[0] : -1;
 }
 
+void Sheet::TypeCodes(std::int32_t col, std::int32_t row, std::int32_t count, std::int32_t* out) const {
+    // The data cells of a data row as TypeIndexOf finds them, the row's own
+    // types looked up once; any other address as TypeCode reads it.
+    const std::int32_t r = Norm(row);
+    const bool dataRow = r >= 1 && r <= maxRows_;
+    const Row* held = dataRow ? RowAt(r) : nullptr;
+    const RowExtra* extra = held ? held->extra.get() : nullptr;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int64_t c = std::int64_t{col} + k;
+        if (dataRow && c >= 1 && c <= maxCols_) {
+            const auto at = static_cast<std::int32_t>(c);
+            const Stamped<std::uint32_t>* best = &Newest(defaultType_, ColumnAt(at).type);
+            if (extra)
+                if (const auto* own = extra->OwnType(at)) best = &Newest(*best, *own);
+            out[k] = types_[best->value - 1].Bytes[0];
+        } else {
+            out[k] = c <= std::numeric_limits<std::int32_t>::max() ? TypeCode(static_cast<std::int32_t>(c), row) : -1;
+        }
+    }
+}
+
 bool Sheet::GetCellTypeWithoutList(std::int32_t col, std::int32_t row, SS_CELLTYPE& out) const {
     const SS_CELLTYPE* ct = TypeAt(Norm(col), Norm(row));
     if (!ct) {
@@ -893,6 +922,31 @@ bool Sheet::Lock(std::int32_t col, std::int32_t row) const {
         if (const auto* own = FindAt(extra->locks, col)) best = Newest(best, *own);
     }
     return best.value;
+}
+
+void Sheet::Locks(std::int32_t col, std::int32_t row, std::int32_t count, BOOL* out) const {
+    // The data cells of a data row as Lock finds them, the row's settings
+    // looked up once; any other address as Lock reads it.
+    const std::int32_t r = Norm(row);
+    const bool dataRow = r >= 1 && r <= maxRows_;
+    const Row* held = dataRow ? RowAt(r) : nullptr;
+    const RowExtra* extra = held ? held->extra.get() : nullptr;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int64_t c = std::int64_t{col} + k;
+        bool lock = false;
+        if (dataRow && c >= 1 && c <= maxCols_) {
+            const auto at = static_cast<std::int32_t>(c);
+            Stamped<bool> best = Newest(defaultLock_, ColumnAt(at).lock);
+            if (extra) {
+                best = Newest(best, extra->lock);
+                if (const auto* own = FindAt(extra->locks, at)) best = Newest(best, *own);
+            }
+            lock = best.value;
+        } else if (c <= std::numeric_limits<std::int32_t>::max()) {
+            lock = Lock(static_cast<std::int32_t>(c), row);
+        }
+        out[k] = lock ? SS_TRUE : SS_FALSE;
+    }
 }
 
 bool Sheet::ShowCol(std::int32_t col, bool show) {

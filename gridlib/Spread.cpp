@@ -164,6 +164,16 @@ BOOL SSGetDataLens(HWND hwnd, std::int32_t row, std::int32_t count, std::int32_t
     return SS_TRUE;
 }
 
+std::int32_t SSGetKeptData(HWND hwnd, std::int32_t col, std::int32_t row, char* buffer, std::int32_t size) {
+    const Sheet* s = Quiet(hwnd);
+    if (buffer && size > 0) buffer[0] = '\0';
+    const std::optional<std::string_view> kept = s ? s->KeptText(Sheet::Norm(col), Sheet::Norm(row)) : std::nullopt;
+    if (!kept || !buffer || size <= 0 || kept->size() >= static_cast<std::size_t>(size)) return -1;
+    kept->copy(buffer, kept->size());
+    buffer[kept->size()] = '\0';
+    return static_cast<std::int32_t>(kept->size());
+}
+
 std::int32_t SSGetData(HWND hwnd, std::int32_t col, std::int32_t row, char* buffer) {
     const Sheet* s = Quiet(hwnd);
     if (!s) {
@@ -377,6 +387,17 @@ std::int32_t SSGetCellTypeCode(HWND hwnd, std::int32_t col, std::int32_t row) {
     return s ? s->TypeCode(col, row) : -1;
 }
 
+BOOL SSGetCellTypeCodes(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t count, std::int32_t* codes) {
+    if (!codes || count <= 0) return SS_FALSE;
+    const Sheet* s = Quiet(hwnd);
+    if (!s) {
+        std::fill(codes, codes + count, -1);
+        return SS_FALSE;
+    }
+    s->TypeCodes(col, row, count, codes);
+    return SS_TRUE;
+}
+
 LRESULT SSComboBoxSendMessage(HWND hwnd, std::int32_t col, std::int32_t row, UINT msg, WPARAM wParam, LPARAM lParam) {
     Sheet* s = SheetOf(hwnd);
     return s ? s->ComboMessage(col, row, msg, wParam, lParam) : CB_ERR;
@@ -448,6 +469,17 @@ BOOL SSSetLock(HWND hwnd, std::int32_t col, std::int32_t row, BOOL lock) {
 BOOL SSGetLock(HWND hwnd, std::int32_t col, std::int32_t row) {
     const Sheet* s = Quiet(hwnd);
     return Flag(s && s->Lock(col, row));
+}
+
+BOOL SSGetLocks(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t count, BOOL* locks) {
+    if (!locks || count <= 0) return SS_FALSE;
+    const Sheet* s = Quiet(hwnd);
+    if (!s) {
+        std::fill(locks, locks + count, SS_FALSE);
+        return SS_FALSE;
+    }
+    s->Locks(col, row, count, locks);
+    return SS_TRUE;
 }
 
 // ---- Active cell, selection, edit ------------------------------------------------------------------
