@@ -804,7 +804,12 @@ std::int32_t TCustomFSpread::ComboTrueIndexToPos(std::int32_t Col, std::int32_t 
     if (OnComboSetTrueIndex) OnComboSetTrueIndex(this, gridCol, TrueIndex);
     try {
         if (FColumns.Count() > 0) {
-            const std::vector<std::string>& list = ComboItemList(gridCol, Row);
+            // Without paging the library's list is read where it lies (no
+            // handler runs meanwhile).
+            static const std::vector<std::string> kNoItems;
+            const HWND w = VirtualMode() ? nullptr : Handle();
+            const std::vector<std::string>* held = w ? SSComboBoxItems(w, gridCol, Row) : nullptr;
+            const std::vector<std::string>& list = w ? (held ? *held : kNoItems) : ComboItemList(gridCol, Row);
             const std::vector<std::string>& pick = FColumns.Items(index).cCombo().PickList();
             if (pick.empty())
                 result = TrueIndex;

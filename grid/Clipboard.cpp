@@ -28,6 +28,16 @@ using namespace gridlib;
 
 namespace {
 
+// Where the line that begins at `from` ends: its CR or LF, else the text's end.
+std::size_t LineEnd(std::string_view text, std::size_t from) {
+    std::size_t n = text.size() - from;
+    if (n == 0) return from;
+    const char* const first = text.data() + from;
+    if (const void* cr = std::memchr(first, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - first);
+    if (const void* lf = std::memchr(first, '\n', n)) n = static_cast<std::size_t>(static_cast<const char*>(lf) - first);
+    return from + n;
+}
+
 // A text up to its first zero, with every line ended by CR LF (a lone CR or
 // LF, and a last line without an end, get one).
 std::string ClipText(std::string_view text) {
@@ -35,8 +45,7 @@ std::string ClipText(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t end = i;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        const std::size_t end = LineEnd(text, i);
         out.append(text, i, end - i);
         if (end == text.size()) break;
         out += "\r\n";
@@ -63,11 +72,9 @@ std::string ClipboardText() {
 std::vector<std::string_view> ClipLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') continue;
+    for (std::size_t i = LineEnd(text, 0); i < text.size(); i = LineEnd(text, from)) {
         lines.push_back(text.substr(from, i - from));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         from = i + 1;
     }
     if (from < text.size()) lines.push_back(text.substr(from));
@@ -78,13 +85,14 @@ std::vector<std::string_view> ClipLines(std::string_view text) {
 // from line to line).
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '\t') {
-            fields.push_back(line.substr(from, i - from));
-            from = i + 1;
-        }
-    fields.push_back(line.substr(from));
+    const char* from = line.data();
+    const char* const end = line.data() + line.size();
+    while (const void* tab = from == end ? nullptr : std::memchr(from, '\t', static_cast<std::size_t>(end - from))) {
+        const char* const at = static_cast<const char*>(tab);
+        fields.emplace_back(from, static_cast<std::size_t>(at - from));
+        from = at + 1;
+    }
+    fields.emplace_back(from, static_cast<std::size_t>(end - from));
 }
 
 // A value that begins with a double quote: the text up to the next lone

@@ -582,13 +582,25 @@ bool Sheet::DeleteRows(std::int32_t row, std::int32_t row2) {
 // ---- Cell types ---------------------------------------------------------------------
 
 std::uint32_t Sheet::InternType(const SS_CELLTYPE& ct) {
+    // A record interned lately is found again by a fold of its bytes, without
+    // hashing it whole (kept records never change).
+    std::uint64_t fold = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= sizeof ct.Bytes; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, ct.Bytes + i, sizeof v);
+        fold ^= v;
+    }
+    for (; i < sizeof ct.Bytes; ++i) fold ^= std::uint64_t{ct.Bytes[i]} << (8 * (i % 8));
+    std::uint32_t& recent = recentTypes_[(fold * 0x9E3779B97F4A7C15u) >> 60];
+    if (recent != 0 && std::memcmp(types_[recent - 1].Bytes, ct.Bytes, sizeof ct.Bytes) == 0) return recent;
     const std::string_view key(reinterpret_cast<const char*>(ct.Bytes), sizeof ct.Bytes);
     const auto it = typeIndex_.find(key);
-    if (it != typeIndex_.end()) return it->second;
+    if (it != typeIndex_.end()) return recent = it->second;
     types_.push_back(ct);
     const auto id = static_cast<std::uint32_t>(types_.size());
     typeIndex_.emplace(key, id);
-    return id;
+    return recent = id;
 }
 
 std::uint32_t Sheet::InternText(std::string_view s) {

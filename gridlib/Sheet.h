@@ -14,6 +14,7 @@
 // writing the same text again costs no second check.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -302,6 +303,7 @@ private:
 
     std::vector<SS_CELLTYPE> types_;  // type t at t - 1
     KeyIndex typeIndex_;
+    std::array<std::uint32_t, 16> recentTypes_{};  // types interned lately, by a fold of their bytes (0: none)
     std::vector<std::string> texts_;
     KeyIndex textIndex_;
     std::vector<std::shared_ptr<ItemList>> lists_;

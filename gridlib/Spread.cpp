@@ -414,6 +414,11 @@ BOOL SSComboBoxGetItems(HWND hwnd, std::int32_t col, std::int32_t row, std::vect
     return SS_TRUE;
 }
 
+const std::vector<std::string>* SSComboBoxItems(HWND hwnd, std::int32_t col, std::int32_t row) {
+    const Sheet* s = Quiet(hwnd);
+    return s ? s->ComboList(col, row) : nullptr;
+}
+
 // ---- Columns ----------------------------------------------------------------------------------------
 
 BOOL SSSetColID(HWND hwnd, std::int32_t col, const char* id) {

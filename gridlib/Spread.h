@@ -255,6 +255,9 @@ LRESULT SSComboBoxSendMessage(HWND hwnd, std::int32_t col, std::int32_t row, UIN
 // CB_GETLBTEXT give one by one. SS_FALSE, and no items, where the messages
 // answer CB_ERR.
 BOOL SSComboBoxGetItems(HWND hwnd, std::int32_t col, std::int32_t row, std::vector<std::string>& items);
+// The same items where the window keeps them, without copying them: null
+// where SSComboBoxGetItems gives none. Good until the window next changes.
+const std::vector<std::string>* SSComboBoxItems(HWND hwnd, std::int32_t col, std::int32_t row);
 
 // ---- Columns: identifiers, widths, hidden columns, locks ---------------------------------
 
