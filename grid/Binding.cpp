@@ -208,26 +208,26 @@ bool IsCellFixedOf(std::string_view text, double v, int decimals) {
     // character that is no digit nor sign leaves the digits as they are.
     const std::string& own = FormatSettings().DecimalSeparator;
     if (own.size() != 1 || (own[0] >= '0' && own[0] <= '9') || own[0] == '-') return false;
-    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-    const bool minus = i == 1;
-    std::uint64_t m = 0;
-    int digits = 0;
-    const auto digit = [&] {
-        if (i >= text.size() || text[i] < '0' || text[i] > '9' || ++digits > 15) return false;
-        m = m * 10 + static_cast<std::uint64_t>(text[i++] - '0');
-        return true;
-    };
-    const std::size_t whole = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        if (!digit()) return false;
-    if (i == whole || (i - whole > 1 && text[whole] == '0')) return false;
+    const char separator = static_cast<unsigned char>(own[0]) < 0x80 ? own[0] : '.';  // fields::LibraryDecimal
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool minus = p != end && *p == '-';
+    if (minus) ++p;
+    const char* const whole = p;
+    std::uint64_t m = 0;  // (wraps for a text too long, refused below)
+    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p) m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+    const auto wholeDigits = static_cast<std::size_t>(p - whole);
+    if (wholeDigits == 0 || (wholeDigits > 1 && *whole == '0')) return false;
     if (decimals > 0) {
-        if (i >= text.size() || text[i] != fields::LibraryDecimal()) return false;
-        ++i;
-        for (int k = 0; k < decimals; ++k)
-            if (!digit()) return false;
+        if (end - p != decimals + 1 || *p != separator) return false;
+        for (++p; p != end; ++p) {
+            if (static_cast<unsigned char>(*p - '0') >= 10) return false;
+            m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+    } else if (p != end) {
+        return false;
     }
-    if (i != text.size() || (minus && m == 0)) return false;
+    if (wholeDigits + static_cast<std::size_t>(decimals) > 15 || (minus && m == 0)) return false;
     const double nearest = static_cast<double>(m) / kTens[decimals];
     return std::bit_cast<std::uint64_t>(minus ? -nearest : nearest) == std::bit_cast<std::uint64_t>(v);
 }
@@ -268,9 +268,7 @@ std::string TCustomFSpread::DateFormatString() {
 // ---- Rows ----------------------------------------------------------------------------------------------------
 
 std::int32_t TCustomFSpread::RecordSize() const {
-    std::int64_t size = 0;
-    for (std::int32_t i = 0; i < FColumns.Count(); ++i) size += std::max(FColumns[i].FieldSize(), 0);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::min<std::int64_t>(FColumns.FieldSizes(), std::numeric_limits<std::int32_t>::max()));
 }
 
 bool TCustomFSpread::FitRowBuffer() {
@@ -884,13 +882,14 @@ void TCustomFSpread::SetColumnPickList(std::int32_t Col, std::string_view Items)
 bool TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms) {
     std::int32_t index = 0, gridCol = 0;
     MapColumn(Col, index, gridCol);
-    // Most cells of a pasted block are no drop-down: their type code tells,
-    // and only a drop-down's record (with its list) is read.
+    // Only a drop-down's record carries its list: the record of any other
+    // cell is read without one.
     EnsureRowsLoaded(Row, Row, false);
     const HWND w = Handle();
-    if (SSGetCellTypeCode(w, gridCol, Row) != SS_TYPE_COMBOBOX || FColumns.Count() < 1) return false;
+    // (A record that cannot be read reads as zeros: no drop-down.)
     TSS_CellType ct;
     SSGetCellType(w, gridCol, Row, &ct);
+    if (ct.Bytes[SS_CT_TYPE] != SS_TYPE_COMBOBOX || FColumns.Count() < 1) return false;
     const TSpreadCombo& combo = FColumns.Items(index).cCombo();
     if (combo.Style() != scDownList) return false;
     const std::int16_t maxRows = combo.MaxRows(), maxLength = fields::Narrow16(combo.MaxLength()), width = combo.ComboWidth();

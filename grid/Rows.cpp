@@ -113,6 +113,7 @@ void TCustomFSpread::FillDefaults(std::int32_t Row, const TByteSet& Cols) {
     const std::int32_t n = std::min(MaxCols(), 255);
     TFlagScope byGridCol(ByGridCol, true);
     if (FColumns.Count() < 1 || n <= 0) return;
+    std::vector<std::uint8_t> value;  // (its room kept from column to column)
     for (std::int32_t K = 1; K <= n; ++K) {
         if (!Cols.test(static_cast<std::size_t>(K))) continue;
         TSS_CellType ct;
@@ -124,7 +125,7 @@ void TCustomFSpread::FillDefaults(std::int32_t Row, const TByteSet& Cols) {
         const std::uint8_t type = ct.Bytes[SS_CT_TYPE];
         if (c.ValidEmpty() && type != SS_TYPE_CHECKBOX) continue;
         // A field's worth of bytes for the value, whatever the column's size.
-        std::vector<std::uint8_t> value(static_cast<std::size_t>(std::max(c.FieldSize(), 64)), 0);
+        value.assign(static_cast<std::size_t>(std::max(c.FieldSize(), 64)), 0);
         switch (type) {
             case SS_TYPE_DATE:
                 if (c.cDate().aSubType() == dtDate) {
