@@ -882,9 +882,14 @@ void TCustomFSpread::SetColumnPickList(std::int32_t Col, std::string_view Items)
 bool TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms) {
     std::int32_t index = 0, gridCol = 0;
     MapColumn(Col, index, gridCol);
+    EnsureRowsLoaded(Row, Row, false);
+    return ComboEditableAt(index, gridCol, Row, Editable, Forms);
+}
+
+bool TCustomFSpread::ComboEditableAt(std::int32_t index, std::int32_t gridCol, std::int32_t Row, bool Editable,
+                                     TComboForms* Forms) {
     // Only a drop-down's record carries its list: the record of any other
     // cell is read without one.
-    EnsureRowsLoaded(Row, Row, false);
     const HWND w = Handle();
     // (A record that cannot be read reads as zeros: no drop-down.)
     TSS_CellType ct;

@@ -245,7 +245,7 @@ bool TCustomFSpread::PasteDefault() {
     const bool paging = VirtualMode();
     const HWND w = Handle();
     const std::size_t width = static_cast<std::size_t>(std::max(lastCol - Col + 1, 0));
-    std::vector<std::int32_t> gridCols(width, 0);
+    std::vector<std::int32_t> gridCols(width, 0), items(width, 0);
     // From the second row on, when every column is its own grid column, a
     // row's type codes are read at once (a cell made editable changes only
     // its own).
@@ -259,11 +259,13 @@ bool TCustomFSpread::PasteDefault() {
                 const auto at = static_cast<std::size_t>(c - Col);
                 std::int32_t& gridCol = gridCols[at];
                 if (r == Row) {
-                    std::int32_t index = 0;
-                    MapColumn(c, index, gridCol);
+                    MapColumn(c, items[at], gridCol);
                     ownCols = ownCols && gridCol == c;
                 }
                 if ((batch ? codes[at] : SSGetCellTypeCode(w, gridCol, r)) != SS_TYPE_COMBOBOX) continue;
+                // (The row needs no loading.)
+                if (ComboEditableAt(items[at], gridCol, r, true, &forms)) combos.push_back({c, r});
+                continue;
             }
             if (SetComboEditable(c, r, true, &forms)) combos.push_back({c, r});
         }
@@ -302,7 +304,10 @@ bool TCustomFSpread::PasteDefault() {
             }
 
     if (typesKept)
-        for (const CellPair& cell : combos) SetComboEditable(cell.Col, cell.Row, false, &forms);
+        for (const CellPair& cell : combos) {
+            const auto at = static_cast<std::size_t>(cell.Col - Col);
+            ComboEditableAt(items[at], gridCols[at], cell.Row, false, &forms);
+        }
     else
         for (std::int32_t r = Row; r <= lastRow; ++r)
             for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false, &forms);

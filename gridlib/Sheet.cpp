@@ -23,8 +23,14 @@ struct Sheet::RowExtra {
     const Stamped<std::uint32_t>* OwnType(std::int32_t col) const {
         return static_cast<std::size_t>(col) < types.size() && types[col].stamp != 0 ? &types[col] : nullptr;
     }
-    void SetOwnType(std::int32_t col, Stamped<std::uint32_t> type) {
-        if (static_cast<std::size_t>(col) >= types.size()) types.resize(static_cast<std::size_t>(col) + 1);
+    // `room`: the columns the row's own types are likely to reach, made room
+    // for at once.
+    void SetOwnType(std::int32_t col, Stamped<std::uint32_t> type, std::size_t room = 0) {
+        const auto n = static_cast<std::size_t>(col) + 1;
+        if (n > types.size()) {
+            if (n > types.capacity()) types.reserve(std::max(n, room));
+            types.resize(n);
+        }
         types[col] = type;
     }
 };
@@ -765,7 +771,8 @@ bool Sheet::SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& g
     if (IsDataCell(col, row)) {
         Row& r = RowFor(row);
         if (!r.extra) r.extra = std::make_unique<RowExtra>();
-        r.extra->SetOwnType(col, {t, s});
+        // (Room for the columns that have settings of their own.)
+        r.extra->SetOwnType(col, {t, s}, cols_.size() + 1);
         if (combo) SetAt(r.extra->lists, col, Stamped<std::shared_ptr<ItemList>>{list, s});
         // A number cell shows its number with the decimals of its new type.
         if (ct.Bytes[0] == SS_TYPE_FLOAT) {
