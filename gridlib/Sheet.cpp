@@ -950,17 +950,20 @@ void Sheet::Locks(std::int32_t col, std::int32_t row, std::int32_t count, BOOL* 
     const bool dataRow = r >= 1 && r <= maxRows_;
     const Row* held = dataRow ? RowAt(r) : nullptr;
     const RowExtra* extra = held ? held->extra.get() : nullptr;
+    // The newest of the settings applies, and no two settings made share a
+    // stamp (those never made have 0 and lose to the window's): the row's
+    // setting may be weighed before the column's.
+    const Stamped<bool>& window = extra ? Newest(defaultLock_, extra->lock) : defaultLock_;
+    const bool own = extra && !extra->locks.empty();
     for (std::int32_t k = 0; k < count; ++k) {
         const std::int64_t c = std::int64_t{col} + k;
         bool lock = false;
         if (dataRow && c >= 1 && c <= maxCols_) {
             const auto at = static_cast<std::int32_t>(c);
-            Stamped<bool> best = Newest(defaultLock_, ColumnAt(at).lock);
-            if (extra) {
-                best = Newest(best, extra->lock);
-                if (const auto* own = FindAt(extra->locks, at)) best = Newest(best, *own);
-            }
-            lock = best.value;
+            const Stamped<bool>* best = &Newest(window, ColumnAt(at).lock);
+            if (own)
+                if (const auto* cell = FindAt(extra->locks, at)) best = &Newest(*best, *cell);
+            lock = best->value;
         } else if (c <= std::numeric_limits<std::int32_t>::max()) {
             lock = Lock(static_cast<std::int32_t>(c), row);
         }

@@ -140,6 +140,14 @@ BOOL SSSetData(HWND hwnd, std::int32_t col, std::int32_t row, const char* text) 
     return Flag(s && s->SetData(Sheet::Norm(col), Sheet::Norm(row), View(text)));
 }
 
+BOOL SSSetDataLen(HWND hwnd, std::int32_t col, std::int32_t row, const char* text, std::int32_t length) {
+    if (length < 0) return SS_FALSE;
+    Sheet* s = SheetOf(hwnd);
+    std::string_view view = text ? std::string_view(text, static_cast<std::size_t>(length)) : std::string_view();
+    view = view.substr(0, view.find('\0'));
+    return Flag(s && s->SetData(Sheet::Norm(col), Sheet::Norm(row), view));
+}
+
 BOOL SSSetDataChanged(HWND hwnd, std::int32_t col, std::int32_t row, const char* text, BOOL* changed) {
     Sheet* s = SheetOf(hwnd);
     bool c = false;

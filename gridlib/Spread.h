@@ -120,6 +120,10 @@ std::int32_t SSGetMaxRows(HWND hwnd);
 // header cell takes any text (an empty one brings back its label). SS_FALSE,
 // and the cell unchanged, when the text is refused.
 BOOL SSSetData(HWND hwnd, std::int32_t col, std::int32_t row, const char* text);
+// SSSetData of the first `length` bytes of `text`, up to a zero among them
+// (nullptr: the empty text). SS_FALSE, and the cell unchanged, for a length
+// below 0.
+BOOL SSSetDataLen(HWND hwnd, std::int32_t col, std::int32_t row, const char* text, std::int32_t length);
 // SSSetData, telling in `changed` whether the cell's text is another now
 // (never for a refused text, nor for the text the cell held already).
 BOOL SSSetDataChanged(HWND hwnd, std::int32_t col, std::int32_t row, const char* text, BOOL* changed);

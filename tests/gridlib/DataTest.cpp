@@ -141,6 +141,30 @@ TEST_F(DataTest, TextsRoundTripAsTheirBytesAndAnEmptyTextEmptiesTheCell) {
     EXPECT_LE(SSGetDataLen(w, 5, 8), 0);
 }
 
+TEST_F(DataTest, ATextWithItsLengthIsWrittenUpToItsZero) {
+    const SS_CELLTYPE two = FloatType(w, 2, 0, 100);
+    ASSERT_TRUE(SSSetCellType(w, 2, -1, &two));
+    struct Case {
+        std::int32_t col;
+        std::string text;
+        std::int32_t length;
+    } cases[] = {{1, "abc", 3}, {1, "abcdef", 2}, {1, std::string("ab\0cd", 5), 5}, {1, "x", 0},
+                 {2, "1.5", 3},  {2, "12x", 2},   {2, "abc", 3},                     {2, "7", 1}};
+    for (const Case& c : cases) {
+        const std::string before = Data(c.col, 4);
+        const std::string prefix(c.text.substr(0, static_cast<std::size_t>(c.length)).c_str());
+        const BOOL written = SSSetData(w, c.col, 3, prefix.c_str());
+        EXPECT_EQ(SSSetDataLen(w, c.col, 4, c.text.data(), c.length), written) << c.text;
+        EXPECT_EQ(Data(c.col, 4), written ? Data(c.col, 3) : before) << c.text;
+    }
+    ASSERT_TRUE(SSSetData(w, 1, 5, "kept"));
+    EXPECT_FALSE(SSSetDataLen(w, 1, 5, "abc", -1));
+    EXPECT_EQ(Data(1, 5), "kept");
+    EXPECT_TRUE(SSSetDataLen(w, 1, 5, nullptr, 4));
+    EXPECT_EQ(Data(1, 5), "");
+    EXPECT_FALSE(SSSetDataLen(nullptr, 1, 5, "abc", 3));
+}
+
 TEST_F(DataTest, NumbersAlwaysWriteTheirOutValue) {
     SSSetData(w, 1, 1, "abc");
     SSSetData(w, 2, 1, "12");
