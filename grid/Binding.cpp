@@ -883,11 +883,11 @@ bool TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool E
     std::int32_t index = 0, gridCol = 0;
     MapColumn(Col, index, gridCol);
     EnsureRowsLoaded(Row, Row, false);
-    return ComboEditableAt(index, gridCol, Row, Editable, Forms);
+    return ComboEditableAt(index, gridCol, Row, Editable, Forms, true);
 }
 
 bool TCustomFSpread::ComboEditableAt(std::int32_t index, std::int32_t gridCol, std::int32_t Row, bool Editable,
-                                     TComboForms* Forms) {
+                                     TComboForms* Forms, bool Paging) {
     // Only a drop-down's record carries its list: the record of any other
     // cell is read without one.
     const HWND w = Handle();
@@ -903,14 +903,32 @@ bool TCustomFSpread::ComboEditableAt(std::int32_t index, std::int32_t gridCol, s
     if (Forms && Forms->Window != FHandle) {
         Forms->Window = FHandle;
         Forms->Forms.clear();
+        Forms->Next = 0;
     }
-    if (Forms)
-        for (const TComboForms::Form& f : Forms->Forms)
+    // Without paging the cell's row needs no loading before its type is set.
+    const auto setType = [&](const TSS_CellType& type) {
+        if (Paging)
+            SetCellType(gridCol, Row, type);
+        else
+            SSSetCellType(w, gridCol, Row, &type);
+    };
+    // (No two forms are made for the same cell type and settings: the search
+    // may begin anywhere, here after the last found, as a block's cells come
+    // in the order of its columns.)
+    if (Forms) {
+        const std::size_t n = Forms->Forms.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            std::size_t at = Forms->Next + k;
+            if (at >= n) at -= n;
+            const TComboForms::Form& f = Forms->Forms[at];
             if (f.Editable == Editable && f.MaxRows == maxRows && f.MaxLength == maxLength && f.ComboWidth == width &&
                 std::memcmp(f.From.Bytes, ct.Bytes, sizeof ct.Bytes) == 0) {
-                SetCellType(gridCol, Row, f.To);
+                Forms->Next = at + 1;
+                setType(f.To);
                 return true;
             }
+        }
+    }
     const std::string items = GetComboItems(gridCol, Row);
     auto style = SSCellTypeGet<std::int32_t>(ct, SS_CT_STYLE);
     style = Editable ? style | SS_COMBO_EDITABLE : style & ~SS_COMBO_EDITABLE;

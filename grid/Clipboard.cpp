@@ -264,7 +264,7 @@ bool TCustomFSpread::PasteDefault() {
                 }
                 if ((batch ? codes[at] : SSGetCellTypeCode(w, gridCol, r)) != SS_TYPE_COMBOBOX) continue;
                 // (The row needs no loading.)
-                if (ComboEditableAt(items[at], gridCol, r, true, &forms)) combos.push_back({c, r});
+                if (ComboEditableAt(items[at], gridCol, r, true, &forms, false)) combos.push_back({c, r});
                 continue;
             }
             if (SetComboEditable(c, r, true, &forms)) combos.push_back({c, r});
@@ -306,7 +306,7 @@ bool TCustomFSpread::PasteDefault() {
     if (typesKept)
         for (const CellPair& cell : combos) {
             const auto at = static_cast<std::size_t>(cell.Col - Col);
-            ComboEditableAt(items[at], gridCols[at], cell.Row, false, &forms);
+            ComboEditableAt(items[at], gridCols[at], cell.Row, false, &forms, false);
         }
     else
         for (std::int32_t r = Row; r <= lastRow; ++r)

@@ -448,13 +448,15 @@ public:
         };
         HWND Window = nullptr;
         std::vector<Form> Forms;
+        std::size_t Next = 0;  // where a search begins: after the form found last
     };
     // Lets a list-only drop-down cell take any text, or not; true when the
     // cell is such a cell (its type was set).
     bool SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms = nullptr);
     // The same once the cell's column is mapped (item Index, grid column
-    // GridCol) and its row loaded.
-    bool ComboEditableAt(std::int32_t Index, std::int32_t GridCol, std::int32_t Row, bool Editable, TComboForms* Forms);
+    // GridCol) and its row loaded; without Paging nothing is loaded meanwhile.
+    bool ComboEditableAt(std::int32_t Index, std::int32_t GridCol, std::int32_t Row, bool Editable, TComboForms* Forms,
+                         bool Paging);
     // Selects item Index of the cell's list (its text into the cell).
     LRESULT ComboSetCurSel(std::int32_t Col, std::int32_t Row, std::int16_t Index);
     // The format in which date fields are written: DD, MM, MMM (short month

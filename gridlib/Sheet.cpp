@@ -261,8 +261,13 @@ void Sheet::TextLengths(std::int32_t row, std::int32_t count, std::int32_t* out)
     // A data row's cells straight from its texts, the rest as Text gives them.
     const bool dataRow = row >= 1 && row <= maxRows_;
     const Row* r = dataRow ? RowAt(row) : nullptr;
+    const std::size_t held = r ? r->ends.size() : 0;
     for (std::int32_t col = 1; col <= count; ++col) {
-        const std::size_t n = dataRow && col <= maxCols_ ? (r ? CellText(*r, col).size() : 0) : Text(col, row).size();
+        std::size_t n = 0;
+        if (!dataRow || col > maxCols_)
+            n = Text(col, row).size();
+        else if (static_cast<std::size_t>(col) <= held)  // (CellText's length)
+            n = r->ends[col - 1] - (col == 1 ? 0 : r->ends[col - 2]);
         out[col - 1] = static_cast<std::int32_t>(n);
     }
 }
