@@ -5,6 +5,7 @@
 // cell's bounds and the drop-down codes. The drop-down helpers and the date
 // formats of the binding live here too.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -192,6 +193,45 @@ std::string CellFixed(double v, int decimals) {
     return text;
 }
 
+// Whether `text` is CellFixed (v, decimals), told without formatting v.
+// Such a text, of at most 15 digits, stands for the decimal m / 10^decimals
+// (m its digits); m and 10^decimals are exact doubles, so their quotient is
+// the double nearest that decimal. When it is v, v lies within
+// |m / 10^decimals| * 2^-53 < 10^(15 - decimals) * 1.2E-16 < 0.5E-decimals
+// of it, and v rounded to `decimals` digits is that decimal again, which
+// CellFixed lays out as `text` is laid out (no leading zero, no sign for a
+// zero, the library's decimal separator for the user's one).
+bool IsCellFixedOf(std::string_view text, double v, int decimals) {
+    constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals < 0 || decimals > 15) return false;
+    // The user's separator is replaced where CellFixed finds it first: one
+    // character that is no digit nor sign leaves the digits as they are.
+    const std::string& own = FormatSettings().DecimalSeparator;
+    if (own.size() != 1 || (own[0] >= '0' && own[0] <= '9') || own[0] == '-') return false;
+    const char separator = static_cast<unsigned char>(own[0]) < 0x80 ? own[0] : '.';  // fields::LibraryDecimal
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool minus = p != end && *p == '-';
+    if (minus) ++p;
+    const char* const whole = p;
+    std::uint64_t m = 0;  // (wraps for a text too long, refused below)
+    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p) m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+    const auto wholeDigits = static_cast<std::size_t>(p - whole);
+    if (wholeDigits == 0 || (wholeDigits > 1 && *whole == '0')) return false;
+    if (decimals > 0) {
+        if (end - p != decimals + 1 || *p != separator) return false;
+        for (++p; p != end; ++p) {
+            if (static_cast<unsigned char>(*p - '0') >= 10) return false;
+            m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+    } else if (p != end) {
+        return false;
+    }
+    if (wholeDigits + static_cast<std::size_t>(decimals) > 15 || (minus && m == 0)) return false;
+    const double nearest = static_cast<double>(m) / kTens[decimals];
+    return std::bit_cast<std::uint64_t>(minus ? -nearest : nearest) == std::bit_cast<std::uint64_t>(v);
+}
+
 // The cells of dates, times and numbers, whose text the library checks.
 bool IsValueCell(const TSS_CellType& ct) {
     const std::uint8_t type = ct.Bytes[SS_CT_TYPE];
@@ -228,9 +268,7 @@ std::string TCustomFSpread::DateFormatString() {
 // ---- Rows ----------------------------------------------------------------------------------------------------
 
 std::int32_t TCustomFSpread::RecordSize() const {
-    std::int64_t size = 0;
-    for (std::int32_t i = 0; i < FColumns.Count(); ++i) size += std::max(FColumns[i].FieldSize(), 0);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::min<std::int64_t>(FColumns.FieldSizes(), std::numeric_limits<std::int32_t>::max()));
 }
 
 bool TCustomFSpread::FitRowBuffer() {
@@ -301,11 +339,13 @@ std::int32_t TCustomFSpread::TransferRow(std::int32_t Row, void* Buf, std::int16
                 TextToField(converter(), i + 1, gridCol, Row, field + moved, ct);
             } else if (index >= 0 && gridCol >= 0) {
                 text.clear();
-                FieldToText(converter(), i + 1, gridCol, Row, text, field + moved, ct);
+                // (A cell that holds and keeps the text made needs no writing.)
+                bool kept = false;
+                FieldToText(converter(), i + 1, gridCol, Row, text, field + moved, ct, gridCol == G ? &kept : nullptr);
                 // A text the cell does not take leaves it empty rather than
                 // showing what it held before; for a value cell that is told
                 // once the whole row is written.
-                if (c.FieldSize() > 0) {
+                if (c.FieldSize() > 0 && !kept) {
                     BOOL changed = SS_FALSE;
                     if (!SSSetDataChanged(w, G, Row, text.c_str(), &changed)) {
                         SSSetDataChanged(w, G, Row, "", &changed);
@@ -444,7 +484,7 @@ void TCustomFSpread::RecordFieldToCellText(std::int32_t Col, std::int32_t Row, s
 }
 
 void TCustomFSpread::FieldToText(const TColumn& c, std::int32_t Col, std::int32_t gridCol, std::int32_t Row,
-                                 std::string& Text, std::uint8_t* f, const TSS_CellType& CellType) {
+                                 std::string& Text, std::uint8_t* f, const TSS_CellType& CellType, bool* Kept) {
     const std::int32_t size = c.FieldSize();
     if (size <= 0) return;
     const auto maxChars = static_cast<std::size_t>(size - 1);
@@ -478,6 +518,16 @@ void TCustomFSpread::FieldToText(const TColumn& c, std::int32_t Col, std::int32_
                 v = ReadFloat(sub, f);
             }
             AdjustFloatDecimals(c, gridCol, Row, v, CellType);
+            if (Kept) {
+                // A row read a moment ago mostly holds these very texts.
+                char held[32];
+                const std::int32_t n = SSGetKeptData(FHandle, gridCol, Row, held, sizeof held);
+                if (n > 0 && IsCellFixedOf(std::string_view(held, static_cast<std::size_t>(n)), v, c.cFloat().Decimals())) {
+                    Text.assign(held, static_cast<std::size_t>(n));
+                    *Kept = true;
+                    break;
+                }
+            }
             Text = CellFixed(v, c.cFloat().Decimals());
             break;
         }
@@ -752,7 +802,12 @@ std::int32_t TCustomFSpread::ComboTrueIndexToPos(std::int32_t Col, std::int32_t 
     if (OnComboSetTrueIndex) OnComboSetTrueIndex(this, gridCol, TrueIndex);
     try {
         if (FColumns.Count() > 0) {
-            const std::vector<std::string>& list = ComboItemList(gridCol, Row);
+            // Without paging the library's list is read where it lies (no
+            // handler runs meanwhile).
+            static const std::vector<std::string> kNoItems;
+            const HWND w = VirtualMode() ? nullptr : Handle();
+            const std::vector<std::string>* held = w ? SSComboBoxItems(w, gridCol, Row) : nullptr;
+            const std::vector<std::string>& list = w ? (held ? *held : kNoItems) : ComboItemList(gridCol, Row);
             const std::vector<std::string>& pick = FColumns.Items(index).cCombo().PickList();
             if (pick.empty())
                 result = TrueIndex;
@@ -827,13 +882,19 @@ void TCustomFSpread::SetColumnPickList(std::int32_t Col, std::string_view Items)
 bool TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms) {
     std::int32_t index = 0, gridCol = 0;
     MapColumn(Col, index, gridCol);
-    // Most cells of a pasted block are no drop-down: their type code tells,
-    // and only a drop-down's record (with its list) is read.
     EnsureRowsLoaded(Row, Row, false);
+    return ComboEditableAt(index, gridCol, Row, Editable, Forms, true);
+}
+
+bool TCustomFSpread::ComboEditableAt(std::int32_t index, std::int32_t gridCol, std::int32_t Row, bool Editable,
+                                     TComboForms* Forms, bool Paging) {
+    // Only a drop-down's record carries its list: the record of any other
+    // cell is read without one.
     const HWND w = Handle();
-    if (SSGetCellTypeCode(w, gridCol, Row) != SS_TYPE_COMBOBOX || FColumns.Count() < 1) return false;
+    // (A record that cannot be read reads as zeros: no drop-down.)
     TSS_CellType ct;
     SSGetCellType(w, gridCol, Row, &ct);
+    if (ct.Bytes[SS_CT_TYPE] != SS_TYPE_COMBOBOX || FColumns.Count() < 1) return false;
     const TSpreadCombo& combo = FColumns.Items(index).cCombo();
     if (combo.Style() != scDownList) return false;
     const std::int16_t maxRows = combo.MaxRows(), maxLength = fields::Narrow16(combo.MaxLength()), width = combo.ComboWidth();
@@ -842,14 +903,32 @@ bool TCustomFSpread::SetComboEditable(std::int32_t Col, std::int32_t Row, bool E
     if (Forms && Forms->Window != FHandle) {
         Forms->Window = FHandle;
         Forms->Forms.clear();
+        Forms->Next = 0;
     }
-    if (Forms)
-        for (const TComboForms::Form& f : Forms->Forms)
+    // Without paging the cell's row needs no loading before its type is set.
+    const auto setType = [&](const TSS_CellType& type) {
+        if (Paging)
+            SetCellType(gridCol, Row, type);
+        else
+            SSSetCellType(w, gridCol, Row, &type);
+    };
+    // (No two forms are made for the same cell type and settings: the search
+    // may begin anywhere, here after the last found, as a block's cells come
+    // in the order of its columns.)
+    if (Forms) {
+        const std::size_t n = Forms->Forms.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            std::size_t at = Forms->Next + k;
+            if (at >= n) at -= n;
+            const TComboForms::Form& f = Forms->Forms[at];
             if (f.Editable == Editable && f.MaxRows == maxRows && f.MaxLength == maxLength && f.ComboWidth == width &&
                 std::memcmp(f.From.Bytes, ct.Bytes, sizeof ct.Bytes) == 0) {
-                SetCellType(gridCol, Row, f.To);
+                Forms->Next = at + 1;
+                setType(f.To);
                 return true;
             }
+        }
+    }
     const std::string items = GetComboItems(gridCol, Row);
     auto style = SSCellTypeGet<std::int32_t>(ct, SS_CT_STYLE);
     style = Editable ? style | SS_COMBO_EDITABLE : style & ~SS_COMBO_EDITABLE;

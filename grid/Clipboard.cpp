@@ -28,6 +28,16 @@ using namespace gridlib;
 
 namespace {
 
+// Where the line that begins at `from` ends: its CR or LF, else the text's end.
+std::size_t LineEnd(std::string_view text, std::size_t from) {
+    std::size_t n = text.size() - from;
+    if (n == 0) return from;
+    const char* const first = text.data() + from;
+    if (const void* cr = std::memchr(first, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - first);
+    if (const void* lf = std::memchr(first, '\n', n)) n = static_cast<std::size_t>(static_cast<const char*>(lf) - first);
+    return from + n;
+}
+
 // A text up to its first zero, with every line ended by CR LF (a lone CR or
 // LF, and a last line without an end, get one).
 std::string ClipText(std::string_view text) {
@@ -35,8 +45,7 @@ std::string ClipText(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t end = i;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        const std::size_t end = LineEnd(text, i);
         out.append(text, i, end - i);
         if (end == text.size()) break;
         out += "\r\n";
@@ -63,11 +72,9 @@ std::string ClipboardText() {
 std::vector<std::string_view> ClipLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') continue;
+    for (std::size_t i = LineEnd(text, 0); i < text.size(); i = LineEnd(text, from)) {
         lines.push_back(text.substr(from, i - from));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         from = i + 1;
     }
     if (from < text.size()) lines.push_back(text.substr(from));
@@ -78,13 +85,14 @@ std::vector<std::string_view> ClipLines(std::string_view text) {
 // from line to line).
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '\t') {
-            fields.push_back(line.substr(from, i - from));
-            from = i + 1;
-        }
-    fields.push_back(line.substr(from));
+    const char* from = line.data();
+    const char* const end = line.data() + line.size();
+    while (const void* tab = from == end ? nullptr : std::memchr(from, '\t', static_cast<std::size_t>(end - from))) {
+        const char* const at = static_cast<const char*>(tab);
+        fields.emplace_back(from, static_cast<std::size_t>(at - from));
+        from = at + 1;
+    }
+    fields.emplace_back(from, static_cast<std::size_t>(end - from));
 }
 
 // A value that begins with a double quote: the text up to the next lone
@@ -236,34 +244,52 @@ bool TCustomFSpread::PasteDefault() {
     // is passed at once.
     const bool paging = VirtualMode();
     const HWND w = Handle();
-    std::vector<std::int32_t> gridCols(static_cast<std::size_t>(std::max(lastCol - Col + 1, 0)), 0);
-    for (std::int32_t r = Row; r <= lastRow; ++r)
+    const std::size_t width = static_cast<std::size_t>(std::max(lastCol - Col + 1, 0));
+    std::vector<std::int32_t> gridCols(width, 0), items(width, 0);
+    // From the second row on, when every column is its own grid column, a
+    // row's type codes are read at once (a cell made editable changes only
+    // its own).
+    bool ownCols = true;
+    std::vector<std::int32_t> codes(width, 0);
+    for (std::int32_t r = Row; r <= lastRow; ++r) {
+        const bool batch = !paging && r > Row && ownCols && width > 0;
+        if (batch) SSGetCellTypeCodes(w, Col, r, static_cast<std::int32_t>(width), codes.data());
         for (std::int32_t c = Col; c <= lastCol; ++c) {
             if (!paging) {
-                std::int32_t& gridCol = gridCols[static_cast<std::size_t>(c - Col)];
+                const auto at = static_cast<std::size_t>(c - Col);
+                std::int32_t& gridCol = gridCols[at];
                 if (r == Row) {
-                    std::int32_t index = 0;
-                    MapColumn(c, index, gridCol);
+                    MapColumn(c, items[at], gridCol);
+                    ownCols = ownCols && gridCol == c;
                 }
-                if (SSGetCellTypeCode(w, gridCol, r) != SS_TYPE_COMBOBOX) continue;
+                if ((batch ? codes[at] : SSGetCellTypeCode(w, gridCol, r)) != SS_TYPE_COMBOBOX) continue;
+                // (The row needs no loading.)
+                if (ComboEditableAt(items[at], gridCol, r, true, &forms, false)) combos.push_back({c, r});
+                continue;
             }
             if (SetComboEditable(c, r, true, &forms)) combos.push_back({c, r});
         }
+    }
     const bool typesKept = !OnPasteValue && !VirtualMode();
 
     const std::vector<std::string_view> lines = ClipLines(text);
     std::vector<std::string_view> fields;
     std::string unquoted, value;
+    // Without paging and without a paste event (typesKept) no rows are asked
+    // for meanwhile and nothing but the paste's writing runs: a cell's lock is
+    // the library's, and a line's locks are read at once.
+    std::vector<BOOL> locks(typesKept ? static_cast<std::size_t>(clipCols) : 0, SS_FALSE);
     for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
         for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
             for (std::size_t r = 0; r < lines.size(); ++r) {
                 SplitFields(lines[r], fields);
+                if (typesKept)
+                    SSGetLocks(w, static_cast<std::int32_t>(c0), static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r)),
+                               clipCols, locks.data());
                 for (std::int32_t c = 0; c < clipCols; ++c) {
                     const auto col = static_cast<std::int32_t>(c0 + c);
                     const auto row = static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r));
-                    // Without paging and without a paste event (typesKept) no
-                    // rows are asked for meanwhile: a cell's lock is the library's.
-                    if (typesKept ? SSGetLock(w, col, row) : GetLock(col, row)) continue;
+                    if (typesKept ? locks[static_cast<std::size_t>(c)] != SS_FALSE : GetLock(col, row)) continue;
                     if (row > maxRows || col > maxCols) break;
                     const auto field = static_cast<std::size_t>(c);
                     const std::string_view pasted = Unquote(field < fields.size() ? fields[field] : std::string_view(), unquoted);
@@ -278,7 +304,10 @@ bool TCustomFSpread::PasteDefault() {
             }
 
     if (typesKept)
-        for (const CellPair& cell : combos) SetComboEditable(cell.Col, cell.Row, false, &forms);
+        for (const CellPair& cell : combos) {
+            const auto at = static_cast<std::size_t>(cell.Col - Col);
+            ComboEditableAt(items[at], gridCols[at], cell.Row, false, &forms, false);
+        }
     else
         for (std::int32_t r = Row; r <= lastRow; ++r)
             for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false, &forms);

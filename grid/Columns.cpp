@@ -376,6 +376,12 @@ TColumn& TColumns::Items(std::int32_t index) const {
     return *FItems[static_cast<std::size_t>(index)];
 }
 
+std::int64_t TColumns::FieldSizes() const {
+    std::int64_t size = 0;
+    for (const std::unique_ptr<TColumn>& c : FItems) size += std::max(c->FieldSize(), 0);
+    return size;
+}
+
 TColumn& TColumns::AddItem() {
     FItems.push_back(std::unique_ptr<TColumn>(new TColumn(*this)));
     Changed();

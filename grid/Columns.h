@@ -465,6 +465,8 @@ public:
     // The item at a 0-based index; std::out_of_range outside the list.
     TColumn& Items(std::int32_t index) const;
     TColumn& operator[](std::int32_t index) const { return Items(index); }
+    // The sum of the items' field sizes, a size below 0 counting 0.
+    std::int64_t FieldSizes() const;
 
     // A new column with its type and subtype (and the settings of the kind).
     TColumn& Add(const TColumnKind& kind);

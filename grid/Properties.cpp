@@ -4,6 +4,7 @@
 #include <QStatusBar>
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "grid/SpreadStream.h"
 #include "grid/USpread7.h"
@@ -373,16 +374,11 @@ std::string TCustomFSpread::GetData(std::int32_t Col, std::int32_t Row) {
 
 void TCustomFSpread::SetData(std::int32_t Col, std::int32_t Row, std::string_view Text) {
     if (!FHandle) return;
-    // The library takes a text up to its zero: the usual short ones are
-    // ended on the stack.
-    char small[256];
-    if (Text.size() < sizeof small) {
-        Text.copy(small, Text.size());
-        small[Text.size()] = '\0';
-        SSSetData(FHandle, Col, Row, small);
-    } else {
+    // The library takes the text up to its zero.
+    if (Text.size() <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        SSSetDataLen(FHandle, Col, Row, Text.data(), static_cast<std::int32_t>(Text.size()));
+    else
         SSSetData(FHandle, Col, Row, std::string(Text).c_str());
-    }
 }
 
 double TCustomFSpread::GetFloat(std::int32_t Col, std::int32_t Row) {

@@ -20,10 +20,10 @@ using namespace gridlib;
 namespace {
 
 // A counted text of at most 50 characters (Windows-1252) in a field buffer.
-void PutCounted50(std::vector<std::uint8_t>& buf, const std::string& utf8) {
+void PutCounted50(std::uint8_t* buf, const std::string& utf8) {
     const std::string bytes = Utf8ToCp1252(utf8).substr(0, 50);
     buf[0] = static_cast<std::uint8_t>(bytes.size());
-    std::memcpy(buf.data() + 1, bytes.data(), bytes.size());
+    std::memcpy(buf + 1, bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -113,6 +113,10 @@ void TCustomFSpread::FillDefaults(std::int32_t Row, const TByteSet& Cols) {
     const std::int32_t n = std::min(MaxCols(), 255);
     TFlagScope byGridCol(ByGridCol, true);
     if (FColumns.Count() < 1 || n <= 0) return;
+    // A field's worth of zero bytes for each value, on the stack for a field
+    // of usual size.
+    std::uint8_t near[256];
+    std::vector<std::uint8_t> far;
     for (std::int32_t K = 1; K <= n; ++K) {
         if (!Cols.test(static_cast<std::size_t>(K))) continue;
         TSS_CellType ct;
@@ -124,47 +128,50 @@ void TCustomFSpread::FillDefaults(std::int32_t Row, const TByteSet& Cols) {
         const std::uint8_t type = ct.Bytes[SS_CT_TYPE];
         if (c.ValidEmpty() && type != SS_TYPE_CHECKBOX) continue;
         // A field's worth of bytes for the value, whatever the column's size.
-        std::vector<std::uint8_t> value(static_cast<std::size_t>(std::max(c.FieldSize(), 64)), 0);
+        const auto size = static_cast<std::size_t>(std::max(c.FieldSize(), 64));
+        if (size > sizeof near) far.assign(size, 0);
+        std::uint8_t* const value = size > sizeof near ? far.data() : near;
+        std::memset(value, 0, size);
         switch (type) {
             case SS_TYPE_DATE:
                 if (c.cDate().aSubType() == dtDate) {
                     const double d = c.cDate().MinDate();
-                    std::memcpy(value.data(), &d, sizeof d);
+                    std::memcpy(value, &d, sizeof d);
                 } else {
                     PutCounted50(value, fields::FormatDate(DateFormatString(), c.cDate().MinDate()));
                 }
-                CellValue(c.Col(), Row, value.data(), 2);
+                CellValue(c.Col(), Row, value, 2);
                 break;
             case SS_TYPE_EDIT: SetData(gridCol, Row, c.cEdit().CharSet() == ssCHRSET_NUM ? "0" : "A"); break;
             case SS_TYPE_FLOAT: {
                 const double min = SSCellTypeGet<double>(ct, SS_CT_FLOAT_MIN);
                 switch (c.cFloat().aSubType()) {
-                    case ftReal48: fields::DoubleToReal48(min, value.data()); break;
+                    case ftReal48: fields::DoubleToReal48(min, value); break;
                     case ftSingle: {
                         const auto v = static_cast<float>(min);
-                        std::memcpy(value.data(), &v, sizeof v);
+                        std::memcpy(value, &v, sizeof v);
                         break;
                     }
-                    case ftDouble: std::memcpy(value.data(), &min, sizeof min); break;
+                    case ftDouble: std::memcpy(value, &min, sizeof min); break;
                 }
-                CellValue(c.Col(), Row, value.data(), 2);
+                CellValue(c.Col(), Row, value, 2);
                 break;
             }
             case SS_TYPE_INTEGER: {
                 const auto min = SSCellTypeGet<std::int32_t>(ct, SS_CT_INT_MIN);
-                std::memcpy(value.data(), &min, sizeof min);
-                CellValue(c.Col(), Row, value.data(), 2);
+                std::memcpy(value, &min, sizeof min);
+                CellValue(c.Col(), Row, value, 2);
                 break;
             }
             case SS_TYPE_TIME:
                 // Both subtypes take the column's minimum time.
                 if (c.cTime().aSubType() == ttTime) {
                     const double t = c.cTime().MinTime();
-                    std::memcpy(value.data(), &t, sizeof t);
+                    std::memcpy(value, &t, sizeof t);
                 } else {
                     PutCounted50(value, fields::FormatTime(c.cTime().MinTime()));
                 }
-                CellValue(c.Col(), Row, value.data(), 2);
+                CellValue(c.Col(), Row, value, 2);
                 break;
             case SS_TYPE_COMBOBOX: ComboSetCurSel(gridCol, Row, 0); break;
             case SS_TYPE_CHECKBOX: SetData(gridCol, Row, "0"); break;

@@ -448,10 +448,15 @@ public:
         };
         HWND Window = nullptr;
         std::vector<Form> Forms;
+        std::size_t Next = 0;  // where a search begins: after the form found last
     };
     // Lets a list-only drop-down cell take any text, or not; true when the
     // cell is such a cell (its type was set).
     bool SetComboEditable(std::int32_t Col, std::int32_t Row, bool Editable, TComboForms* Forms = nullptr);
+    // The same once the cell's column is mapped (item Index, grid column
+    // GridCol) and its row loaded; without Paging nothing is loaded meanwhile.
+    bool ComboEditableAt(std::int32_t Index, std::int32_t GridCol, std::int32_t Row, bool Editable, TComboForms* Forms,
+                         bool Paging);
     // Selects item Index of the cell's list (its text into the cell).
     LRESULT ComboSetCurSel(std::int32_t Col, std::int32_t Row, std::int16_t Index);
     // The format in which date fields are written: DD, MM, MMM (short month
@@ -670,9 +675,11 @@ protected:
                                const TSS_CellType& CellType);
     void CellToRecordField(std::int32_t Col, std::int32_t Row, void* Field, const TSS_CellType& CellType);
     // The two converters once the column is known, the row loaded and the
-    // window made.
+    // window made. With `Kept`, FieldToText may first look at the cell's own
+    // text: *Kept is set when the cell holds the text made and keeps it as it
+    // is (writing it again would change nothing); else it stays as it was.
     void FieldToText(const TColumn& Column, std::int32_t Col, std::int32_t GridCol, std::int32_t Row,
-                     std::string& Text, std::uint8_t* Field, const TSS_CellType& CellType);
+                     std::string& Text, std::uint8_t* Field, const TSS_CellType& CellType, bool* Kept = nullptr);
     void TextToField(const TColumn& Column, std::int32_t Col, std::int32_t GridCol, std::int32_t Row,
                      std::uint8_t* Field, const TSS_CellType& CellType);
     // A cell's text as the library holds it (the row already loaded).

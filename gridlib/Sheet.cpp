@@ -23,8 +23,14 @@ struct Sheet::RowExtra {
     const Stamped<std::uint32_t>* OwnType(std::int32_t col) const {
         return static_cast<std::size_t>(col) < types.size() && types[col].stamp != 0 ? &types[col] : nullptr;
     }
-    void SetOwnType(std::int32_t col, Stamped<std::uint32_t> type) {
-        if (static_cast<std::size_t>(col) >= types.size()) types.resize(static_cast<std::size_t>(col) + 1);
+    // `room`: the columns the row's own types are likely to reach, made room
+    // for at once.
+    void SetOwnType(std::int32_t col, Stamped<std::uint32_t> type, std::size_t room = 0) {
+        const auto n = static_cast<std::size_t>(col) + 1;
+        if (n > types.size()) {
+            if (n > types.capacity()) types.reserve(std::max(n, room));
+            types.resize(n);
+        }
         types[col] = type;
     }
 };
@@ -255,8 +261,13 @@ void Sheet::TextLengths(std::int32_t row, std::int32_t count, std::int32_t* out)
     // A data row's cells straight from its texts, the rest as Text gives them.
     const bool dataRow = row >= 1 && row <= maxRows_;
     const Row* r = dataRow ? RowAt(row) : nullptr;
+    const std::size_t held = r ? r->ends.size() : 0;
     for (std::int32_t col = 1; col <= count; ++col) {
-        const std::size_t n = dataRow && col <= maxCols_ ? (r ? CellText(*r, col).size() : 0) : Text(col, row).size();
+        std::size_t n = 0;
+        if (!dataRow || col > maxCols_)
+            n = Text(col, row).size();
+        else if (static_cast<std::size_t>(col) <= held)  // (CellText's length)
+            n = r->ends[col - 1] - (col == 1 ? 0 : r->ends[col - 2]);
         out[col - 1] = static_cast<std::int32_t>(n);
     }
 }
@@ -364,6 +375,14 @@ rules::Context Sheet::ContextFor(const SS_CELLTYPE& ct, std::int32_t col, std::i
 rules::Fit Sheet::Fit(std::int32_t col, std::int32_t row, std::string_view text, std::string& out) const {
     const SS_CELLTYPE& ct = TypeOf(col, row);
     return rules::FitText(ct, text, ContextFor(ct, col, row), out);
+}
+
+std::optional<std::string_view> Sheet::KeptText(std::int32_t col, std::int32_t row) const {
+    // Exactly the cells for which SetData of their own text does nothing.
+    if (!IsDataCell(col, row)) return std::nullopt;
+    const Row* r = RowAt(row);
+    if (!r || static_cast<std::size_t>(col) > r->ends.size() || !KeptAsIs(*r, col)) return std::nullopt;
+    return CellText(*r, col);
 }
 
 bool Sheet::SetData(std::int32_t col, std::int32_t row, std::string_view text, bool* changed) {
@@ -574,13 +593,25 @@ bool Sheet::DeleteRows(std::int32_t row, std::int32_t row2) {
 // ---- Cell types ---------------------------------------------------------------------
 
 std::uint32_t Sheet::InternType(const SS_CELLTYPE& ct) {
+    // A record interned lately is found again by a fold of its bytes, without
+    // hashing it whole (kept records never change).
+    std::uint64_t fold = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= sizeof ct.Bytes; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, ct.Bytes + i, sizeof v);
+        fold ^= v;
+    }
+    for (; i < sizeof ct.Bytes; ++i) fold ^= std::uint64_t{ct.Bytes[i]} << (8 * (i % 8));
+    std::uint32_t& recent = recentTypes_[(fold * 0x9E3779B97F4A7C15u) >> 60];
+    if (recent != 0 && std::memcmp(types_[recent - 1].Bytes, ct.Bytes, sizeof ct.Bytes) == 0) return recent;
     const std::string_view key(reinterpret_cast<const char*>(ct.Bytes), sizeof ct.Bytes);
     const auto it = typeIndex_.find(key);
-    if (it != typeIndex_.end()) return it->second;
+    if (it != typeIndex_.end()) return recent = it->second;
     types_.push_back(ct);
     const auto id = static_cast<std::uint32_t>(types_.size());
     typeIndex_.emplace(key, id);
-    return id;
+    return recent = id;
 }
 
 std::uint32_t Sheet::InternText(std::string_view s) {
@@ -665,6 +696,27 @@ std::int32_t Sheet::TypeCode(std::int32_t col, std::int32_t row) const {
     return ct ? ct->Bytes[0] : -1;
 }
 
+void Sheet::TypeCodes(std::int32_t col, std::int32_t row, std::int32_t count, std::int32_t* out) const {
+    // The data cells of a data row as TypeIndexOf finds them, the row's own
+    // types looked up once; any other address as TypeCode reads it.
+    const std::int32_t r = Norm(row);
+    const bool dataRow = r >= 1 && r <= maxRows_;
+    const Row* held = dataRow ? RowAt(r) : nullptr;
+    const RowExtra* extra = held ? held->extra.get() : nullptr;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int64_t c = std::int64_t{col} + k;
+        if (dataRow && c >= 1 && c <= maxCols_) {
+            const auto at = static_cast<std::int32_t>(c);
+            const Stamped<std::uint32_t>* best = &Newest(defaultType_, ColumnAt(at).type);
+            if (extra)
+                if (const auto* own = extra->OwnType(at)) best = &Newest(*best, *own);
+            out[k] = types_[best->value - 1].Bytes[0];
+        } else {
+            out[k] = c <= std::numeric_limits<std::int32_t>::max() ? TypeCode(static_cast<std::int32_t>(c), row) : -1;
+        }
+    }
+}
+
 bool Sheet::GetCellTypeWithoutList(std::int32_t col, std::int32_t row, SS_CELLTYPE& out) const {
     const SS_CELLTYPE* ct = TypeAt(Norm(col), Norm(row));
     if (!ct) {
@@ -724,7 +776,8 @@ bool Sheet::SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& g
     if (IsDataCell(col, row)) {
         Row& r = RowFor(row);
         if (!r.extra) r.extra = std::make_unique<RowExtra>();
-        r.extra->SetOwnType(col, {t, s});
+        // (Room for the columns that have settings of their own.)
+        r.extra->SetOwnType(col, {t, s}, cols_.size() + 1);
         if (combo) SetAt(r.extra->lists, col, Stamped<std::shared_ptr<ItemList>>{list, s});
         // A number cell shows its number with the decimals of its new type.
         if (ct.Bytes[0] == SS_TYPE_FLOAT) {
@@ -893,6 +946,34 @@ bool Sheet::Lock(std::int32_t col, std::int32_t row) const {
         if (const auto* own = FindAt(extra->locks, col)) best = Newest(best, *own);
     }
     return best.value;
+}
+
+void Sheet::Locks(std::int32_t col, std::int32_t row, std::int32_t count, BOOL* out) const {
+    // The data cells of a data row as Lock finds them, the row's settings
+    // looked up once; any other address as Lock reads it.
+    const std::int32_t r = Norm(row);
+    const bool dataRow = r >= 1 && r <= maxRows_;
+    const Row* held = dataRow ? RowAt(r) : nullptr;
+    const RowExtra* extra = held ? held->extra.get() : nullptr;
+    // The newest of the settings applies, and no two settings made share a
+    // stamp (those never made have 0 and lose to the window's): the row's
+    // setting may be weighed before the column's.
+    const Stamped<bool>& window = extra ? Newest(defaultLock_, extra->lock) : defaultLock_;
+    const bool own = extra && !extra->locks.empty();
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int64_t c = std::int64_t{col} + k;
+        bool lock = false;
+        if (dataRow && c >= 1 && c <= maxCols_) {
+            const auto at = static_cast<std::int32_t>(c);
+            const Stamped<bool>* best = &Newest(window, ColumnAt(at).lock);
+            if (own)
+                if (const auto* cell = FindAt(extra->locks, at)) best = &Newest(*best, *cell);
+            lock = best->value;
+        } else if (c <= std::numeric_limits<std::int32_t>::max()) {
+            lock = Lock(static_cast<std::int32_t>(c), row);
+        }
+        out[k] = lock ? SS_TRUE : SS_FALSE;
+    }
 }
 
 bool Sheet::ShowCol(std::int32_t col, bool show) {

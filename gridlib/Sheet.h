@@ -14,6 +14,7 @@
 // writing the same text again costs no second check.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -142,6 +143,9 @@ public:
     std::string_view Text(std::int32_t col, std::int32_t row) const;
     // Text(col, row).size() for columns 1 to count of a row, into out[0 .. count - 1].
     void TextLengths(std::int32_t row, std::int32_t count, std::int32_t* out) const;
+    // A data cell's text when it is known to be one that its type's rules
+    // keep as it is (SetData of it would change nothing); else nothing.
+    std::optional<std::string_view> KeptText(std::int32_t col, std::int32_t row) const;
     // Writes a text through the cell type's rules; false when refused.
     // `changed` (when given) tells whether the cell's text is another now.
     bool SetData(std::int32_t col, std::int32_t row, std::string_view text, bool* changed = nullptr);
@@ -167,6 +171,8 @@ public:
     bool GetCellTypeWithoutList(std::int32_t col, std::int32_t row, SS_CELLTYPE& out) const;
     // Byte 0 of the record GetCellType gives, -1 where it gives none.
     std::int32_t TypeCode(std::int32_t col, std::int32_t row) const;
+    // TypeCode of columns col to col + count - 1 of a row, into out[0 .. count - 1].
+    void TypeCodes(std::int32_t col, std::int32_t row, std::int32_t count, std::int32_t* out) const;
     bool SetCellType(std::int32_t col, std::int32_t row, const SS_CELLTYPE& ct);
     // The type that applies to a cell (normalised address).
     const SS_CELLTYPE& TypeOf(std::int32_t col, std::int32_t row) const;
@@ -187,6 +193,8 @@ public:
     std::int32_t ColFromID(std::string_view id) const;
     bool SetLock(std::int32_t col, std::int32_t row, bool lock);
     bool Lock(std::int32_t col, std::int32_t row) const;
+    // Lock of columns col to col + count - 1 of a row, into out[0 .. count - 1].
+    void Locks(std::int32_t col, std::int32_t row, std::int32_t count, BOOL* out) const;
     bool ShowCol(std::int32_t col, bool show);
     bool ColHidden(std::int32_t col) const;
     bool SetColWidth(std::int32_t col, double width);
@@ -295,6 +303,7 @@ private:
 
     std::vector<SS_CELLTYPE> types_;  // type t at t - 1
     KeyIndex typeIndex_;
+    std::array<std::uint32_t, 16> recentTypes_{};  // types interned lately, by a fold of their bytes (0: none)
     std::vector<std::string> texts_;
     KeyIndex textIndex_;
     std::vector<std::shared_ptr<ItemList>> lists_;

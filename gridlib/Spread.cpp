@@ -140,6 +140,14 @@ BOOL SSSetData(HWND hwnd, std::int32_t col, std::int32_t row, const char* text) 
     return Flag(s && s->SetData(Sheet::Norm(col), Sheet::Norm(row), View(text)));
 }
 
+BOOL SSSetDataLen(HWND hwnd, std::int32_t col, std::int32_t row, const char* text, std::int32_t length) {
+    if (length < 0) return SS_FALSE;
+    Sheet* s = SheetOf(hwnd);
+    std::string_view view = text ? std::string_view(text, static_cast<std::size_t>(length)) : std::string_view();
+    view = view.substr(0, view.find('\0'));
+    return Flag(s && s->SetData(Sheet::Norm(col), Sheet::Norm(row), view));
+}
+
 BOOL SSSetDataChanged(HWND hwnd, std::int32_t col, std::int32_t row, const char* text, BOOL* changed) {
     Sheet* s = SheetOf(hwnd);
     bool c = false;
@@ -162,6 +170,16 @@ BOOL SSGetDataLens(HWND hwnd, std::int32_t row, std::int32_t count, std::int32_t
     }
     s->TextLengths(Sheet::Norm(row), count, lens);
     return SS_TRUE;
+}
+
+std::int32_t SSGetKeptData(HWND hwnd, std::int32_t col, std::int32_t row, char* buffer, std::int32_t size) {
+    const Sheet* s = Quiet(hwnd);
+    if (buffer && size > 0) buffer[0] = '\0';
+    const std::optional<std::string_view> kept = s ? s->KeptText(Sheet::Norm(col), Sheet::Norm(row)) : std::nullopt;
+    if (!kept || !buffer || size <= 0 || kept->size() >= static_cast<std::size_t>(size)) return -1;
+    kept->copy(buffer, kept->size());
+    buffer[kept->size()] = '\0';
+    return static_cast<std::int32_t>(kept->size());
 }
 
 std::int32_t SSGetData(HWND hwnd, std::int32_t col, std::int32_t row, char* buffer) {
@@ -377,6 +395,17 @@ std::int32_t SSGetCellTypeCode(HWND hwnd, std::int32_t col, std::int32_t row) {
     return s ? s->TypeCode(col, row) : -1;
 }
 
+BOOL SSGetCellTypeCodes(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t count, std::int32_t* codes) {
+    if (!codes || count <= 0) return SS_FALSE;
+    const Sheet* s = Quiet(hwnd);
+    if (!s) {
+        std::fill(codes, codes + count, -1);
+        return SS_FALSE;
+    }
+    s->TypeCodes(col, row, count, codes);
+    return SS_TRUE;
+}
+
 LRESULT SSComboBoxSendMessage(HWND hwnd, std::int32_t col, std::int32_t row, UINT msg, WPARAM wParam, LPARAM lParam) {
     Sheet* s = SheetOf(hwnd);
     return s ? s->ComboMessage(col, row, msg, wParam, lParam) : CB_ERR;
@@ -391,6 +420,11 @@ BOOL SSComboBoxGetItems(HWND hwnd, std::int32_t col, std::int32_t row, std::vect
     }
     items = *list;
     return SS_TRUE;
+}
+
+const std::vector<std::string>* SSComboBoxItems(HWND hwnd, std::int32_t col, std::int32_t row) {
+    const Sheet* s = Quiet(hwnd);
+    return s ? s->ComboList(col, row) : nullptr;
 }
 
 // ---- Columns ----------------------------------------------------------------------------------------
@@ -448,6 +482,17 @@ BOOL SSSetLock(HWND hwnd, std::int32_t col, std::int32_t row, BOOL lock) {
 BOOL SSGetLock(HWND hwnd, std::int32_t col, std::int32_t row) {
     const Sheet* s = Quiet(hwnd);
     return Flag(s && s->Lock(col, row));
+}
+
+BOOL SSGetLocks(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t count, BOOL* locks) {
+    if (!locks || count <= 0) return SS_FALSE;
+    const Sheet* s = Quiet(hwnd);
+    if (!s) {
+        std::fill(locks, locks + count, SS_FALSE);
+        return SS_FALSE;
+    }
+    s->Locks(col, row, count, locks);
+    return SS_TRUE;
 }
 
 // ---- Active cell, selection, edit ------------------------------------------------------------------

@@ -120,6 +120,10 @@ std::int32_t SSGetMaxRows(HWND hwnd);
 // header cell takes any text (an empty one brings back its label). SS_FALSE,
 // and the cell unchanged, when the text is refused.
 BOOL SSSetData(HWND hwnd, std::int32_t col, std::int32_t row, const char* text);
+// SSSetData of the first `length` bytes of `text`, up to a zero among them
+// (nullptr: the empty text). SS_FALSE, and the cell unchanged, for a length
+// below 0.
+BOOL SSSetDataLen(HWND hwnd, std::int32_t col, std::int32_t row, const char* text, std::int32_t length);
 // SSSetData, telling in `changed` whether the cell's text is another now
 // (never for a refused text, nor for the text the cell held already).
 BOOL SSSetDataChanged(HWND hwnd, std::int32_t col, std::int32_t row, const char* text, BOOL* changed);
@@ -132,6 +136,12 @@ BOOL SSGetDataLens(HWND hwnd, std::int32_t row, std::int32_t count, std::int32_t
 // Copies the cell's text and a zero into `buffer` (SSGetDataLen + 1 bytes);
 // returns the length.
 std::int32_t SSGetData(HWND hwnd, std::int32_t col, std::int32_t row, char* buffer);
+// A data cell's text when the window knows that its cell type's rules keep
+// that text as it is, so that SSSetData of the same text would leave the
+// cell as it is: copied with a zero into `buffer` (`size` bytes), its length
+// returned. -1 otherwise (an empty cell, a header cell, a text not known to
+// be kept, or one that does not fit), with an empty `buffer` when it has room.
+std::int32_t SSGetKeptData(HWND hwnd, std::int32_t col, std::int32_t row, char* buffer, std::int32_t size);
 // The cell's text read as a number in its float format. Always writes
 // `value`: 0 with SS_FALSE for an empty cell or a text that is no number.
 // SSGetInteger also answers 0 and SS_FALSE for a number that is not whole or
@@ -232,6 +242,9 @@ BOOL SSGetCellTypeWithoutList(HWND hwnd, std::int32_t col, std::int32_t row, SS_
 // The type code (byte 0) of the record that SSGetCellType reads for the same
 // address, without reading the record; -1 where SSGetCellType fails.
 std::int32_t SSGetCellTypeCode(HWND hwnd, std::int32_t col, std::int32_t row);
+// SSGetCellTypeCode of columns col to col + count - 1 of a row, into
+// codes[0 .. count - 1] (all -1 and false without a window).
+BOOL SSGetCellTypeCodes(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t count, std::int32_t* codes);
 
 // ---- Drop-down lists -----------------------------------------------------------------------
 
@@ -246,6 +259,9 @@ LRESULT SSComboBoxSendMessage(HWND hwnd, std::int32_t col, std::int32_t row, UIN
 // CB_GETLBTEXT give one by one. SS_FALSE, and no items, where the messages
 // answer CB_ERR.
 BOOL SSComboBoxGetItems(HWND hwnd, std::int32_t col, std::int32_t row, std::vector<std::string>& items);
+// The same items where the window keeps them, without copying them: null
+// where SSComboBoxGetItems gives none. Good until the window next changes.
+const std::vector<std::string>* SSComboBoxItems(HWND hwnd, std::int32_t col, std::int32_t row);
 
 // ---- Columns: identifiers, widths, hidden columns, locks ---------------------------------
 
@@ -267,6 +283,9 @@ BOOL SSIsColHidden(HWND hwnd, std::int32_t col);
 // refuses the user's edits while option SSB_PROTECT is on; code writes it.
 BOOL SSSetLock(HWND hwnd, std::int32_t col, std::int32_t row, BOOL lock);
 BOOL SSGetLock(HWND hwnd, std::int32_t col, std::int32_t row);
+// SSGetLock of columns col to col + count - 1 of a row, into
+// locks[0 .. count - 1] (all SS_FALSE, and false, without a window).
+BOOL SSGetLocks(HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t count, BOOL* locks);
 
 // ---- Active cell, selected block, edit mode ---------------------------------------------------
 

@@ -255,6 +255,86 @@ TEST(RecordFieldToCell, WholeValuesOfANoDecimalsColumnShowNone) {
     EXPECT_EQ(one.g.GetData(1, 1), "12.50");
 }
 
+// Writing back a record just read from its row: cells that hold and keep
+// the very text of their value are left alone. A second grid with the same
+// texts whose cells are not known to keep them (their own type set again)
+// takes the full writing; both end the same, cell by cell.
+TEST(TransferRow, AWriteBackOfTheTextsHeldLeavesWhatTheFullWritingLeaves) {
+    const std::vector<TColumnDef> defs = {FloatDef(ftDouble, 2, -1e15, 1e15), FloatDef(ftDouble, 0, -1e17, 1e17),
+                                          FloatDef(ftDouble, 5, 0, 100),        FloatDef(ftSingle, 3, -1e6, 1e6),
+                                          FloatDef(ftReal48, 4, -1e9, 1e9),     FloatDef(ftDouble, 2, 0, 100)};
+    // Texts with '.' for the separator, for every column; then random ones.
+    std::vector<std::string> texts = {"0", "0.00", "-0.00", "-0", "1.50", "-1.50", "1.5", "007.50", "12",
+                                      "99.99999", "100.00", "100.01", "-0.01", "9999999999999.99", "99999999999999.99",
+                                      "123456789012345", "1234567890123456", "0.10000", "1e3", "12.", ".5", "+1.50",
+                                      " 1.50", "1.50 ", "--1", "", "abc", "0.33333", "2.50000"};
+    std::uint64_t seed = 0x9E3779B97F4A7C15u;
+    const auto next = [&seed] {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 400; ++i) {
+        const int digits = static_cast<int>(next() % 18) + 1, decimals = static_cast<int>(next() % 7);
+        std::uint64_t m = next() % 1000000000000000000u;
+        for (int k = digits; k < 18; ++k) m /= 10;
+        std::string t = std::to_string(m);
+        if (decimals > 0) {
+            if (t.size() <= static_cast<std::size_t>(decimals)) t.insert(0, static_cast<std::size_t>(decimals) + 1 - t.size(), '0');
+            t.insert(t.size() - static_cast<std::size_t>(decimals), ".");
+        }
+        if (next() % 3 == 0) t.insert(0, "-");
+        texts.push_back(t);
+    }
+    for (const char* sep : {",", "."}) {
+        const Locale locale(sep);
+        TestGrid kept, full;
+        for (TestGrid* g : {&kept, &full}) {
+            g->SetMaxCols(static_cast<std::int32_t>(defs.size()));
+            g->SetMaxRows(static_cast<std::int32_t>(texts.size()));
+            for (const TColumnDef& d : defs) g->Columns().Add(d);
+            g->ApplyAllColumns();
+            for (std::size_t r = 0; r < texts.size(); ++r)
+                for (std::size_t c = 0; c < defs.size(); ++c)
+                    g->SetData(static_cast<std::int32_t>(c + 1), static_cast<std::int32_t>(r + 1), locale(texts[r]));
+        }
+        // Another two-digit-year maximum, seen, then the same again: no
+        // cell of the second grid is known to keep its text.
+        const HWND w = full.Handle();
+        char held[64];
+        const std::int16_t yearMax = SSGetTwoDigitYearMax(w);
+        ASSERT_TRUE(SSSetTwoDigitYearMax(w, static_cast<std::int16_t>(yearMax - 1)));
+        for (std::int32_t r = 1; r <= full.MaxRows(); ++r)
+            for (std::int32_t c = 1; c <= full.MaxCols(); ++c) SSGetKeptData(w, c, r, held, sizeof held);
+        ASSERT_TRUE(SSSetTwoDigitYearMax(w, yearMax));
+        for (std::int32_t r = 1; r <= full.MaxRows(); ++r)
+            for (std::int32_t c = 1; c <= full.MaxCols(); ++c) ASSERT_EQ(SSGetKeptData(w, c, r, held, sizeof held), -1);
+        const std::size_t size = static_cast<std::size_t>(kept.TransferRow(1, nullptr, 0));
+        for (std::int32_t r = 1; r <= full.MaxRows(); ++r) {
+            const std::string what = texts[static_cast<std::size_t>(r - 1)] + " (" + sep + ")";
+            Bytes recKept(size), recFull(size);
+            std::string errorKept, errorFull;
+            const auto transfer = [r](TestGrid& g, Bytes& rec, std::string& error) {
+                try {
+                    g.TransferRow(r, rec.data(), 1);
+                    g.TransferRow(r, rec.data(), 2);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+            };
+            transfer(kept, recKept, errorKept);
+            transfer(full, recFull, errorFull);
+            EXPECT_EQ(errorKept, errorFull) << what;
+            EXPECT_EQ(recKept, recFull) << what;
+            EXPECT_EQ(kept.RowCellsChanged, full.RowCellsChanged) << what;
+            for (std::int32_t c = 1; c <= full.MaxCols(); ++c) {
+                EXPECT_EQ(kept.GetData(c, r), full.GetData(c, r)) << what << " col " << c;
+                const SS_CELLTYPE a = LibraryCellType(kept, c, r), b = LibraryCellType(full, c, r);
+                EXPECT_EQ(std::memcmp(a.Bytes, b.Bytes, sizeof a.Bytes), 0) << what << " col " << c;
+            }
+        }
+    }
+}
+
 TEST(FieldForms, SixByteReals) {
     Bytes b(6);
     fields::DoubleToReal48(2.987654321E-38, b.data());

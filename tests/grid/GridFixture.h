@@ -38,6 +38,7 @@ public:
     using TCustomFSpread::PrivateBoolOptions;
     using TCustomFSpread::RowBuffer;
     using TCustomFSpread::RowBufferSize;
+    using TCustomFSpread::RowCellsChanged;
     using TCustomFSpread::RowChanged;
     using TCustomFSpread::RowWasLast;
     using TCustomFSpread::ScrollTipWindow;

@@ -39,6 +39,94 @@ TEST_F(DataTest, ARowsLengthsAreThoseOfItsCellsOneByOne) {
     EXPECT_FALSE(SSGetDataLens(w, 1, 0, none));
 }
 
+TEST_F(DataTest, ARowsTypeCodesAndLocksAreThoseOfItsCellsOneByOne) {
+    ASSERT_TRUE(SSSetMaxCols(w, 6));
+    ASSERT_TRUE(SSSetMaxRows(w, 4));
+    SS_CELLTYPE number, text, list;
+    SSSetTypeIntegerExt(w, &number, 0, 0, 99, SS_FALSE, 1);
+    SSSetTypeEdit(w, &text, 0, 10, SS_CHRSET_CHR, SS_CASE_NOCASE);
+    SSSetTypeComboBoxEx(w, &list, 0, "a\tb\t", 0, 10, 0, 0, 0);
+    // Cell, row, column and window settings, each newer than some others.
+    ASSERT_TRUE(SSSetCellType(w, 4, 1, &list));
+    ASSERT_TRUE(SSSetCellType(w, 4, -1, &number));
+    ASSERT_TRUE(SSSetCellType(w, 2, -1, &list));
+    ASSERT_TRUE(SSSetCellType(w, 2, 3, &text));
+    ASSERT_TRUE(SSSetCellType(w, 6, 2, &number));
+    ASSERT_TRUE(SSSetCellType(w, 0, 2, &number));
+    ASSERT_TRUE(SSSetLock(w, 5, 3, SS_TRUE));
+    ASSERT_TRUE(SSSetLock(w, 1, -1, SS_TRUE));
+    ASSERT_TRUE(SSSetLock(w, -1, 2, SS_TRUE));
+    ASSERT_TRUE(SSSetLock(w, 1, 2, SS_FALSE));
+    ASSERT_TRUE(SSSetLock(w, 3, 2, SS_FALSE));
+    ASSERT_TRUE(SSSetLock(w, 5, -1, SS_FALSE));
+    ASSERT_TRUE(SSSetLock(w, 6, 4, SS_TRUE));
+    for (const std::int32_t row : {1, 2, 3, 4, 5, 0, SS_HEADER, -1, -2})
+        for (const std::int32_t col : {1, 3, 0, -1, SS_HEADER, 2147483640}) {
+            std::int32_t codes[9];
+            BOOL locks[9];
+            std::fill(std::begin(codes), std::end(codes), -5);
+            std::fill(std::begin(locks), std::end(locks), 7);
+            ASSERT_TRUE(SSGetCellTypeCodes(w, col, row, 9, codes));
+            ASSERT_TRUE(SSGetLocks(w, col, row, 9, locks));
+            for (std::int32_t k = 0; k < 9; ++k) {
+                const std::int64_t at = std::int64_t{col} + k;
+                const std::int32_t one = at <= 2147483647 ? SSGetCellTypeCode(w, static_cast<std::int32_t>(at), row) : -1;
+                const BOOL lock = at <= 2147483647 ? SSGetLock(w, static_cast<std::int32_t>(at), row) : SS_FALSE;
+                EXPECT_EQ(codes[k], one) << at << "," << row;
+                EXPECT_EQ(locks[k], lock) << at << "," << row;
+            }
+        }
+    std::int32_t codes[2] = {7, 7};
+    BOOL locks[2] = {7, 7};
+    EXPECT_FALSE(SSGetCellTypeCodes(nullptr, 1, 1, 2, codes));
+    EXPECT_FALSE(SSGetLocks(nullptr, 1, 1, 2, locks));
+    EXPECT_EQ(codes[1], -1);
+    EXPECT_EQ(locks[1], SS_FALSE);
+    EXPECT_FALSE(SSGetCellTypeCodes(w, 1, 1, 0, codes));
+    EXPECT_FALSE(SSGetLocks(w, 1, 1, 0, locks));
+}
+
+TEST_F(DataTest, AKeptTextIsOneThatWritingAgainLeavesAsItIs) {
+    ASSERT_TRUE(SSSetMaxCols(w, 4));
+    ASSERT_TRUE(SSSetMaxRows(w, 3));
+    const SS_CELLTYPE two = FloatType(w, 2, 0, 100), three = FloatType(w, 3, 0, 100);
+    ASSERT_TRUE(SSSetCellType(w, 1, -1, &two));
+    const auto kept = [this](std::int32_t col, std::int32_t row, std::int32_t size = 16) {
+        std::string held(static_cast<std::size_t>(size), 'x');
+        const std::int32_t n = SSGetKeptData(w, col, row, held.data(), size);
+        if (size > 0) EXPECT_EQ(held[static_cast<std::size_t>(std::max(n, 0))], '\0') << col << "," << row;
+        return n < 0 ? std::string("<none>") : held.substr(0, static_cast<std::size_t>(n));
+    };
+    ASSERT_TRUE(SSSetData(w, 1, 1, "1.5"));  // made "1.50" by the cell: not kept as written
+    EXPECT_EQ(kept(1, 1), "<none>");
+    ASSERT_TRUE(SSSetData(w, 1, 1, "1.50"));
+    EXPECT_EQ(kept(1, 1), "1.50");
+    ASSERT_TRUE(SSSetData(w, 2, 1, "libre"));
+    EXPECT_EQ(kept(2, 1), "libre");
+    EXPECT_EQ(kept(2, 1, 5), "<none>");  // no room for its zero
+    EXPECT_EQ(kept(2, 1, 0), "<none>");
+    // Whatever is given, writing it again changes nothing.
+    for (const auto& [col, row] : {std::pair{1, 1}, {2, 1}}) {
+        const std::string text = kept(col, row);
+        BOOL changed = SS_TRUE;
+        ASSERT_TRUE(SSSetDataChanged(w, col, row, text.c_str(), &changed));
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(Data(col, row), text);
+    }
+    // A new type writes the text again in its form, not known to be kept.
+    ASSERT_TRUE(SSSetCellType(w, 1, 1, &three));
+    EXPECT_EQ(Data(1, 1), "1.500");
+    EXPECT_EQ(kept(1, 1), "<none>");
+    EXPECT_EQ(kept(3, 2), "<none>");  // empty
+    EXPECT_EQ(kept(9, 1), "<none>");  // beyond the sheet
+    ASSERT_TRUE(SSSetData(w, 2, SS_HEADER, "titre"));
+    EXPECT_EQ(kept(2, SS_HEADER), "<none>");
+    EXPECT_EQ(kept(0, 1), "<none>");
+    char none[4] = "abc";
+    EXPECT_EQ(SSGetKeptData(nullptr, 2, 1, none, 4), -1);
+    EXPECT_EQ(none[0], '\0');
+}
+
 TEST_F(DataTest, TextsRoundTripAsTheirBytesAndAnEmptyTextEmptiesTheCell) {
     const std::string bytes = "R\xE9" "f\x80\xFF \t\x01 fin";  // 8-bit, any byte but zero
     ASSERT_TRUE(SSSetData(w, 3, 7, bytes.c_str()));
@@ -51,6 +139,30 @@ TEST_F(DataTest, TextsRoundTripAsTheirBytesAndAnEmptyTextEmptiesTheCell) {
     ASSERT_TRUE(SSSetData(w, 5, 7, "x"));
     EXPECT_LE(SSGetDataLen(w, 4, 7), 0);
     EXPECT_LE(SSGetDataLen(w, 5, 8), 0);
+}
+
+TEST_F(DataTest, ATextWithItsLengthIsWrittenUpToItsZero) {
+    const SS_CELLTYPE two = FloatType(w, 2, 0, 100);
+    ASSERT_TRUE(SSSetCellType(w, 2, -1, &two));
+    struct Case {
+        std::int32_t col;
+        std::string text;
+        std::int32_t length;
+    } cases[] = {{1, "abc", 3}, {1, "abcdef", 2}, {1, std::string("ab\0cd", 5), 5}, {1, "x", 0},
+                 {2, "1.5", 3},  {2, "12x", 2},   {2, "abc", 3},                     {2, "7", 1}};
+    for (const Case& c : cases) {
+        const std::string before = Data(c.col, 4);
+        const std::string prefix(c.text.substr(0, static_cast<std::size_t>(c.length)).c_str());
+        const BOOL written = SSSetData(w, c.col, 3, prefix.c_str());
+        EXPECT_EQ(SSSetDataLen(w, c.col, 4, c.text.data(), c.length), written) << c.text;
+        EXPECT_EQ(Data(c.col, 4), written ? Data(c.col, 3) : before) << c.text;
+    }
+    ASSERT_TRUE(SSSetData(w, 1, 5, "kept"));
+    EXPECT_FALSE(SSSetDataLen(w, 1, 5, "abc", -1));
+    EXPECT_EQ(Data(1, 5), "kept");
+    EXPECT_TRUE(SSSetDataLen(w, 1, 5, nullptr, 4));
+    EXPECT_EQ(Data(1, 5), "");
+    EXPECT_FALSE(SSSetDataLen(nullptr, 1, 5, "abc", 3));
 }
 
 TEST_F(DataTest, NumbersAlwaysWriteTheirOutValue) {

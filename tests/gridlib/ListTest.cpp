@@ -69,6 +69,10 @@ TEST_F(ListTest, AllTheItemsOfAListAtOnceAreThoseOfTheMessages) {
     for (auto [col, row] : lists) {
         EXPECT_TRUE(SSComboBoxGetItems(w, col, row, items));
         EXPECT_EQ(items, Items(w, col, row)) << col << "," << row;
+        // The same items where the window keeps them.
+        const std::vector<std::string>* held = SSComboBoxItems(w, col, row);
+        ASSERT_NE(held, nullptr) << col << "," << row;
+        EXPECT_EQ(*held, items) << col << "," << row;
     }
     EXPECT_EQ(items, L{});
     EXPECT_EQ(Items(w, 2, 7).back(), "Haut\tBas");
@@ -77,8 +81,10 @@ TEST_F(ListTest, AllTheItemsOfAListAtOnceAreThoseOfTheMessages) {
         items = {"left over"};
         EXPECT_FALSE(SSComboBoxGetItems(w, col, row, items)) << col << "," << row;
         EXPECT_EQ(items, L{});
+        EXPECT_EQ(SSComboBoxItems(w, col, row), nullptr) << col << "," << row;
     }
     EXPECT_FALSE(SSComboBoxGetItems(nullptr, 2, 7, items));
+    EXPECT_EQ(SSComboBoxItems(nullptr, 2, 7), nullptr);
 }
 
 TEST_F(ListTest, SetCurSelWritesTheItemAndAListOnlyCellTakesOnlyItsItems) {
