@@ -94,7 +94,9 @@ TEST_F(DataTest, AKeptTextIsOneThatWritingAgainLeavesAsItIs) {
     const auto kept = [this](std::int32_t col, std::int32_t row, std::int32_t size = 16) {
         std::string held(static_cast<std::size_t>(size), 'x');
         const std::int32_t n = SSGetKeptData(w, col, row, held.data(), size);
-        if (size > 0) EXPECT_EQ(held[static_cast<std::size_t>(std::max(n, 0))], '\0') << col << "," << row;
+        if (size > 0) {
+            EXPECT_EQ(held[static_cast<std::size_t>(std::max(n, 0))], '\0') << col << "," << row;
+        }
         return n < 0 ? std::string("<none>") : held.substr(0, static_cast<std::size_t>(n));
     };
     ASSERT_TRUE(SSSetData(w, 1, 1, "1.5"));  // made "1.50" by the cell: not kept as written
