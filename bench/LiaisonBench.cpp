@@ -3,10 +3,14 @@
 // record), each beside a plain loop (_Brut) over the same fields; and
 // TransferAll of 10000 switch records into the switch sheet's grid and back.
 //
-// Mode 2's baseline is the work no writing of a record into a row can do
-// without: each field formatted as its cell shows it, and that text handed
-// to the library's SSSetData for the same cell of the same row (which, as
-// for the binding, finds the text the cell already holds). It leaves out
+// Mode 2 writes two records in turn into the row, the second with every
+// float field one off the first's, so that each write changes the float
+// cells: a cell that already shows its field's value is one the binding
+// may leave alone, which a plain loop could not know. Mode 2's baseline is
+// the work no writing of a record into a row can do without: each field
+// formatted as its cell shows it, and that text handed to the library's
+// SSSetData for the same cell of the same row (which, as for the binding,
+// finds the texts of the cells that did not change). It leaves out
 // what the binding adds on purpose: each cell's type read for its bounds
 // and decimals, a value outside its bounds put back into the record at the
 // bound, a float cell's decimals fitted to its value, the decimal separator
@@ -175,16 +179,46 @@ void Relit(const std::vector<Champ>& champs, const std::vector<std::string>& tex
     }
 }
 
+// The record with each float field that holds a value one more (one less at
+// its upper bound), its fractional part and so its decimals kept.
+TDisjoncteurRec Autre(const std::vector<Champ>& champs, const TDisjoncteurRec& rec) {
+    TDisjoncteurRec r = rec;
+    for (const Champ& f : champs) {
+        if (f.type != coFloat) continue;
+        std::uint8_t* p = reinterpret_cast<std::uint8_t*>(&r) + f.offset;
+        if (f.sub == ftSingle && Lit<std::uint32_t>(p) == 0x0122A9D3) continue;
+        double v = f.sub == ftSingle ? Lit<float>(p) : f.sub == ftDouble ? Lit<double>(p) : fields::Real48ToDouble(p);
+        v = v + 1 <= f.max ? v + 1 : v - 1;
+        if (f.sub == ftSingle)
+            Ecrit(p, static_cast<float>(v));
+        else if (f.sub == ftDouble)
+            Ecrit(p, v);
+        else
+            fields::DoubleToReal48(v, p);
+    }
+    return r;
+}
+
 struct Disjoncteur {
     TFSpread7 g;
     TDisjoncteurRec rec = fixture::DisjoncteurComplet();
+    TDisjoncteurRec autre;
     std::vector<Champ> champs;
-    std::vector<std::string> texts;
+    std::vector<std::string> texts, textsAutre;
     Disjoncteur() {
         fixture::GrilleDisjoncteur(g);
         champs = Champs(g);
+        autre = Autre(champs, rec);
         texts.resize(champs.size());
-        g.TransferRow(1, &rec, 2);
+        textsAutre.resize(champs.size());
+        g.TransferRow(1, &autre, 2);
+        for (std::size_t i = 0; i < champs.size(); ++i) textsAutre[i] = g.GetData(static_cast<std::int32_t>(i) + 1, 1);
+        Remet();
+    }
+    // The row showing the first record again (as mode 1 reads it).
+    void Remet() {
+        TDisjoncteurRec r = rec;
+        g.TransferRow(1, &r, 2);
         for (std::size_t i = 0; i < champs.size(); ++i) texts[i] = g.GetData(static_cast<std::int32_t>(i) + 1, 1);
     }
 };
@@ -196,10 +230,13 @@ Disjoncteur& Fixture() {
 
 void BM_TransferRowMode2(benchmark::State& state) {
     Disjoncteur& d = Fixture();
+    bool second = false;
     for (auto _ : state) {
-        TDisjoncteurRec r = d.rec;
+        second = !second;
+        TDisjoncteurRec r = second ? d.autre : d.rec;
         benchmark::DoNotOptimize(d.g.TransferRow(1, &r, 2));
     }
+    d.Remet();
 }
 BENCHMARK(BM_TransferRowMode2)->Unit(benchmark::kMillisecond);
 
@@ -207,16 +244,21 @@ void BM_TransferRowMode2_Brut(benchmark::State& state) {
     Disjoncteur& d = Fixture();
     std::vector<std::string> out(d.champs.size());
     const gridlib::HWND w = d.g.Handle();
+    bool second = false;
     for (auto _ : state) {
-        TDisjoncteurRec r = d.rec;
+        second = !second;
+        TDisjoncteurRec r = second ? d.autre : d.rec;
         Formate(d.champs, reinterpret_cast<const std::uint8_t*>(&r), out);
         for (std::size_t i = 0; i < out.size(); ++i)
             benchmark::DoNotOptimize(gridlib::SSSetData(w, static_cast<std::int32_t>(i) + 1, 1, out[i].c_str()));
     }
-    // The same texts as the binding's, or the library would have had more to do.
+    // The same texts as the binding's, or the library would have had more
+    // (or less) to do.
+    const std::vector<std::string>& attendus = second ? d.textsAutre : d.texts;
     for (std::size_t i = 0; i < out.size(); ++i)
-        if (d.g.GetData(static_cast<std::int32_t>(i) + 1, 1) != d.texts[i] || out[i] != d.texts[i])
+        if (d.g.GetData(static_cast<std::int32_t>(i) + 1, 1) != attendus[i] || out[i] != attendus[i])
             state.SkipWithError("the plain texts are not the cells' own");
+    d.Remet();
 }
 BENCHMARK(BM_TransferRowMode2_Brut)->Unit(benchmark::kMillisecond);
 
