@@ -38,8 +38,6 @@ trev_read_file() {
 # database has not changed since (any install or removal rewrites it).
 TREV_PACKAGES_STAMP=${BASH_SOURCE[0]%/*}/../build/trev-packages.ok
 
-# Every step that a start with nothing to do takes avoids starting processes:
-# each one costs milliseconds.
 trev_install_deps() {
     local wanted missing noted
     printf -v wanted '%s\n' "${TREV_PACKAGES[@]}" "$@"
@@ -56,8 +54,8 @@ trev_install_deps() {
         # shellcheck disable=SC2086
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
     fi
-    mkdir -p "${TREV_PACKAGES_STAMP%/*}"
-    printf '%s' "$wanted" >"$TREV_PACKAGES_STAMP"
+    # A note that cannot be written only means a complete check next time.
+    { mkdir -p "${TREV_PACKAGES_STAMP%/*}" && printf '%s' "$wanted" >"$TREV_PACKAGES_STAMP"; } 2>/dev/null || true
 }
 
 # trev_configure <source> <build> [cmake options...]: configures <build> with
