@@ -803,11 +803,26 @@ bool MemeReference(const TextField<N>& a, const TextField<N>& b) {
     return a.Bytes() == b.Bytes();
 }
 
+// The sheet buttons' handlers run with the window as sender when a change
+// on the window refreshes a visible sheet.
+bool ParLeProgramme(TControle sender) { return sender == TControle::Fenetre; }
+
+// Shows a modeless sheet. One shown for a change on the main window leaves
+// the activation there, so that the keys go on to the list that changed;
+// one that the user asked for is activated as any window that opens. Qt
+// hands the attribute to the window system when it makes the sheet's
+// window and not afterwards: a sheet shown again is told on its window.
+void MontreNonModale(TFiche* fiche, bool sansActiver) {
+    fiche->setAttribute(Qt::WA_ShowWithoutActivating, sansActiver);
+    if (QWindow* w = fiche->windowHandle()) w->setProperty("_q_showWithoutActivating", sansActiver);
+    fiche->show();
+}
+
 // Shows a new sheet: modally, then freed whatever happened while it was
 // shown (its variable is cleared with it); or modeless, and kept.
-void MontreFiche(TFiche* fiche, bool modale) {
+void MontreFiche(TFiche* fiche, bool modale, bool sansActiver) {
     if (!modale) {
-        fiche->show();
+        MontreNonModale(fiche, sansActiver);
         return;
     }
     const QPointer<TFiche> garde(fiche);
@@ -824,10 +839,10 @@ const TextField<25>& RefInterne(const TInterrupteurRec& r) { return r.RefInterne
 // An open sheet of the same device is made visible again (true); one of
 // another device is freed.
 template <class F, class R>
-bool Reprend(F*& fiche, const R& appareil) {
+bool Reprend(F*& fiche, const R& appareil, bool sansActiver) {
     if (!fiche) return false;
     if (MemeReference(RefInterne(fiche->Appareil), RefInterne(appareil))) {
-        fiche->show();
+        if (!fiche->isVisible()) MontreNonModale(fiche, sansActiver);
         fiche->raise();
         return true;
     }
@@ -837,7 +852,7 @@ bool Reprend(F*& fiche, const R& appareil) {
 
 }  // namespace
 
-void TForm1::BtnCaracAmontClick(TControle /*sender*/) {
+void TForm1::BtnCaracAmontClick(TControle sender) {
     TMainModel& m = model_;
     m.ChoisitCote(true);
     // No device can be chosen: no sheet.
@@ -845,13 +860,13 @@ void TForm1::BtnCaracAmontClick(TControle /*sender*/) {
         delete FDisjoncteurAmont;
         return;
     }
-    if (Reprend(FDisjoncteurAmont, m.DisjAmont)) return;
+    if (Reprend(FDisjoncteurAmont, m.DisjAmont, ParLeProgramme(sender))) return;
     CreeFicheDisjoncteur(static_cast<std::uint8_t>(m.CmbxTypeAmont.ItemIndex()),
                          static_cast<std::uint8_t>(m.CmbxNormeAmont.ItemIndex()), m.DisjAmont, m.EnteteAmont, true);
-    MontreFiche(FDisjoncteurAmont, m.FicheModale);
+    MontreFiche(FDisjoncteurAmont, m.FicheModale, ParLeProgramme(sender));
 }
 
-void TForm1::BtnCaracAvalClick(TControle /*sender*/) {
+void TForm1::BtnCaracAvalClick(TControle sender) {
     TMainModel& m = model_;
     m.ChoisitCote(false);
     const auto type = static_cast<std::uint8_t>(m.CmbxTypeAval.ItemIndex());
@@ -864,15 +879,15 @@ void TForm1::BtnCaracAvalClick(TControle /*sender*/) {
     if (m.TypeIndex < 7) {
         // A breaker.
         delete FInterrupteur;
-        if (Reprend(FDisjoncteurAval, m.DisjAval)) return;
+        if (Reprend(FDisjoncteurAval, m.DisjAval, ParLeProgramme(sender))) return;
         CreeFicheDisjoncteur(type, norme, m.DisjAval, m.EnteteAval, false);
-        MontreFiche(FDisjoncteurAval, m.FicheModale);
+        MontreFiche(FDisjoncteurAval, m.FicheModale, ParLeProgramme(sender));
     } else {
         // "Interrupteur": the switch of a coordination.
         delete FDisjoncteurAval;
-        if (Reprend(FInterrupteur, m.InterAval)) return;
+        if (Reprend(FInterrupteur, m.InterAval, ParLeProgramme(sender))) return;
         CreeFicheInterrupteur(type, norme, m.InterAval, m.EnteteAval);
-        MontreFiche(FInterrupteur, m.FicheModale);
+        MontreFiche(FInterrupteur, m.FicheModale, ParLeProgramme(sender));
     }
 }
 

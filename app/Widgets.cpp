@@ -491,6 +491,19 @@ TEditRepertoireWidget::TEditRepertoireWidget(QWidget* parent)
     button_->setAutoRaise(true);
     button_->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(edit_);
+    edit_->installEventFilter(this);
+}
+
+bool TEditRepertoireWidget::eventFilter(QObject* o, QEvent* e) {
+    if (o == edit_ && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<const QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Down && (k->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            // A disabled button stays unpressed.
+            button_->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TEditRepertoireWidget::SetButtonWidth(int w) {

@@ -215,7 +215,8 @@ private:
     QString text_;
 };
 
-// A line edit with a folder button at its right.
+// A line edit with a folder button at its right. Alt+Down in the edit
+// presses the button, which stays out of the Tab order.
 class TEditRepertoireWidget : public QWidget {
     Q_OBJECT
 public:
@@ -230,6 +231,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QLineEdit* edit_;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -102,6 +103,7 @@ void TTaskDialog::Build() {
     if (common.empty() && CustomButtons.empty()) common.insert(cbOK);
     for (const CommonInfo& c : kCommon)
         if (common.count(c.button)) add(Q(ResStr(c.caption)), c.result, QString::fromLatin1(c.objectName));
+    okAlone_ = common == std::set<TCommonButton>{cbOK} && CustomButtons.empty();
     for (std::size_t i = 0; i < CustomButtons.size(); ++i)
         add(Q(CustomButtons[i]), kFirstCustomButtonResult + static_cast<int>(i),
             QStringLiteral("custom%1").arg(i));
@@ -127,6 +129,16 @@ void TTaskDialog::showEvent(QShowEvent* event) {
         QTimer::singleShot(0, this, [this] {
             if (ShownHook()) ShownHook()(*this);
         });
+}
+
+// A box whose only button is OK closes on Escape with OK, as the desktop's
+// own message boxes do; any other box leaves Escape to Cancel (reject).
+void TTaskDialog::keyPressEvent(QKeyEvent* event) {
+    if (okAlone_ && event->matches(QKeySequence::Cancel)) {
+        done(IDOK);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TTaskDialog::reject() {

@@ -40,8 +40,9 @@ public:
 
     // Builds the window and runs it modally; the identifier of the button
     // chosen. A box given no button shows OK. Escape and the close request
-    // act as Cancel; without a Cancel button they do nothing, and the title
-    // bar has no close button.
+    // act as Cancel; without a Cancel button the close request does nothing
+    // and the title bar has no close button, and Escape does nothing either
+    // unless OK is the box's only button: Escape then chooses OK.
     int Execute();
 
     // While it runs: the buttons in the order shown, the labels and the icon.
@@ -55,6 +56,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:
@@ -64,6 +66,7 @@ private:
     QLabel* instruction_ = nullptr;
     QLabel* content_ = nullptr;
     QLabel* icon_ = nullptr;
+    bool okAlone_ = false;  // OK is the only button shown
 };
 
 }  // namespace trev

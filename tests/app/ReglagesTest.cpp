@@ -1205,6 +1205,46 @@ TEST_F(ReglagesTest, DirectoryChosenInTheEditAndTheDialog) {
     EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(base.Dir()));
 }
 
+// Alt+Down in the directory edit opens the folder dialog at the directory,
+// as the folder button does, and the folder chosen there is accepted; the
+// button stays out of the Tab order. Other keys open nothing.
+TEST_F(ReglagesTest, AltDownInTheDirectoryEditOpensTheFolderDialog) {
+    test::TempDir autre;
+    test::EcritBaseTest(autre.Path());
+    autre.Write("Vintrek5DB.inf", "");
+    TParametresDemarrage p;
+    auto f = Lance(p);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    EXPECT_EQ(f->JvDirectoryEdit1->Button()->focusPolicy(), Qt::NoFocus);
+    QLineEdit* edit = f->JvDirectoryEdit1->Edit();
+    std::vector<std::string> ouverts;
+    f->ChoisitRepertoire = [&](std::string& name) {
+        ouverts.push_back(name);
+        name = autre.Path().string();
+        return true;
+    };
+    struct Cas {
+        Qt::Key touche;
+        Qt::KeyboardModifiers modificateurs;
+    };
+    const Cas rien[] = {{Qt::Key_Down, Qt::NoModifier},
+                        {Qt::Key_Up, Qt::AltModifier},
+                        {Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier},
+                        {Qt::Key_Down, Qt::ControlModifier}};
+    for (const Cas& c : rien) {
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, c.touche, c.modificateurs);
+        EXPECT_TRUE(ouverts.empty()) << c.touche << " " << c.modificateurs;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(ouverts, std::vector<std::string>{base.Dir()});
+    EXPECT_EQ(f->Model().Base, autre.Dir());
+    EXPECT_EQ(edit->text().toStdString(), autre.Dir());
+    EXPECT_TRUE(messages.empty());
+}
+
 // A directory wider than the edit: the focus that the edit takes when the
 // window opens shows it in full, so the first click elsewhere leaves it in
 // force without a message. A refused directory gives its message once.

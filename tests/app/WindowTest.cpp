@@ -8,9 +8,12 @@
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -29,6 +32,7 @@
 #include "common/FormatSettings.h"
 #include "platform/Application.h"
 #include "platform/Registry.h"
+#include "platform/TaskDialog.h"
 #include "tests/app/FenetreFixture.h"
 #include "tests/app/Fixture.h"
 #include "tests/support/TempDir.h"
@@ -444,6 +448,48 @@ TEST_F(WindowTest, TheWindowAsSenderTakesNoFocus) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);  // back to selectivity
     EXPECT_EQ(f->Model().CodeFonction, 11);
     EXPECT_EQ(QApplication::focusWidget(), f->SmoothSpinner);
+}
+
+// The refusal of a directory typed in the edit: its box, whose only button
+// is OK, closes on Escape pressed there, and the previous directory shows
+// again.
+TEST_F(WindowTest, EscapeClosesTheRefusalOfADirectory) {
+    test::TempDir refuse;
+    // The directory stored, not given on the command line: the edit is
+    // not locked.
+    params.BaseDonnees.clear();
+    {
+        TRegistry u(HKEY_CURRENT_USER);
+        ASSERT_TRUE(u.OpenKey(kCleProgramme, true));
+        u.WriteString("DataBase", dir.Dir());
+    }
+    auto f = Ouvre();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    const std::string avant = f->Model().Base;
+    std::vector<std::string> contenus;
+    bool ferme = false;
+    TTaskDialog::SetShownHook([&](TTaskDialog& d) {
+        contenus.push_back(d.ContentLabel()->text().toStdString());
+        // The key goes where the user's would: to the box once it has the
+        // keyboard focus.
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return QGuiApplication::focusWindow() == d.windowHandle(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ferme = !d.isVisible();
+        if (!ferme) d.Buttons().front()->click();
+    });
+    QLineEdit* edit = f->JvDirectoryEdit1->Edit();
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(refuse.Dir()));
+    f->CmbxTypeAmont->setFocus(Qt::TabFocusReason);
+    TTaskDialog::SetShownHook({});
+    EXPECT_EQ(contenus, std::vector<std::string>{"Le répertoire '" + refuse.Dir() +
+                                                 "' n'est pas valide. Choisissez un autre répertoire pour les "
+                                                 "fichiers de constructeurs"});
+    EXPECT_TRUE(ferme);
+    EXPECT_EQ(f->Model().Base, avant);
+    EXPECT_EQ(edit->text().toStdString(), f->Model().ShortenPathHook(avant));
 }
 
 // The start-up over the registry stand-in's hive files.

@@ -1,9 +1,9 @@
 #include "common/uVistaFuncs.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -132,17 +132,40 @@ TEST(TaskMessageDlg, ButtonsInOrderAndTheirResults) {
     }
 }
 
-TEST(TaskMessageDlg, EscapeIsCancelOnlyWhenThereIsACancelButton) {
-    auto pressEscape = [](bool thenOk) {
-        return [thenOk](TTaskDialog& d) {
-            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(&d, &esc);
-            if (thenOk && d.isVisible()) d.Buttons().front()->click();
-        };
+// Escape, pressed on the box's focused button, is Cancel where the box
+// offers it, OK where OK is its only button, and does nothing otherwise.
+TEST(TaskMessageDlg, EscapeIsCancelWhereOfferedAndOkWhereOkIsTheOnlyButton) {
+    struct Case {
+        const char* name;
+        TMsgDlgButtons buttons;
+        bool closes;
+        int result;  // not closed: the first button, chosen after
     };
-    EXPECT_EQ(ShowBox("x", mtConfirmation, {mbYes, mbCancel}, -1, pressEscape(false)).result, mrCancel);
-    // Without Cancel the box stays until a button is chosen.
-    EXPECT_EQ(ShowBox("x", mtWarning, {mbOK}, -1, pressEscape(true)).result, mrOk);
+    const Case cases[] = {
+        {"Yes Cancel", {mbYes, mbCancel}, true, mrCancel},
+        {"OK Cancel", {mbOK, mbCancel}, true, mrCancel},
+        {"Retry Cancel", {mbRetry, mbCancel}, true, mrCancel},
+        {"OK", {mbOK}, true, mrOk},
+        {"OK and Help", {mbOK, mbHelp}, true, mrOk},
+        {"none", {}, true, mrOk},
+        {"Yes No", {mbYes, mbNo}, false, mrYes},
+        {"OK No to all", {mbOK, mbNoToAll}, false, mrOk},
+        {"Retry", {mbRetry}, false, mrRetry},
+        {"Abort", {mbAbort}, false, mrAbort},
+        {"All", {mbAll}, false, mrAll},
+    };
+    for (const Case& c : cases) {
+        bool closed = false;
+        const Shown s = ShowBox("x", mtWarning, c.buttons, -1, [&](TTaskDialog& d) {
+            QWidget* focused = d.focusWidget();
+            EXPECT_EQ(focused, d.Buttons().front()) << c.name;
+            QTest::keyClick(focused ? focused : &d, Qt::Key_Escape);
+            closed = !d.isVisible();
+            if (!closed) d.Buttons().front()->click();
+        });
+        EXPECT_EQ(closed, c.closes) << c.name;
+        EXPECT_EQ(s.result, c.result) << c.name;
+    }
 }
 
 // The close request (the title bar's button, the window manager) acts as
