@@ -14,11 +14,8 @@
 namespace trev {
 
 void DemarreProgramme(const std::vector<std::string>& args) {
-    // What the start puts on the heap (about 5 MiB on the demo database, the
-    // window's picture included) and catalogues and pair tables of many
-    // megabytes are put in large pages.
-    TasEnGrandesPages(std::size_t{8} << 20);
     EnsureRuntimeDir();
+    // Catalogues and pair tables of many megabytes are read into large pages.
     InstalleConseilBlocs(&ConseilleGrandesPages);
     InitUserLocale();
     std::string langue;

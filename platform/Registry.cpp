@@ -1,6 +1,9 @@
 #include "platform/Registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,18 +161,93 @@ std::optional<std::string> ReadBytes(const std::string& file, bool& failed, mode
     return bytes;
 }
 
-// The lock of a hive's writers: an advisory lock on the file "<hive>.lock",
-// which is removed when the lock is let go. The file is opened without
-// following a link; a link or any other entry that is not a regular file
-// in its place is no lock and is removed first. A holder that died lets go
-// of its lock with its last descriptor, so a file left behind locks
-// nothing.
+// The temporary files of a hive's saves lie beside it, named
+// "<hive>.tmp<pid>-<stamp>-<n>" after the process that makes them; the
+// descriptor of a new one, opened for writing (or for reading only), or -1.
+int CreateTemporary(const std::string& file, std::string& temp, bool readOnly, mode_t mode) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto stamp = static_cast<unsigned long long>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+        temp = file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
+               std::to_string(counter++);
+        const int access = readOnly ? O_RDONLY : O_WRONLY;
+        const int fd = ::open(temp.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The process that made a temporary file of the hive named `hive` (its name
+// without the folder), when `name` is one; 0 otherwise.
+pid_t TemporaryOwner(std::string_view hive, std::string_view name) {
+    const std::string prefix = std::string(hive) + ".tmp";
+    if (name.substr(0, prefix.size()) != prefix) return 0;
+    name.remove_prefix(prefix.size());
+    pid_t pid = 0;
+    for (int part = 0; part < 3; ++part) {
+        std::size_t digits = 0;
+        while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+        if (digits == 0) return 0;
+        if (part == 0) {
+            const auto r = std::from_chars(name.data(), name.data() + digits, pid);
+            if (r.ec != std::errc() || pid <= 0) return 0;
+        }
+        name.remove_prefix(digits);
+        if (part < 2) {
+            if (name.empty() || name.front() != '-') return 0;
+            name.remove_prefix(1);
+        }
+    }
+    return name.empty() ? pid : 0;
+}
+
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Removes from the hive's folder the temporary files that earlier saves left
+// when they were ended between their temporary file and its rename: the
+// regular files of that name whose process is gone. Nothing else is
+// touched, and a link is never followed (nor removed).
+void RemoveLeftTemporaries(int folder, std::string_view hive) {
+    const int fd = ::dup(folder);
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    ::rewinddir(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const pid_t pid = TemporaryOwner(hive, e->d_name);
+        struct stat st {};
+        if (pid == 0 || ::fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (ProcessIsGone(pid)) ::unlinkat(folder, e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+bool SameEntry(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
+}
+
+// The lock of a hive's writers: an advisory lock on the regular file
+// "<hive>.lock", which is removed when the lock is let go. A holder that
+// died lets go of its lock with its last descriptor, so a file left behind
+// locks nothing. The lock counts only on the file that bears the name once
+// it is taken (the holder before removes it as it lets go).
+//
+// The file is opened for reading only, which is all a lock needs: a lock
+// file that another user left, readable, serves as well. An entry in its
+// place that is no lock (a link, which is never followed, or a special
+// file) and a lock file that cannot be opened at all are replaced by a
+// fresh file of the saver's own, locked before it takes the name.
 class THiveLock {
 public:
-    explicit THiveLock(std::string file) : file_(std::move(file)) {}
+    // `folder`: the hive's folder, opened (or -1).
+    THiveLock(std::string hive, int folder) : hive_(std::move(hive)), file_(hive_ + ".lock"), folder_(folder) {}
     ~THiveLock() {
         if (fd_ < 0) return;
-        ::unlink(file_.c_str());
+        if (BearsName(fd_)) ::unlink(file_.c_str());
         ::close(fd_);
     }
     THiveLock(const THiveLock&) = delete;
@@ -178,45 +256,109 @@ public:
     bool TryLock(int waitMs) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
         for (;;) {
-            struct stat st {};
-            if (::lstat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && ::unlink(file_.c_str()) != 0)
-                return false;
-            const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-            // ELOOP, ENXIO: a link or a special file came in meanwhile; it
-            // is removed at the next turn.
-            if (fd < 0 && errno != ELOOP && errno != ENXIO) return false;
-            if (fd >= 0) {
-                if (Held(fd)) {
-                    fd_ = fd;
-                    return true;
-                }
-                const int e = errno;
-                ::close(fd);
-                if (e != 0 && e != EWOULDBLOCK && e != EINTR) return false;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const TTurn turn = Turn();
+            if (turn == TTurn::Held) return true;
+            if (turn == TTurn::Failed || std::chrono::steady_clock::now() >= deadline) return false;
+            if (turn == TTurn::Busy) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
 
 private:
-    // Whether the lock on the opened file is taken and counts; errno is 0
-    // when it is worth trying again at once or after a while.
-    bool Held(int fd) const {
-        struct stat opened {}, named {};
-        if (::fstat(fd, &opened) != 0) return false;
-        errno = 0;
-        if (!S_ISREG(opened.st_mode)) return false;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
-        // The holder before removes the file as it lets go: the lock counts
-        // only on the file that still bears the name.
-        const bool same =
-            ::lstat(file_.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-        errno = 0;
-        return same;
+    // Busy: another saver has it; Again: the name changed meanwhile, worth
+    // trying again at once.
+    enum class TTurn { Held, Busy, Again, Failed };
+
+    TTurn Turn() {
+        struct stat seen {};
+        const bool there = ::lstat(file_.c_str(), &seen) == 0;
+        if (there && !S_ISREG(seen.st_mode)) return Replace(seen);
+        const int fd = ::open(file_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            const int e = errno;
+            // A file that cannot be opened (EACCES) is replaced; ELOOP,
+            // EISDIR: something else came in meanwhile, seen next turn.
+            if (e == EACCES && ::lstat(file_.c_str(), &seen) == 0 && S_ISREG(seen.st_mode)) return Replace(seen);
+            return e == ELOOP || e == EISDIR || (e == EACCES && there) ? TTurn::Again : TTurn::Failed;
+        }
+        // A special file that came in since the lstat: replaced next turn.
+        struct stat opened {};
+        const bool statted = ::fstat(fd, &opened) == 0;
+        if (!statted || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            return statted ? TTurn::Again : TTurn::Failed;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            ::close(fd);
+            return e == EWOULDBLOCK || e == EINTR ? TTurn::Busy : TTurn::Failed;
+        }
+        return Keep(fd);
     }
 
-    std::string file_;
+    // The lock on `fd` is taken: it counts when its file bears the name.
+    TTurn Keep(int fd) {
+        if (!BearsName(fd)) {
+            ::close(fd);
+            return TTurn::Again;
+        }
+        fd_ = fd;
+        return TTurn::Held;
+    }
+
+    bool BearsName(int fd) const {
+        struct stat opened {}, named {};
+        return ::fstat(fd, &opened) == 0 && ::lstat(file_.c_str(), &named) == 0 && SameEntry(opened, named);
+    }
+
+    // Puts a fresh locked file in the place of the entry `seen`, in one
+    // exchange of the two names (where the file system cannot exchange
+    // them, by a rename over the name), and removes what it took the place
+    // of. Savers replace one at a time, under a lock on the folder, and
+    // only while the name still bears what they saw: no saver's lock file
+    // is ever removed. Should the name bear another saver's lock file by
+    // the exchange all the same, that file gets its place back. A directory
+    // is never replaced.
+    TTurn Replace(const struct stat& seen) {
+        if (S_ISDIR(seen.st_mode)) return TTurn::Failed;
+        if (folder_ >= 0 && ::flock(folder_, LOCK_EX | LOCK_NB) != 0)
+            return errno == EWOULDBLOCK || errno == EINTR ? TTurn::Busy : TTurn::Failed;
+        struct FolderUnlock {
+            int fd;
+            ~FolderUnlock() {
+                if (fd >= 0) ::flock(fd, LOCK_UN);
+            }
+        } unlock{folder_};
+        struct stat now {};
+        if (::lstat(file_.c_str(), &now) != 0 || !SameEntry(now, seen)) return TTurn::Again;
+        std::string fresh;
+        const int fd = CreateTemporary(hive_, fresh, true, 0644);
+        if (fd < 0) return TTurn::Failed;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::unlink(fresh.c_str());
+            ::close(fd);
+            return TTurn::Failed;
+        }
+        if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, file_.c_str(), RENAME_EXCHANGE) != 0) {
+            const int e = errno;
+            if ((e == EINVAL || e == ENOSYS) && ::rename(fresh.c_str(), file_.c_str()) == 0) return Keep(fd);
+            ::unlink(fresh.c_str());
+            ::close(fd);
+            return e == ENOENT ? TTurn::Again : TTurn::Failed;
+        }
+        // `fresh` now names what was in the lock's place.
+        struct stat taken {};
+        if (::lstat(fresh.c_str(), &taken) == 0 && S_ISREG(taken.st_mode) && !SameEntry(taken, seen) &&
+            ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, file_.c_str(), RENAME_EXCHANGE) == 0) {
+            ::unlink(fresh.c_str());
+            ::close(fd);
+            return TTurn::Again;
+        }
+        ::unlink(fresh.c_str());
+        return Keep(fd);
+    }
+
+    std::string hive_, file_;
+    int folder_;
     int fd_ = -1;
 };
 
@@ -232,46 +374,57 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // Replaces the file by a new one holding `bytes`: written whole and synced
 // under a temporary name beside it, then renamed over the name itself (a
-// symbolic link there is replaced, never its target). `mode`: the mode of
-// the regular file replaced, whose permissions the new one takes, 0 for a
-// new file; a file that its permissions keep from being written is not
-// replaced. Nothing is ever
+// symbolic link there is replaced, never its target), and its folder
+// `folder` (when open, else -1) synced, so that the new name survives a
+// power cut. `mode`: the mode of the regular file replaced, whose
+// permissions the new one takes, 0 for a new file; a file that its
+// permissions keep from being written is not replaced. Nothing is ever
 // written into the file in place.
-bool ReplaceFile(const std::string& file, std::string_view bytes, mode_t mode) {
-    static std::atomic<unsigned> counter{0};
+bool ReplaceFile(const std::string& file, int folder, std::string_view bytes, mode_t mode) {
     if (mode != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        const auto stamp = static_cast<unsigned long long>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
-        temp = file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
-               std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
+    const int fd = CreateTemporary(file, temp, false, 0666);
     if (fd < 0) return false;
     bool ok = (mode == 0 || ::fchmod(fd, mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The file is replaced by now, whatever this says: a folder that
+    // cannot be synced does not fail the save.
+    if (folder >= 0) ::fsync(folder);
+    return true;
 }
 
 // Applies the changes to the text of the file as it is now, under its lock,
 // and replaces the file atomically; the text written, or none when it
 // could not be. A file that is there but does not read is not replaced,
 // and no text is written that a read would not take back (larger than
-// kMaxHiveFileSize).
+// kMaxHiveFileSize). Under the lock, the temporary files that earlier
+// saves of that hive left go first.
 std::optional<THiveText> WriteHiveFile(const std::string& file, const std::function<void(THiveText&)>& change) {
     // Its folder, made when missing (and everything above it).
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
+    const std::filesystem::path path = std::filesystem::absolute(file, ec);
     if (ec) return std::nullopt;
+    const std::filesystem::path folder = path.parent_path();
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) return std::nullopt;
-    THiveLock lock(file + ".lock");
+    // The folder opened, to be synced, searched for temporary files and
+    // locked while a lock file is replaced (none of it in a folder that
+    // cannot be read).
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct CloseFolder {
+        int fd;
+        ~CloseFolder() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closeFolder{folderFd};
+    THiveLock lock(file, folderFd);
     if (!lock.TryLock(kLockWaitMs)) return std::nullopt;
+    if (folderFd >= 0) RemoveLeftTemporaries(folderFd, path.filename().string());
     bool failed = false;
     mode_t mode = 0;
     const auto before = ReadBytes(file, failed, &mode);
@@ -280,7 +433,7 @@ std::optional<THiveText> WriteHiveFile(const std::string& file, const std::funct
     change(text);
     const std::string bytes = text.Bytes();
     if (bytes.size() > kMaxHiveFileSize) return std::nullopt;
-    if (!ReplaceFile(file, bytes, mode)) return std::nullopt;
+    if (!ReplaceFile(file, folderFd, bytes, mode)) return std::nullopt;
     return text;
 }
 

@@ -17,10 +17,12 @@
 // being read whole. Writes are kept until the key is closed, Flush() is
 // called or the object is destroyed; the file is then read again and the
 // writes applied to it, under a lock (the file's name followed by ".lock"),
-// and it is replaced as a whole, atomically: every line of other keys and
-// values stays as it was. A write fails, leaving the file as it was, when
-// the file or its folder cannot be written, or the file is there but
-// cannot be read; a write that failed is dropped.
+// and it is replaced as a whole, atomically, the file and its folder
+// synced: every line of other keys and values stays as it was. Under the
+// lock, a save removes the temporary files that saves killed half way left
+// beside the file. A write fails, leaving the file as it was, when the file
+// or its folder cannot be written, or the file is there but cannot be read;
+// a write that failed is dropped.
 #pragma once
 
 #include <cstdint>

@@ -1,29 +1,23 @@
-// The heap in large pages that the start prepares before any window.
+// The advice of large pages that the start installs for large blocks of
+// records.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <sys/mman.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "catalog/Blocs.h"
 #include "platform/GrandesPages.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TREV_SOUS_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TREV_SOUS_ASAN 1
-#endif
-#endif
 
 namespace trev {
 namespace {
 
-#ifndef TREV_SOUS_ASAN
+constexpr std::size_t kMio = std::size_t{1} << 20;
+
 // The flags of the mapping that holds `adresse`, from /proc/self/smaps
 // ("hg": advised for large pages); empty when none holds it.
 std::string FlagsDeLaZone(const void* adresse) {
@@ -44,36 +38,34 @@ std::string FlagsDeLaZone(const void* adresse) {
     return {};
 }
 
-// Once the heap is prepared, a block the size of the window's picture at the
-// start (649 by 583 pixels of 4 bytes) comes from the heap, not from a
-// mapping of its own, in its part advised for large pages; and so does the
-// block after it. A second preparation changes nothing. In a process of its
-// own, whose heap is as a start finds it; the exit code tells the first
-// check that failed.
-int VerifieTasEnGrandesPages() {
-    TasEnGrandesPages(std::size_t{8} << 20);
-    TasEnGrandesPages(std::size_t{8} << 20);
-    const std::size_t image = 649 * 583 * 4;
-    void* bloc = std::malloc(image);
-    void* suivant = std::malloc(256 * 1024);
-    if (!bloc || !suivant) return 1;
-    const auto fin = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    if (reinterpret_cast<std::uintptr_t>(bloc) + image > fin) return 2;
-    if (FlagsDeLaZone(bloc).find(" hg") == std::string::npos) return 3;
-    if (FlagsDeLaZone(suivant).find(" hg") == std::string::npos) return 4;
-    std::free(suivant);
-    std::free(bloc);
-    return 0;
-}
-
-// Not built under the address checker, whose allocator is its own.
-TEST(GrandesPagesTest, TheStartsBlocksComeFromTheHeapInLargePages) {
+// Through the hook that catalogues and pair tables call on each block they
+// allocate: a block of many megabytes is advised in the whole large pages
+// inside it, not below the first one; a block under 4 MiB is left as it
+// is, though a large page lies inside it. Each block is a mapping of its
+// own, so that nothing else shares its flags, and begins 16 bytes before a
+// large page.
+TEST(GrandesPagesTest, LargeRecordBlocksAreAdvisedForLargePages) {
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
         GTEST_SKIP() << "no large pages on this system";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(VerifieTasEnGrandesPages()), ::testing::ExitedWithCode(0), "");
+    InstalleConseilBlocs(&ConseilleGrandesPages);
+    struct Cas {
+        std::size_t octets;
+        bool conseille;
+    };
+    for (const Cas c : {Cas{12 * kMio, true}, Cas{7 * kMio / 2, false}}) {
+        SCOPED_TRACE(c.octets);
+        const std::size_t taille = c.octets + 4 * kMio;
+        void* zone = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(zone, MAP_FAILED);
+        const std::uintptr_t page = (reinterpret_cast<std::uintptr_t>(zone) + 2 * kMio) & ~(2 * kMio - 1);
+        char* bloc = reinterpret_cast<char*>(page - 16);
+        ConseilleBloc(bloc, c.octets);
+        EXPECT_EQ(FlagsDeLaZone(bloc + 16).find(" hg") != std::string::npos, c.conseille);
+        EXPECT_EQ(FlagsDeLaZone(bloc).find(" hg"), std::string::npos);
+        ::munmap(zone, taille);
+    }
+    InstalleConseilBlocs(nullptr);
 }
-#endif
 
 }  // namespace
 }  // namespace trev

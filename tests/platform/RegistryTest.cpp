@@ -6,14 +6,18 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +26,8 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 
@@ -706,6 +712,268 @@ TEST_F(RegistryTest, WritersOfOneHiveKeepEachOthersValues) {
     EXPECT_EQ(c.ReadString("A"), "a");
     EXPECT_EQ(c.ReadString("B"), "b");
     EXPECT_FALSE(std::filesystem::exists(HiveFileName(HKEY_CURRENT_USER) + ".lock"));
+}
+
+
+constexpr uid_t kNobody = 65534;
+
+// Starts `body` in a child process, run as the user nobody when this one is
+// the super-user; the child ends with the code that `body` returns.
+pid_t StartAsNobody(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                           setresuid(kNobody, kNobody, kNobody) != 0))
+        _exit(100);
+    _exit(body());
+}
+
+// The exit code of a child, -1 when it did not exit.
+int ExitCode(pid_t pid) {
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A save of the value DataBase: its exit code 0 when the save went
+// through, 1 when it failed.
+int SaveDataBase(const char* base) {
+    TRegistry reg(HKEY_CURRENT_USER);
+    if (!reg.OpenKey(kProgramKey, true)) return 2;
+    reg.WriteString("DataBase", base);
+    return reg.Flush() ? 0 : 1;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Entries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A lock file that a run as another user (the super-user here) left in the
+// user's own folder: read-only, it takes the lock as well (a descriptor
+// opened for reading is all a lock needs), and one its owner holds keeps
+// the save waiting; one that cannot be opened at all is replaced, when the
+// folder can be written. Either way the lock file goes as the save lets go
+// of it, and every line of the hive but the value saved stays as it was.
+TEST_F(RegistryTest, ALockFileLeftByAnotherUserNeverBlocksASave) {
+    if (geteuid() != 0) GTEST_SKIP() << "a lock file of another user is made by the super-user";
+    const std::string avant = "; kept\n[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/old/\nAutre=int:7\n";
+    const std::string apres = "; kept\n[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/new/\nAutre=int:7\n";
+    struct Cas {
+        const char* nom;
+        mode_t verrou, dossier;
+        int tenuMs;  // how long the lock file's owner holds it
+        bool enregistre;
+    };
+    const Cas cas[] = {
+        {"readable", 0444, 0755, 0, true},
+        {"readable, held by its owner for a while", 0444, 0755, 300, true},
+        {"that cannot be opened", 0000, 0755, 0, true},
+        {"that cannot be opened, in a folder the user cannot write", 0000, 0555, 0, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test::TempDir d;
+        UseDir(d.Path());
+        const auto f = d.Write("HKEY_CURRENT_USER.ini", avant);
+        ASSERT_EQ(chown(f.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(chown(d.Path().c_str(), kNobody, kNobody), 0);
+        const std::string verrou = f.string() + ".lock";
+        const int fd = ::open(verrou.c_str(), O_RDONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(fchmod(fd, c.verrou), 0);
+        if (c.tenuMs > 0) {
+            ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        }
+        ASSERT_EQ(chmod(d.Path().c_str(), c.dossier), 0);
+        // The child lets go of its copy of the owner's descriptor, which
+        // would hold the owner's lock.
+        const pid_t pid = StartAsNobody([fd] {
+            ::close(fd);
+            return SaveDataBase("/new/");
+        });
+        if (c.tenuMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.tenuMs));
+            EXPECT_EQ(ReadFile(f), avant);  // not while the owner holds it
+        }
+        ::close(fd);
+        EXPECT_EQ(ExitCode(pid), c.enregistre ? 0 : 1);
+        chmod(d.Path().c_str(), 0755);
+        EXPECT_EQ(ReadFile(f), c.enregistre ? apres : avant);
+        if (c.enregistre) {
+            EXPECT_EQ(Entries(d.Path()), std::vector<std::string>{"HKEY_CURRENT_USER.ini"});
+        } else {
+            const std::vector<std::string> laisses = {"HKEY_CURRENT_USER.ini", "HKEY_CURRENT_USER.ini.lock"};
+            EXPECT_EQ(Entries(d.Path()), laisses);
+            struct stat st {};
+            ASSERT_EQ(::lstat(verrou.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 0u);
+            EXPECT_EQ(st.st_mode & 07777, c.verrou);
+        }
+    }
+}
+
+// Savers that find a link in the lock's place (planted again whenever the
+// name is free): each puts a lock file of its own there without ever
+// removing another saver's, so that they hold the lock one at a time and
+// no saver's values are lost; the link's target is never made.
+TEST_F(RegistryTest, SaversThatFindALinkInTheLocksPlaceHoldTheLockOneAtATime) {
+    const std::string verrou = HiveFileName(HKEY_CURRENT_USER) + ".lock";
+    const std::string cible = (dir_.Path() / "cible").string();
+    const pid_t poseur = fork();
+    ASSERT_GE(poseur, 0);
+    if (poseur == 0) {
+        for (;;) ::symlink(cible.c_str(), verrou.c_str());
+    }
+    constexpr int kSavers = 4, kSaves = 25;
+    std::vector<pid_t> savers;
+    for (int i = 0; i < kSavers; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            TRegistry reg(HKEY_CURRENT_USER);
+            if (!reg.OpenKey(kProgramKey, true)) _exit(2);
+            for (int k = 0; k < kSaves; ++k) {
+                reg.WriteInteger("S" + std::to_string(i) + "_" + std::to_string(k), k);
+                if (!reg.Flush()) _exit(1);
+            }
+            _exit(0);
+        }
+        savers.push_back(pid);
+    }
+    for (const pid_t pid : savers) EXPECT_EQ(ExitCode(pid), 0);
+    ::kill(poseur, SIGKILL);
+    ExitCode(poseur);
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey));
+    int perdues = 0;
+    for (int i = 0; i < kSavers; ++i)
+        for (int k = 0; k < kSaves; ++k) perdues += !reg.ValueExists("S" + std::to_string(i) + "_" + std::to_string(k));
+    EXPECT_EQ(perdues, 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(cible)));
+}
+
+// A save killed between its temporary file and the rename leaves that file;
+// the next save removes it, and every other temporary file of the hive
+// whose process is gone. What is not one (a file of a process still there,
+// a link, which is never followed, a folder, another name, another hive's)
+// stays. After every kill the hive holds a whole text: what it held before,
+// with the value of one of the saves.
+TEST_F(RegistryTest, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
+    std::string commentaires;
+    for (int i = 0; commentaires.size() < 400 * 1024; ++i)
+        commentaires += "; line " + std::to_string(i) + " of a long comment\n";
+    const std::string cle = commentaires + "[Software%5CVorn%5CTrevalonder7]\n";
+    const std::string avant = cle + "DataBase=str:/old/\n";
+    const auto f = dir_.Write("HKEY_CURRENT_USER.ini", avant);
+    const std::string hive = f.filename().string();
+    auto temporaires = [&] {
+        std::vector<std::string> t;
+        for (const std::string& e : Entries(dir_.Path()))
+            if (e.rfind(hive + ".tmp", 0) == 0) t.push_back(e);
+        return t;
+    };
+    // Real saves, killed at random moments, until one leaves its file.
+    std::srand(static_cast<unsigned>(getpid()));
+    int essais = 0;
+    while (temporaires().empty() && essais++ < 100) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            TRegistry reg(HKEY_CURRENT_USER);
+            if (!reg.OpenKey(kProgramKey, false)) _exit(2);
+            for (int k = 0;; ++k) {
+                reg.WriteInteger("n", k);
+                reg.Flush();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(1000 + std::rand() % 30000));
+        ::kill(pid, SIGKILL);
+        ExitCode(pid);
+        const std::string texte = ReadFile(f);
+        ASSERT_EQ(texte.substr(0, avant.size()), avant);
+        const std::string reste = texte.substr(avant.size());
+        EXPECT_TRUE(reste.empty() || (reste.rfind("n=int:", 0) == 0 && reste.back() == '\n')) << reste;
+    }
+    RecordProperty("kills", essais);
+    const std::vector<std::string> tues = temporaires();
+    // And one made by hand by a process that was killed.
+    int tube[2];
+    ASSERT_EQ(pipe(tube), 0);
+    const pid_t mort = fork();
+    ASSERT_GE(mort, 0);
+    if (mort == 0) {
+        const std::string t = f.string() + ".tmp" + std::to_string(getpid()) + "-123-0";
+        std::ofstream(t) << avant << "n=int:99\n";
+        ::write(tube[1], "x", 1);
+        pause();
+    }
+    char x;
+    ASSERT_EQ(::read(tube[0], &x, 1), 1);
+    ::kill(mort, SIGKILL);
+    ExitCode(mort);
+    ::close(tube[0]);
+    ::close(tube[1]);
+    const std::string m = std::to_string(mort);
+    const auto dehors = dir_.Write("dehors", "target");
+    std::filesystem::create_symlink(dehors, f.string() + ".tmp" + m + "-1-1");
+    std::filesystem::create_directory(f.string() + ".tmp" + m + "-1-2");
+    const std::vector<std::string> gardes = {
+        hive + ".tmp" + std::to_string(getpid()) + "-1-0",  // a process still there
+        hive + ".tmp" + m + "-1-1", hive + ".tmp" + m + "-1-2",
+        hive + ".tmp" + m, hive + ".tmp" + m + "-1", hive + ".tmp" + m + "-1-2x", hive + ".tmp-1-2",
+        "HKEY_LOCAL_MACHINE.ini.tmp" + m + "-1-0", "x" + hive + ".tmp" + m + "-1-0"};
+    for (const std::string& g : gardes)
+        if (!std::filesystem::exists(std::filesystem::symlink_status(dir_.Path() / g))) dir_.Write(g, "kept");
+    EXPECT_EQ(SaveDataBase("/new/"), 0);
+    std::vector<std::string> attendus = gardes;
+    attendus.push_back(hive);
+    attendus.push_back("dehors");
+    std::sort(attendus.begin(), attendus.end());
+    EXPECT_EQ(Entries(dir_.Path()), attendus) << tues.size() << " left by " << essais << " kills";
+    EXPECT_EQ(ReadFile(dehors), "target");
+    EXPECT_EQ(ReadFile(f).rfind(cle + "DataBase=str:/new/\n", 0), 0u);
+}
+
+// A save that fails once its temporary file is made (the file cannot be
+// written whole; its place is a folder, so that the rename fails) leaves
+// the hive as it was, and neither its temporary file nor the lock.
+TEST_F(RegistryTest, ASaveThatFailsMidWayLeavesNothingBehind) {
+    const std::string avant = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/old/\n";
+    struct Cas {
+        const char* nom;
+        bool dossier;  // a folder in the hive's place, else a file that cannot grow
+    };
+    for (const Cas c : {Cas{"the file cannot be written whole", false}, Cas{"a folder in the file's place", true}}) {
+        SCOPED_TRACE(c.nom);
+        test::TempDir d;
+        UseDir(d.Path());
+        const auto f = d.Path() / "HKEY_CURRENT_USER.ini";
+        if (c.dossier)
+            std::filesystem::create_directory(f);
+        else
+            d.Write(f.filename(), avant);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The process may write no file larger than the hive is now.
+            const rlimit limite{avant.size(), avant.size()};
+            std::signal(SIGXFSZ, SIG_IGN);
+            if (!c.dossier && setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(3);
+            TRegistry reg(HKEY_CURRENT_USER);
+            if (!reg.OpenKey(kProgramKey, true)) _exit(2);
+            reg.WriteString("DataBase", std::string(1000, 'x'));
+            _exit(reg.Flush() ? 1 : 0);
+        }
+        EXPECT_EQ(ExitCode(pid), 0);
+        if (c.dossier)
+            EXPECT_TRUE(std::filesystem::is_directory(f));
+        else
+            EXPECT_EQ(ReadFile(f), avant);
+        EXPECT_EQ(Entries(d.Path()), std::vector<std::string>{"HKEY_CURRENT_USER.ini"});
+    }
 }
 
 }  // namespace
