@@ -169,12 +169,12 @@ protected:
     // the command line, then the main window shown (its first show).
     // `prepare` runs on the window before it is shown.
     std::unique_ptr<TForm1> Lance(TParametresDemarrage& p, const std::vector<std::string>& args = {},
-                                  const std::function<void(TForm1&)>& prepare = nullptr) {
+                                  const std::function<void(TForm1&)>& prepare = nullptr, int dpi = 96) {
         TDemarrage env = EnvironnementProgramme();
         env.MessageInstallation = [](const std::string& t) { ADD_FAILURE() << t; };
         env.TermineProcessus = [](int code) { ADD_FAILURE() << "exit " << code; };
         LitParametresDemarrage(args, env, p);
-        auto f = std::make_unique<TForm1>(p, 96);
+        auto f = std::make_unique<TForm1>(p, dpi);
         f->MontreErreur = [](const std::string& e) { ADD_FAILURE() << e; };
         f->Model().MessageErreurRepertoire = [this](const std::string& t) { messages.push_back(t); };
         if (prepare) prepare(*f);
@@ -1358,6 +1358,52 @@ TEST_F(ReglagesTest, TheFolderDialogLeavesTheConfigFolderAsItWasAndShowsWholeFre
     f.reset();
     EXPECT_EQ(contenu(), avant);
     ancien ? setenv("XDG_CONFIG_HOME", garde.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
+// Every column header of the folder dialog shows its whole text in the part
+// of its section that the list shows, at 96 and 120 dots per inch, with
+// enough folders for the list to scroll.
+TEST_F(ReglagesTest, EveryHeaderOfTheFolderDialogShowsWhole) {
+    for (int i = 0; i < 40; ++i) std::filesystem::create_directory(base.Path() / ("dossier " + std::to_string(i)));
+    for (const int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        TParametresDemarrage p;
+        auto f = Lance(p, {}, nullptr, dpi);
+        QStringList entetes, coupes;
+        QTimer::singleShot(0, f.get(), [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QTreeView* liste = d ? d->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+            if (!liste) {
+                ADD_FAILURE() << "no folder list";
+                if (QWidget* w = QApplication::activeModalWidget()) w->close();
+                return;
+            }
+            // Once the folders are listed (the vertical scroll bar shows).
+            const QModelIndex racine = liste->rootIndex();
+            for (int essai = 0; essai < 100 && liste->model()->rowCount(racine) < 40; ++essai) QTest::qWait(20);
+            QTest::qWait(50);
+            const QHeaderView* h = liste->header();
+            const int marge = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            const QFontMetrics fm(h->font());
+            for (int i = 0; i < h->count(); ++i) {
+                if (h->isSectionHidden(i)) continue;
+                const QString texte = liste->model()->headerData(i, Qt::Horizontal).toString();
+                entetes << texte;
+                // The part of the section in sight, less the label's margins
+                // and the sort mark's room.
+                const int debut = std::max(h->sectionViewportPosition(i), 0);
+                const int fin = std::min(h->sectionViewportPosition(i) + h->sectionSize(i), h->viewport()->width());
+                int place = fin - debut - 2 * marge;
+                if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i) place -= h->height() / 2 + 2 * marge;
+                if (fm.horizontalAdvance(texte) > place)
+                    coupes << QStringLiteral("%1 (%2 px in %3)").arg(texte).arg(fm.horizontalAdvance(texte)).arg(place);
+            }
+            d->reject();
+        });
+        QTest::mouseClick(f->JvDirectoryEdit1->Button(), Qt::LeftButton);
+        EXPECT_EQ(entetes.size(), 4) << entetes.join(Q("|")).toStdString();
+        EXPECT_TRUE(coupes.isEmpty()) << coupes.join(Q("|")).toStdString();
+    }
 }
 
 }  // namespace
