@@ -22,7 +22,6 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <QPointer>
-#include <QWindow>
 #include <algorithm>
 
 #include "app/About.h"
@@ -35,6 +34,7 @@
 #include "common/ResStrings.h"
 #include "common/UInfos.h"
 #include "common/uVistaFuncs.h"
+#include "platform/Cadre.h"
 #include "platform/Registry.h"
 #include "sheets/UFicheInter.h"
 #include "sheets/UListeProt.h"
@@ -955,9 +955,11 @@ void TForm1::showEvent(QShowEvent* e) {
     // Centred on the desktop.
     if (const QScreen* s = screen()) {
         const QRect zone = s->availableGeometry();
-        PlaceCadre(zone.center() - QPoint(width() / 2, height() / 2));
+        PlaceCadre(*this, zone.center() - QPoint(width() / 2, height() / 2));
     }
     Execute([this] { PremierAffichage(); });
+    // Wherever it was put, the window shows whole.
+    RentreSurEcran(*this);
 }
 
 // The form storage restores the placement, the stored properties and values
@@ -1004,17 +1006,8 @@ bool TForm1::SauveReglages() {
     return ok;
 }
 
-// The frame's top left corner (the title bar's) at p, the measure in which
-// the placement is saved. Before the window is first shown its frame is not
-// known: the window system is told that p is the frame's position, or a
-// window manager would put the inside of the window at p and its title bar
-// above it.
-void TForm1::PlaceCadre(const QPoint& p) {
-    move(p);
-    if (QWindow* w = windowHandle()) w->setFramePosition(p);
-}
-
-// A stored position is taken when the window's title bar would be on a
+// A stored position, the frame's top left corner (the measure in which the
+// placement is saved), is taken when the window's title bar would be on a
 // screen; otherwise the window stays centred. A window closed minimised
 // comes back in its normal state.
 void TForm1::AppliquePlacement(const TPlacement& p) {
@@ -1024,7 +1017,7 @@ void TForm1::AppliquePlacement(const TPlacement& p) {
     for (const QScreen* s : QGuiApplication::screens()) {
         const QRect z = s->availableGeometry();
         if (gauche <= z.right() && droite >= z.left() && haut <= z.bottom() && bas >= z.top()) {
-            PlaceCadre(QPoint(p.Left, p.Top));
+            PlaceCadre(*this, QPoint(p.Left, p.Top));
             return;
         }
     }

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,12 +33,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
 
 #include "app/About.h"
+#include "app/Echelle.h"
 #include "app/Environnement.h"
 #include "app/StockageRegistre.h"
 #include "app/UTrevalonder.h"
@@ -954,6 +957,46 @@ TEST_F(ReglagesTest, ThePlacementComesBackInTheFramesMeasure) {
         const TReglages r = Tout(HKEY_CURRENT_USER);
         EXPECT_EQ(r.at("Placement.Left"), TValeur(int32_t{120}));
         EXPECT_EQ(r.at("Placement.Top"), TValeur(int32_t{80}));
+    }
+}
+
+// A stored place that would leave the window partly off the screen: the
+// window is moved in just enough to show whole, its frame included; its
+// size does not change. Wider than the screen (at 120 dots per inch on the
+// platform's screen, 800 pixels square), it keeps its left edge, brought
+// onto the screen when it was off, and is moved up or down as one that
+// fits.
+TEST_F(ReglagesTest, AStoredPlacePartlyOffTheScreenIsMovedIn) {
+    struct Cas {
+        const char* nom;
+        int dpi;
+        QPoint place;
+        // Where the frame shows, from the screen's available area and the
+        // frame's size.
+        std::function<QPoint(const QRect&, const QSize&)> attendu;
+    };
+    using Z = const QRect&;
+    using C = const QSize&;
+    const Cas cas[] = {
+        {"off the right edge", 96, {400, 10}, [](Z z, C c) { return QPoint(z.right() + 1 - c.width(), 10); }},
+        {"off the bottom edge", 96, {20, 300}, [](Z z, C c) { return QPoint(20, z.bottom() + 1 - c.height()); }},
+        {"off the left and top edges", 96, {-100, -5}, [](Z z, C) { return z.topLeft(); }},
+        {"wider, below", 120, {300, 200}, [](Z z, C c) { return QPoint(300, z.bottom() + 1 - c.height()); }},
+        {"wider, its corner off the screen", 120, {-30, -10}, [](Z z, C) { return z.topLeft(); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Ecrit(HKEY_CURRENT_USER, "Placement.Left", int32_t{c.place.x()});
+        Ecrit(HKEY_CURRENT_USER, "Placement.Top", int32_t{c.place.y()});
+        TParametresDemarrage p;
+        auto f = Lance(p, {}, nullptr, c.dpi);
+        const QRect zone = f->screen()->availableGeometry();
+        const QRect cadre = f->frameGeometry();
+        EXPECT_EQ(f->size(), QSize(MetALEchelle(649, c.dpi), MetALEchelle(583, c.dpi)));
+        EXPECT_EQ(cadre.topLeft(), c.attendu(zone, cadre.size()));
+        EXPECT_EQ(cadre.width() <= zone.width(), c.dpi == 96);
+        EXPECT_EQ(zone.contains(cadre), c.dpi == 96);
+        f->close();
     }
 }
 
