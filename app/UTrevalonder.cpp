@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QHeaderView>
+#include <QLayout>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QMessageBox>
@@ -21,7 +22,6 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <QPointer>
-#include <QWindow>
 #include <algorithm>
 
 #include "app/About.h"
@@ -34,6 +34,7 @@
 #include "common/ResStrings.h"
 #include "common/UInfos.h"
 #include "common/uVistaFuncs.h"
+#include "platform/Cadre.h"
 #include "platform/Registry.h"
 #include "sheets/UFicheInter.h"
 #include "sheets/UListeProt.h"
@@ -55,6 +56,42 @@ public:
     QString type(const QFileInfo& info) const override {
         return info.isDir() ? QStringLiteral("Dossier") : QFileIconProvider::type(info);
     }
+};
+
+// The folder dialog's columns sized for their French headers ("Dernière
+// modification" is wider than the English text they are sized for), and
+// the dialog widened when it shows, so that its list holds every column
+// with room for the vertical scroll bar that comes once the folders are
+// listed.
+class TColonnesEntieres : public QObject {
+public:
+    explicit TColonnesEntieres(QFileDialog& dialogue)
+        : QObject(&dialogue), liste_(dialogue.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        if (!liste_) return;
+        QHeaderView* entete = liste_->header();
+        for (int i = 0; i < entete->count(); ++i) {
+            entete->resizeSection(i, std::max(entete->sectionSize(i), entete->sectionSizeHint(i)));
+            if (!entete->isSectionHidden(i)) besoin_ += entete->sectionSize(i);
+        }
+        besoin_ += 2 * liste_->frameWidth() + liste_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, liste_);
+        dialogue.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // Laid out, not mapped yet: the wider size is the one that maps.
+        auto* dialogue = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show) {
+            for (int essai = 0; essai < 3 && liste_->width() < besoin_; ++essai) {
+                dialogue->resize(dialogue->width() + besoin_ - liste_->width(), dialogue->height());
+                if (QLayout* l = dialogue->layout()) l->activate();
+            }
+        }
+        return false;
+    }
+
+private:
+    QTreeView* liste_;
+    int besoin_ = 0;
 };
 
 std::uint32_t Rgb(const TCouleur& c) {
@@ -495,13 +532,7 @@ void TForm1::FormCreate() {
             if (auto* bouton = dialogue.findChild<QWidget*>(QStringLiteral("newFolderButton"))) bouton->hide();
             if (auto* action = dialogue.findChild<QAction*>(QStringLiteral("qt_new_folder_action")))
                 action->setVisible(false);
-            // Column headers whole ("Dernière modification" is wider than
-            // the English text the columns are sized for).
-            if (auto* liste = dialogue.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-                QHeaderView* entete = liste->header();
-                for (int i = 0; i < entete->count(); ++i)
-                    entete->resizeSection(i, std::max(entete->sectionSize(i), entete->sectionSizeHint(i)));
-            }
+            new TColonnesEntieres(dialogue);
             if (dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty()) {
                 name = dialogue.selectedFiles().constFirst().toStdString();
                 accepte = true;
@@ -939,9 +970,11 @@ void TForm1::showEvent(QShowEvent* e) {
     // Centred on the desktop.
     if (const QScreen* s = screen()) {
         const QRect zone = s->availableGeometry();
-        PlaceCadre(zone.center() - QPoint(width() / 2, height() / 2));
+        PlaceCadre(*this, zone.center() - QPoint(width() / 2, height() / 2));
     }
     Execute([this] { PremierAffichage(); });
+    // Wherever it was put, the window shows whole.
+    RentreSurEcran(*this);
 }
 
 // The form storage restores the placement, the stored properties and values
@@ -988,17 +1021,8 @@ bool TForm1::SauveReglages() {
     return ok;
 }
 
-// The frame's top left corner (the title bar's) at p, the measure in which
-// the placement is saved. Before the window is first shown its frame is not
-// known: the window system is told that p is the frame's position, or a
-// window manager would put the inside of the window at p and its title bar
-// above it.
-void TForm1::PlaceCadre(const QPoint& p) {
-    move(p);
-    if (QWindow* w = windowHandle()) w->setFramePosition(p);
-}
-
-// A stored position is taken when the window's title bar would be on a
+// A stored position, the frame's top left corner (the measure in which the
+// placement is saved), is taken when the window's title bar would be on a
 // screen; otherwise the window stays centred. A window closed minimised
 // comes back in its normal state.
 void TForm1::AppliquePlacement(const TPlacement& p) {
@@ -1008,7 +1032,7 @@ void TForm1::AppliquePlacement(const TPlacement& p) {
     for (const QScreen* s : QGuiApplication::screens()) {
         const QRect z = s->availableGeometry();
         if (gauche <= z.right() && droite >= z.left() && haut <= z.bottom() && bas >= z.top()) {
-            PlaceCadre(QPoint(p.Left, p.Top));
+            PlaceCadre(*this, QPoint(p.Left, p.Top));
             return;
         }
     }

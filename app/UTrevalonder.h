@@ -152,7 +152,6 @@ private:
     // Frees the breaker sheets and the switch sheet that exist.
     void LibereFiches();
     TPlacement Placement() const;
-    void PlaceCadre(const QPoint& p);
     // Runs a handler, then mirrors the model; an error that ends the handler
     // is shown once the model is mirrored.
     void Execute(const std::function<void()>& handler);

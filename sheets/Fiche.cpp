@@ -8,7 +8,6 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +18,7 @@
 #include "common/ResStrings.h"
 #include "common/Tools32.h"
 #include "grid/FieldForms.h"
+#include "platform/Cadre.h"
 
 namespace trev {
 
@@ -313,7 +313,7 @@ TFiche::TFiche(const char* nom, const char* caption, int largeur, int hauteur, s
             const QRect z = s->availableGeometry();
             if (gauche <= z.right() && gauche + frameGeometry().width() - 1 >= z.left() && haut <= z.bottom() &&
                 haut + E(24) - 1 >= z.top()) {
-                PlaceCadre(QPoint(p.Left, p.Top));
+                PlaceCadre(*this, QPoint(p.Left, p.Top));
                 return;
             }
         }
@@ -466,15 +466,8 @@ void TFiche::AjusteTaille() {
     setFixedSize(Panel4->width(), Panel4->y() + Panel4->height());
     const QScreen* s = QGuiApplication::primaryScreen();
     const QRect ecran = s ? s->geometry() : QRect();
-    PlaceCadre(QPoint(ecran.width() / 2 - frameGeometry().width() / 2, ecran.height() / 2 - frameGeometry().height() / 2));
-}
-
-// The frame's top left corner (the title bar's) at p, as the placement is
-// kept; before the first show the window system is told that p is the
-// frame's position.
-void TFiche::PlaceCadre(const QPoint& p) {
-    move(p);
-    if (QWindow* w = windowHandle()) w->setFramePosition(p);
+    const QSize cadre = frameGeometry().size();
+    PlaceCadre(*this, QPoint(ecran.width() / 2 - cadre.width() / 2, ecran.height() / 2 - cadre.height() / 2));
 }
 
 void TFiche::showEvent(QShowEvent* e) {
@@ -486,6 +479,8 @@ void TFiche::showEvent(QShowEvent* e) {
         premierAffichage_ = false;
         if (FenetrePrincipale().Stockage)
             if (const auto store = FenetrePrincipale().Stockage(sousCle_)) FormPlacement1.RestoreFormPlacement(*store);
+        // Centred or put back, the sheet shows whole.
+        RentreSurEcran(*this);
     }
     FormPlacement1.SauveraDeNouveau();
     aSauver_ = true;

@@ -214,7 +214,6 @@ protected:
 private:
     void CreeInformations();
     void SauvePlacement();
-    void PlaceCadre(const QPoint& p);
 
     std::vector<QWidget*> composants_;
     int labels_ = 0;

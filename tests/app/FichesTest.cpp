@@ -13,6 +13,7 @@
 #include <QStyleOptionGroupBox>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -432,6 +433,26 @@ TEST_F(FichesTest, PlacementComesBackAtTheNextShow) {
     QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
     EXPECT_EQ(FDisjoncteurAmont->pos(), QPoint(150, 90));
     EXPECT_EQ(FDisjoncteurAval->pos(), QPoint(300, 40));
+    EXPECT_TRUE(erreurs.empty());
+}
+
+// A sheet dragged below the screen comes back whole: moved up just enough,
+// its left edge where it was, its size unchanged.
+TEST_F(FichesTest, ASheetDraggedBelowTheScreenComesBackWhole) {
+    auto f = Ouvre();
+    f->Action("Afficherdeuxfichesmatriel1")->trigger();
+    QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
+    ASSERT_NE(FDisjoncteurAmont, nullptr);
+    const QRect zone = FDisjoncteurAmont->screen()->availableGeometry();
+    const QSize taille = FDisjoncteurAmont->frameGeometry().size();
+    FDisjoncteurAmont->move(150, zone.bottom() + 1 + 19 - taille.height());
+    QTest::mouseClick(FDisjoncteurAmont->bOK, Qt::LeftButton);
+    // A new sheet (another device) opens there, moved up.
+    QTest::keyClick(f->CmbxRefAmont, Qt::Key_Down);
+    QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
+    ASSERT_TRUE(Montre(FDisjoncteurAmont, "KLX100B"));
+    EXPECT_EQ(FDisjoncteurAmont->frameGeometry().size(), taille);
+    EXPECT_EQ(FDisjoncteurAmont->pos(), QPoint(150, zone.bottom() + 1 - taille.height()));
     EXPECT_TRUE(erreurs.empty());
 }
 

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,12 +33,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
 
 #include "app/About.h"
+#include "app/Echelle.h"
 #include "app/Environnement.h"
 #include "app/StockageRegistre.h"
 #include "app/UTrevalonder.h"
@@ -169,12 +172,12 @@ protected:
     // the command line, then the main window shown (its first show).
     // `prepare` runs on the window before it is shown.
     std::unique_ptr<TForm1> Lance(TParametresDemarrage& p, const std::vector<std::string>& args = {},
-                                  const std::function<void(TForm1&)>& prepare = nullptr) {
+                                  const std::function<void(TForm1&)>& prepare = nullptr, int dpi = 96) {
         TDemarrage env = EnvironnementProgramme();
         env.MessageInstallation = [](const std::string& t) { ADD_FAILURE() << t; };
         env.TermineProcessus = [](int code) { ADD_FAILURE() << "exit " << code; };
         LitParametresDemarrage(args, env, p);
-        auto f = std::make_unique<TForm1>(p, 96);
+        auto f = std::make_unique<TForm1>(p, dpi);
         f->MontreErreur = [](const std::string& e) { ADD_FAILURE() << e; };
         f->Model().MessageErreurRepertoire = [this](const std::string& t) { messages.push_back(t); };
         if (prepare) prepare(*f);
@@ -957,6 +960,46 @@ TEST_F(ReglagesTest, ThePlacementComesBackInTheFramesMeasure) {
     }
 }
 
+// A stored place that would leave the window partly off the screen: the
+// window is moved in just enough to show whole, its frame included; its
+// size does not change. Wider than the screen (at 120 dots per inch on the
+// platform's screen, 800 pixels square), it keeps its left edge, brought
+// onto the screen when it was off, and is moved up or down as one that
+// fits.
+TEST_F(ReglagesTest, AStoredPlacePartlyOffTheScreenIsMovedIn) {
+    struct Cas {
+        const char* nom;
+        int dpi;
+        QPoint place;
+        // Where the frame shows, from the screen's available area and the
+        // frame's size.
+        std::function<QPoint(const QRect&, const QSize&)> attendu;
+    };
+    using Z = const QRect&;
+    using C = const QSize&;
+    const Cas cas[] = {
+        {"off the right edge", 96, {400, 10}, [](Z z, C c) { return QPoint(z.right() + 1 - c.width(), 10); }},
+        {"off the bottom edge", 96, {20, 300}, [](Z z, C c) { return QPoint(20, z.bottom() + 1 - c.height()); }},
+        {"off the left and top edges", 96, {-100, -5}, [](Z z, C) { return z.topLeft(); }},
+        {"wider, below", 120, {300, 200}, [](Z z, C c) { return QPoint(300, z.bottom() + 1 - c.height()); }},
+        {"wider, its corner off the screen", 120, {-30, -10}, [](Z z, C) { return z.topLeft(); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Ecrit(HKEY_CURRENT_USER, "Placement.Left", int32_t{c.place.x()});
+        Ecrit(HKEY_CURRENT_USER, "Placement.Top", int32_t{c.place.y()});
+        TParametresDemarrage p;
+        auto f = Lance(p, {}, nullptr, c.dpi);
+        const QRect zone = f->screen()->availableGeometry();
+        const QRect cadre = f->frameGeometry();
+        EXPECT_EQ(f->size(), QSize(MetALEchelle(649, c.dpi), MetALEchelle(583, c.dpi)));
+        EXPECT_EQ(cadre.topLeft(), c.attendu(zone, cadre.size()));
+        EXPECT_EQ(cadre.width() <= zone.width(), c.dpi == 96);
+        EXPECT_EQ(zone.contains(cadre), c.dpi == 96);
+        f->close();
+    }
+}
+
 // ---- Menu, styles, help bubbles, about box --------------------------------------
 
 TEST_F(ReglagesTest, MenuOfTheMenuButton) {
@@ -1398,6 +1441,52 @@ TEST_F(ReglagesTest, TheFolderDialogLeavesTheConfigFolderAsItWasAndShowsWholeFre
     f.reset();
     EXPECT_EQ(contenu(), avant);
     ancien ? setenv("XDG_CONFIG_HOME", garde.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
+// Every column header of the folder dialog shows its whole text in the part
+// of its section that the list shows, at 96 and 120 dots per inch, with
+// enough folders for the list to scroll.
+TEST_F(ReglagesTest, EveryHeaderOfTheFolderDialogShowsWhole) {
+    for (int i = 0; i < 40; ++i) std::filesystem::create_directory(base.Path() / ("dossier " + std::to_string(i)));
+    for (const int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        TParametresDemarrage p;
+        auto f = Lance(p, {}, nullptr, dpi);
+        QStringList entetes, coupes;
+        QTimer::singleShot(0, f.get(), [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QTreeView* liste = d ? d->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+            if (!liste) {
+                ADD_FAILURE() << "no folder list";
+                if (QWidget* w = QApplication::activeModalWidget()) w->close();
+                return;
+            }
+            // Once the folders are listed (the vertical scroll bar shows).
+            const QModelIndex racine = liste->rootIndex();
+            for (int essai = 0; essai < 100 && liste->model()->rowCount(racine) < 40; ++essai) QTest::qWait(20);
+            QTest::qWait(50);
+            const QHeaderView* h = liste->header();
+            const int marge = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            const QFontMetrics fm(h->font());
+            for (int i = 0; i < h->count(); ++i) {
+                if (h->isSectionHidden(i)) continue;
+                const QString texte = liste->model()->headerData(i, Qt::Horizontal).toString();
+                entetes << texte;
+                // The part of the section in sight, less the label's margins
+                // and the sort mark's room.
+                const int debut = std::max(h->sectionViewportPosition(i), 0);
+                const int fin = std::min(h->sectionViewportPosition(i) + h->sectionSize(i), h->viewport()->width());
+                int place = fin - debut - 2 * marge;
+                if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i) place -= h->height() / 2 + 2 * marge;
+                if (fm.horizontalAdvance(texte) > place)
+                    coupes << QStringLiteral("%1 (%2 px in %3)").arg(texte).arg(fm.horizontalAdvance(texte)).arg(place);
+            }
+            d->reject();
+        });
+        QTest::mouseClick(f->JvDirectoryEdit1->Button(), Qt::LeftButton);
+        EXPECT_EQ(entetes.size(), 4) << entetes.join(Q("|")).toStdString();
+        EXPECT_TRUE(coupes.isEmpty()) << coupes.join(Q("|")).toStdString();
+    }
 }
 
 }  // namespace
