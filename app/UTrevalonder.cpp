@@ -22,6 +22,7 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <QPointer>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/About.h"
