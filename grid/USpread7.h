@@ -376,7 +376,9 @@ public:
     std::int32_t ColFromID(const std::string& ColID);
 
     // ---- Columns applied to the library ------------------------------------------------------
-    // Both do nothing while there is no window or no column.
+    // Both do nothing while there is no window or no column; ApplyColumn
+    // also does nothing for an index outside the collection. A failure
+    // while a column is applied reaches the caller.
     void ApplyAllColumns();
     void ApplyColumn(std::int32_t Index);
 

@@ -400,9 +400,11 @@ TEST(Values, ATypeSetterThatFailsLeavesTheColumnsCellTypeAndANaNBoundIsRefused) 
     ASSERT_EQ(SSGetCellTypeCode(g.Handle(), 1, 1), SS_TYPE_COMBOBOX);
     const SS_CELLTYPE combo = LibraryCellType(g, 1, 1), number = LibraryCellType(g, 2, 1);
     g.Columns().BeginUpdate();
-    g.Columns()[0].cCombo().SetMaxLength(40000);
-    g.Columns()[1].cFloat().SetDecimals(40000);
+    EXPECT_THROW(g.Columns()[0].cCombo().SetMaxLength(40000), std::out_of_range);
+    EXPECT_THROW(g.Columns()[1].cFloat().SetDecimals(40000), std::out_of_range);
     g.Columns().EndUpdate();
+    EXPECT_EQ(g.Columns()[0].cCombo().MaxLength(), 10);
+    EXPECT_EQ(g.Columns()[1].cFloat().Decimals(), 2);
     EXPECT_EQ(std::memcmp(LibraryCellType(g, 1, 1).Bytes, combo.Bytes, sizeof combo.Bytes), 0);
     EXPECT_EQ(std::memcmp(LibraryCellType(g, 2, 1).Bytes, number.Bytes, sizeof number.Bytes), 0);
     g.SetData(1, 1, "trois");  // still a list
