@@ -7,10 +7,11 @@
 // (a last row holding a whole switch record) are unchanged.
 //
 // The application may refuse (or fail) the save of one row, and a row may be
-// pending before the paste. Every record handed over is the one of the row
-// it names, at the time it is handed over. A paste whose row cannot be
-// stored fails; every row stored stays, with its record, and only the rows
-// the paste added and never stored go.
+// pending before the paste (stored first, unless the paste writes over it).
+// Every record handed over is the one of the row it names, at the time it
+// is handed over. A paste whose row cannot be stored fails; every row stored
+// stays, with its record, and only the rows the paste added and never
+// stored go.
 //
 // Input: a byte of choices (bit 0 plain text, else the private format;
 // bit 1 a selected block of two bands; bit 2 the last row is pending before
@@ -136,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const std::int32_t derniereCollee = std::min(hauteur, kRows);
     std::vector<std::int32_t> attendues;
-    if (pending) attendues.push_back(kRows);
+    // (A pending row that the paste writes over is stored with the pasted rows.)
+    if (pending && derniereCollee < kRows) attendues.push_back(kRows);
     for (std::int32_t r = 1; r <= derniereCollee; ++r) {
         if (!attendues.empty() && attendues.back() == fails) break;
         attendues.push_back(r);
