@@ -86,6 +86,17 @@ struct Records {
         const SS_CELLCOORD ul{c, r}, lr{c2, r2};
         SSSetSelectBlock(w, &ul, &lr);
     }
+    // A paste of `text` at row `row` (column 1) that fails with `message`.
+    void PasteFails(const std::string& text, std::int32_t row, const std::string& message) {
+        PutBlock(text);
+        SSSetActiveCell(w, 1, row);
+        try {
+            g.Paste();
+            ADD_FAILURE() << "no failure";
+        } catch (const EDataChangeError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
 
     TestGrid g;
     HWND w = nullptr;
@@ -102,14 +113,7 @@ TEST(Records, APasteStopsWhenTheRowPendingBeforeItCannotBeStored) {
         Records t;
         t.Change(1, 2, "x2");
         (raises ? t.raise : t.refuse).insert(2);
-        PutBlock("p4\r\n");
-        SSSetActiveCell(t.w, 1, 4);
-        try {
-            t.g.Paste();
-            ADD_FAILURE() << "no failure";
-        } catch (const EDataChangeError& e) {
-            EXPECT_EQ(std::string(e.what()), raises ? "panne 2" : "La ligne 2 n'a pas été enregistrée");
-        }
+        t.PasteFails("p4\r\n", 4, raises ? "panne 2" : "La ligne 2 n'a pas été enregistrée");
         EXPECT_EQ(t.saved, raises ? Rows{} : Rows{2});
         EXPECT_EQ(t.g.PendingRow, 2);  // still to be stored
         EXPECT_EQ(t.Column1(5), "r1 x2 r3 r4 r5 ");
@@ -178,14 +182,7 @@ TEST(Records, AChangeEventThatDeletesARowAboveStopsThePaste) {
             EXPECT_TRUE(g->DeleteRow(1));
         }
     };
-    PutBlock("p3\r\np4\r\n");
-    SSSetActiveCell(t.w, 1, 3);
-    try {
-        t.g.Paste();
-        ADD_FAILURE() << "no failure";
-    } catch (const EDataChangeError& e) {
-        EXPECT_EQ(std::string(e.what()), "La ligne 3 n'a pas été enregistrée");
-    }
+    t.PasteFails("p3\r\np4\r\n", 3, "La ligne 3 n'a pas été enregistrée");
     EXPECT_TRUE(deleted);
     EXPECT_EQ(t.saved, Rows{});
     EXPECT_EQ(t.Column1(6), "r2 p3 r4 r5   ");
