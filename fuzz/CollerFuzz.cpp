@@ -7,15 +7,20 @@
 // (a last row holding a whole switch record) are unchanged.
 //
 // The application may refuse (or fail) the save of one row, and a row may be
-// pending before the paste. Every record handed over is the one of the row
-// it names, at the time it is handed over. A paste whose row cannot be
-// stored fails; every row stored stays, with its record, and only the rows
-// the paste added and never stored go.
+// pending before the paste (stored first, unless the paste writes over it).
+// Every record handed over is the one of the row it names, at the time it
+// is handed over. A paste whose row cannot be stored fails; every row stored
+// stays, with its record, and only the rows the paste added and never
+// stored go. No row shows a text the application was not offered: the data
+// rows after the failing one hold what they held before the paste, and a
+// failing data row stays pending.
 //
 // Input: a byte of choices (bit 0 plain text, else the private format;
 // bit 1 a selected block of two bands; bit 2 the last row is pending before
 // the paste; bit 3 the failing save raises, else it is refused; bits 4 to 7
-// the row whose save fails, 0 for none), then the text.
+// the row whose save fails, 0 for none), a byte whose low two bits are the
+// number of data rows before the paste (from row 1, each holding the last
+// row's record), then the text.
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -69,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Application();
     fuzz::TOctets in(data, size);
     const std::uint8_t choix = in.Octet();
+    const std::int32_t donnees = in.Octet() % 4;
     const std::string text = in.Reste();
 
     auto* mime = new QMimeData;
@@ -86,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TInterrupteurRec rec = fixture::InterrupteurComplet();
     g.TransferRow(kRows, &rec, 2);
     const std::vector<std::string> derniere = Ligne(g, kRows);
-    g.LastDataRow = 0;
+    for (std::int32_t r = 1; r <= donnees; ++r) g.TransferRow(r, &rec, 2);
+    g.LastDataRow = donnees;
 
     // The block: the text's size (rows: its line ends), twice in height
     // when selected.
@@ -112,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         gridlib::SSSendMessage(g.Handle(), gridlib::SSM_DATACHANGE, reinterpret_cast<gridlib::WPARAM>(g.Handle()),
                                reinterpret_cast<gridlib::LPARAM>(&cell));
         Verifie(g.PendingRow() == kRows, "the last row is pending");
-        g.LastDataRow = 0;
+        g.LastDataRow = donnees;
     }
 
     std::vector<std::int32_t> stockees;  // every save asked, in order
@@ -136,7 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const std::int32_t derniereCollee = std::min(hauteur, kRows);
     std::vector<std::int32_t> attendues;
-    if (pending) attendues.push_back(kRows);
+    // (A pending row that the paste writes over is stored with the pasted rows.)
+    const bool stockeeAvant = pending && derniereCollee < kRows;
+    if (stockeeAvant) attendues.push_back(kRows);
     for (std::int32_t r = 1; r <= derniereCollee; ++r) {
         if (!attendues.empty() && attendues.back() == fails) break;
         attendues.push_back(r);
@@ -165,9 +174,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!echec) {
         if (hauteur < kRows) Verifie(Ligne(g, kRows) == derniere, "the row below the block keeps its cells");
-    } else if (!acceptees.empty()) {
-        const std::int32_t last = *std::max_element(acceptees.begin(), acceptees.end());
-        Verifie(last == kRows || g.LastDataRow >= last, "the stored rows stay data rows");
+    } else {
+        if (!acceptees.empty()) {
+            const std::int32_t last = *std::max_element(acceptees.begin(), acceptees.end());
+            Verifie(last == kRows || g.LastDataRow >= last, "the stored rows stay data rows");
+        }
+        // A row pending before the paste that failed stops it before it writes.
+        const bool avant = stockeeAvant && fails == kRows;
+        for (std::int32_t r = avant ? 1 : fails + 1; r <= donnees; ++r)
+            Verifie(Ligne(g, r) == derniere, "a data row never offered holds what it held");
+        if (!avant && fails <= donnees) Verifie(g.PendingRow() == fails, "a failing data row stays pending");
     }
     Verifie(g.LastDataRow <= kRows, "the last data row lies in the grid");
     return 0;

@@ -446,21 +446,27 @@ void Liaison(Ecrivain& w) {
 
 // The paste: a choices byte (bit 0 plain text, bit 1 two bands, bit 2 a row
 // pending before, bit 3 the failing save raises, bits 4 to 7 the row whose
-// save fails), then the text.
+// save fails), the number of data rows before the paste (its low two bits),
+// then the text.
 void Coller(Ecrivain& w) {
-    w("coller", "pending-refused", std::string(1, static_cast<char>(0x04 | 12 << 4)) + "p\r\nq\r\n");
-    w("coller", "row-refused", std::string(1, static_cast<char>(2 << 4)) + "p\r\nq\r\nr\r\n");
-    w("coller", "row-raises", std::string(1, static_cast<char>(0x0C | 3 << 4)) + "p\tq\r\nr\r\ns\r\n");
-    std::string large(1, '\0');
+    const auto seed = [&](const char* nom, int choix, int donnees, const std::string& text) {
+        w("coller", nom, std::string(1, static_cast<char>(choix)) + std::string(1, static_cast<char>(donnees)) + text);
+    };
+    seed("pending-refused", 0x04 | 12 << 4, 0, "p\r\nq\r\n");
+    seed("row-refused", 2 << 4, 0, "p\r\nq\r\nr\r\n");
+    seed("row-raises", 0x0C | 3 << 4, 0, "p\tq\r\nr\r\ns\r\n");
+    seed("data-row-refused", 2 << 4, 3, "p\r\nq\r\nr\r\n");
+    seed("data-row-raises", 0x08 | 1 << 4, 2, "p\tq\r\nr\r\ns\r\n");
+    std::string large;
     for (int r = 0; r < 11; ++r) {
         for (int c = 0; c < 61; ++c) large += (c ? "\t" : "") + std::string("v") + std::to_string(r * 100 + c) + "xxxx";
         large += "\r\n";
     }
-    w("coller", "large", large);
-    w("coller", "block", std::string(1, '\0') + "Modulaire\t63\t2,5\r\nOuvert\t\t\"1\"\"0\"\r\n");
-    w("coller", "plain-bands", std::string(1, '\3') + "1\t2\n3");
-    w("coller", "quotes", std::string(1, '\2') + "\"x\"\"y\"\t\"\"\tz\"\r\n");
-    w("coller", "empty", std::string(1, '\0'));
+    seed("large", 0, 0, large);
+    seed("block", 0, 0, "Modulaire\t63\t2,5\r\nOuvert\t\t\"1\"\"0\"\r\n");
+    seed("plain-bands", 3, 0, "1\t2\n3");
+    seed("quotes", 2, 0, "\"x\"\"y\"\t\"\"\tz\"\r\n");
+    seed("empty", 0, 0, "");
 }
 
 

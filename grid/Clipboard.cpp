@@ -214,24 +214,24 @@ bool TCustomFSpread::PasteDefault() {
         return false;
     }
 
-    // A row pending before the paste is stored first: when it cannot be,
-    // the paste stops before it writes, reads or stores anything.
-    if (PendingRow != 0) {
+    // The grid's part of the block: a text larger than the grid is cut.
+    const std::int32_t maxRows = MaxRows(), maxCols = MaxCols();
+    const std::int32_t lastRow = std::min(Row2, maxRows), lastCol = std::min(Col2, maxCols);
+
+    // A row pending before the paste among the rows it writes is written
+    // over and stored with the pasted texts (it may be a refused row that
+    // the paste mends). One elsewhere is stored first: when it cannot be,
+    // the paste stops before it writes, reads or stores anything, the row
+    // still pending and its failure in LastError.
+    const bool pendingPasted = PendingRow >= Row && PendingRow <= lastRow;
+    if (PendingRow != 0 && !pendingPasted) {
         try {
             PostRow();
         } catch (const std::exception& e) {
             LastError = e.what();
         }
-        if (!LastError.empty()) {
-            const std::string message = std::move(LastError);
-            LastError.clear();
-            throw EDataChangeError(message);
-        }
+        if (!LastError.empty()) throw EDataChangeError(LastError);
     }
-
-    // The grid's part of the block: a text larger than the grid is cut.
-    const std::int32_t maxRows = MaxRows(), maxCols = MaxCols();
-    const std::int32_t lastRow = std::min(Row2, maxRows), lastCol = std::min(Col2, maxCols);
 
     // List-only drop-down cells take any pasted text meanwhile. Only these
     // cells are made list-only again when no handler can change a type
@@ -272,6 +272,40 @@ bool TCustomFSpread::PasteDefault() {
     }
     const bool typesKept = !OnPasteValue && !VirtualMode();
 
+    // What the rows that held data before the paste hold in the block's
+    // columns (their rows loaded by now), so that a failed paste can give
+    // back the rows that the application was never offered: the rows beyond
+    // the last data row before the paste are the paste's own.
+    const std::int32_t before = GetLastDataRow();
+    const std::int32_t mark = std::max(before, lastRow);
+    const std::int32_t lastKept = std::min(lastRow, before);
+    std::vector<std::string> kept;
+    kept.reserve(static_cast<std::size_t>(std::max(lastKept - Row + 1, 0)) * width);
+    for (std::int32_t r = Row; r <= lastKept; ++r)
+        for (std::int32_t c = Col; c <= lastCol; ++c) kept.push_back(CellText(c, r));
+    // Rows from `from` on (numbered as before the paste, `shift` rows away
+    // now when an event moved them) get back what they held: the old data
+    // rows their texts, the paste's own rows from `dropFrom` on go.
+    const auto giveBack = [&](std::int32_t from, std::int32_t dropFrom, std::int32_t shift) {
+        for (std::int32_t r = std::max(from, Row); r <= lastKept; ++r)
+            for (std::int32_t c = Col; c <= lastCol; ++c) {
+                const std::string& text =
+                    kept[static_cast<std::size_t>(r - Row) * width + static_cast<std::size_t>(c - Col)];
+                const std::int32_t at = r + shift;
+                if (SSSetData(Handle(), c, at, text.c_str()) || !SetComboEditable(c, at, true, &forms)) continue;
+                // A list-only drop-down cell may hold a text that is none
+                // of its items (an earlier paste's).
+                SSSetData(Handle(), c, at, text.c_str());
+                SetComboEditable(c, at, false, &forms);
+            }
+        const std::int32_t first = std::max(before + 1, dropFrom);
+        if (first <= mark) {
+            SSDelRowRange(Handle(), first + shift, mark + shift);
+            LastDataRow = first + shift - 1;
+            if (PendingRow >= first + shift) PendingRow = 0;
+        }
+    };
+
     const std::vector<std::string_view> lines = ClipLines(text);
     std::vector<std::string_view> fields;
     std::string unquoted, value;
@@ -279,58 +313,68 @@ bool TCustomFSpread::PasteDefault() {
     // for meanwhile and nothing but the paste's writing runs: a cell's lock is
     // the library's, and a line's locks are read at once.
     std::vector<BOOL> locks(typesKept ? static_cast<std::size_t>(clipCols) : 0, SS_FALSE);
-    for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
-        for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
-            for (std::size_t r = 0; r < lines.size(); ++r) {
-                SplitFields(lines[r], fields);
-                if (typesKept)
-                    SSGetLocks(w, static_cast<std::int32_t>(c0), static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r)),
-                               clipCols, locks.data());
-                for (std::int32_t c = 0; c < clipCols; ++c) {
-                    const auto col = static_cast<std::int32_t>(c0 + c);
-                    const auto row = static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r));
-                    if (typesKept ? locks[static_cast<std::size_t>(c)] != SS_FALSE : GetLock(col, row)) continue;
-                    if (row > maxRows || col > maxCols) break;
-                    const auto field = static_cast<std::size_t>(c);
-                    const std::string_view pasted = Unquote(field < fields.size() ? fields[field] : std::string_view(), unquoted);
-                    if (!OnPasteValue) {
-                        SetData(col, row, pasted);
-                    } else {
-                        value.assign(pasted);
-                        if (!OnPasteValue(this, col, row, value)) SetData(col, row, value);
-                    }
-                    RowChanged = true;
-                }
+    bool combosOpen = true;
+    const auto closeCombos = [&] {
+        combosOpen = false;
+        if (typesKept)
+            for (const CellPair& cell : combos) {
+                const auto at = static_cast<std::size_t>(cell.Col - Col);
+                ComboEditableAt(items[at], gridCols[at], cell.Row, false, &forms, false);
             }
+        else
+            for (std::int32_t r = Row; r <= lastRow; ++r)
+                for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false, &forms);
+    };
+    // A paste that fails while it writes (an event raising) leaves every
+    // row as it was.
+    try {
+        for (std::int64_t r0 = Row; r0 + clipRows - 1 <= Row2; r0 += clipRows)
+            for (std::int64_t c0 = Col; c0 + clipCols - 1 <= Col2; c0 += clipCols)
+                for (std::size_t r = 0; r < lines.size(); ++r) {
+                    SplitFields(lines[r], fields);
+                    if (typesKept)
+                        SSGetLocks(w, static_cast<std::int32_t>(c0),
+                                   static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r)), clipCols, locks.data());
+                    for (std::int32_t c = 0; c < clipCols; ++c) {
+                        const auto col = static_cast<std::int32_t>(c0 + c);
+                        const auto row = static_cast<std::int32_t>(r0 + static_cast<std::int64_t>(r));
+                        if (typesKept ? locks[static_cast<std::size_t>(c)] != SS_FALSE : GetLock(col, row)) continue;
+                        if (row > maxRows || col > maxCols) break;
+                        const auto field = static_cast<std::size_t>(c);
+                        const std::string_view pasted =
+                            Unquote(field < fields.size() ? fields[field] : std::string_view(), unquoted);
+                        if (!OnPasteValue) {
+                            SetData(col, row, pasted);
+                        } else {
+                            value.assign(pasted);
+                            if (!OnPasteValue(this, col, row, value)) SetData(col, row, value);
+                        }
+                        RowChanged = true;
+                    }
+                }
+        closeCombos();
+    } catch (...) {
+        giveBack(Row, Row, 0);
+        if (combosOpen) closeCombos();
+        throw;
+    }
 
-    if (typesKept)
-        for (const CellPair& cell : combos) {
-            const auto at = static_cast<std::size_t>(cell.Col - Col);
-            ComboEditableAt(items[at], gridCols[at], cell.Row, false, &forms, false);
-        }
-    else
-        for (std::int32_t r = Row; r <= lastRow; ++r)
-            for (std::int32_t c = Col; c <= lastCol; ++c) SetComboEditable(c, r, false, &forms);
-
-    // Every pasted row of the grid is stored; the rows beyond the last data
-    // row before the paste are the paste's own. When a row cannot be stored,
-    // the paste's own rows from that one on (never stored) go; every row
-    // stored stays.
-    const std::int32_t before = GetLastDataRow();
-    LastDataRow = std::max(before, lastRow);
-    const std::int32_t mark = LastDataRow;
+    // Every pasted row of the grid is stored. A row that cannot be stored
+    // stays pending with its pasted texts, as a refused edit does, its
+    // failure in LastError (unless it is one of the paste's own rows, which
+    // go from that one on); the rows after it, never offered to the
+    // application, get back what they held; every row stored stays.
+    LastDataRow = mark;
+    // A pending row among the pasted rows is stored when the paste reaches it.
+    if (pendingPasted) PendingRow = 0;
     {
         TFlagScope busy(Busy, true);
         const auto fail = [&](std::int32_t r) {
-            const std::int32_t first = std::max(before + 1, r);
-            if (first <= mark) {
-                SSDelRowRange(Handle(), first, mark);
-                LastDataRow = first - 1;
-                if (PendingRow >= first) PendingRow = 0;
-            }
-            const std::string message = std::move(LastError);
-            LastError.clear();
-            throw EDataChangeError(message);
+            // An event that deleted a row above this one moved the pending
+            // row, and every row below it, with it.
+            const std::int32_t shift = PendingRow != 0 && PendingRow != r ? PendingRow - r : 0;
+            giveBack(r + 1, r, shift);
+            throw EDataChangeError(LastError);
         };
         for (std::int32_t r = Row; r <= lastRow; ++r) {
             SS_CELLCOORD cell{-1, r};

@@ -29,6 +29,14 @@ char LibraryChar(std::string_view text) {
     return !text.empty() && static_cast<unsigned char>(text[0]) < 0x80 ? text[0] : '\0';
 }
 
+// The library keeps a drop-down's length and a float's digits and decimals
+// in 16 bits: a value beyond them is refused before anything changes.
+std::int32_t Checked16(std::int32_t v, const char* what) {
+    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
+        throw std::out_of_range(std::string(what) + " outside 16 bits");
+    return v;
+}
+
 std::int32_t CheckedInt32(double v) {
     if (!(v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()))
         throw std::out_of_range("value outside 32 bits");
@@ -142,6 +150,7 @@ void TSpreadCombo::SetaSubType(TTransfert value) {
 }
 
 void TSpreadCombo::SetMaxLength(std::int32_t value) {
+    Checked16(value, "drop-down MaxLength");
     if (!Is(coCombobox) || value == FMaxLength) return;
     FMaxLength = value;
     if (FaSubType == trsPChar || FaSubType == trsString) SizeField();
@@ -192,7 +201,10 @@ void TSpreadFloat::SetaSubType(TReals value) {
     NotifyColumn();
 }
 
+void TSpreadFloat::SetMantisse(std::int32_t value) { FMantisse = Checked16(value, "float Mantisse"); }
+
 void TSpreadFloat::SetDecimals(std::int32_t value) {
+    Checked16(value, "float Decimals");
     if (!Is(coFloat)) return;
     FDecimals = value;
     NotifyColumn();
@@ -389,7 +401,9 @@ TColumn& TColumns::AddItem() {
 }
 
 TColumn& TColumns::Add(const TColumnKind& kind) {
+    // (No column is added when its settings are refused.)
     if (kind.Type() == coEdit && kind.MaxLength() < 0) throw std::out_of_range("edit MaxLength below 0");
+    if (kind.Type() == coCombobox) Checked16(kind.MaxLength(), "drop-down MaxLength");
     BeginUpdate();
     try {
         TColumn& c = AddItem();
@@ -426,6 +440,10 @@ TColumn& TColumns::Add(const TColumnDef& def) {
     const bool isInt = def.Kind.Type() == coInteger;
     const std::int32_t intMin = isInt ? CheckedInt32(def.MinValue) : 0;
     const std::int32_t intMax = isInt ? CheckedInt32(def.MaxValue) : 0;
+    if (def.Kind.Type() == coFloat) {
+        Checked16(def.Mantisse, "float Mantisse");
+        Checked16(def.Decimals, "float Decimals");
+    }
     BeginUpdate();
     try {
         TColumn& c = Add(def.Kind);
@@ -526,102 +544,104 @@ void TCustomFSpread::ApplyAllColumns() {
 }
 
 void TCustomFSpread::ApplyColumn(std::int32_t Index) {
-    if (!HandleAllocated() || FColumns.Count() < 1) return;
-    try {
-        TColumn& c = FColumns.Items(Index);
-        const std::int32_t K = c.Col();
-        TSS_CellType ct{};
+    // An index outside the collection configures nothing. The column's
+    // settings are those its setters let in, which the library takes: a
+    // failure here is no setting's and reaches the caller.
+    if (!HandleAllocated() || Index < 0 || Index >= FColumns.Count()) return;
+    TColumn& c = FColumns.Items(Index);
+    const std::int32_t K = c.Col();
+    TSS_CellType ct{};
 
-        if (!c.Text().empty()) SetData(K, SS_HEADER, c.Text());
+    if (!c.Text().empty()) SetData(K, SS_HEADER, c.Text());
 
-        std::int32_t width = c.Width();
-        if (width < 0) {
-            width = width == -2 ? static_cast<std::int32_t>(Utf8Length(c.Text())) : c.NaturalWidth();
-            width = std::max(width, 5);
-            width = std::min(width, this->width() - 20);
-        }
-        SSSetColWidth(FHandle, K, width);
-
-        static constexpr std::int32_t kAlignV[] = {SS_ALIGN_VTOP, SS_ALIGN_VCENTER, SS_ALIGN_VBOTTOM};
-        static constexpr std::int32_t kAlignH[] = {SS_ALIGN_HLEFT, SS_ALIGN_HCENTER, SS_ALIGN_HRIGHT};
-        const std::int32_t align = kAlignV[c.AlignmentV()] | kAlignH[c.AlignmentH()];
-        constexpr std::int32_t kTextBit = 0x800000;
-
-        switch (c.aColumnType()) {
-            case coDate: {
-                const TSpreadDate& d = c.cDate();
-                const SS_DATEFORMAT format = BuildDateFormat();
-                const SS_DATE min = d.MinDate() == 0 ? SS_DATE{1, 1, 1000} : DateParts(d.MinDate(), SS_DATE{1, 1, 1000});
-                const SS_DATE max =
-                    d.MaxDate() == 0 ? SS_DATE{31, 12, 9999} : DateParts(d.MaxDate(), SS_DATE{31, 12, 9999});
-                SSSetTypeDate(FHandle, &ct, align | 0x4 | (d.Spin() ? 0x40 : 0) | kTextBit, &format, &min, &max);
-                break;
-            }
-            case coEdit: {
-                const TSpreadEdit& e = c.cEdit();
-                std::int32_t style = align | kTextBit;
-                if (e.Style().Contains(esAutoHScroll)) style |= SS_EDIT_AUTOHSCROLL;
-                if (e.Style().Contains(esMultiline)) style |= SS_EDIT_MULTILINE;
-                if (e.Style().Contains(esWantReturn)) style |= SS_EDIT_WANTRETURN;
-                if (e.Style().Contains(esReadOnly)) style |= SS_EDIT_READONLY;
-                SSSetTypeEdit(FHandle, &ct, style, fields::Narrow16(e.MaxLength()), e.CharSet(), e.CharCase());
-                break;
-            }
-            case coPic: SSSetTypePic(FHandle, &ct, align | kTextBit, c.cPic().Mask().c_str()); break;
-            case coFloat: {
-                const TSpreadFloat& f = c.cFloat();
-                std::int32_t style = align;
-                if (f.Style().Contains(fsMoney)) style |= SS_FLOAT_MONEY;
-                if (f.Style().Contains(fsSeparator)) style |= SS_FLOAT_SEPARATOR;
-                SSSetTypeFloatExt(FHandle, &ct, style, fields::Narrow16(f.Mantisse()), fields::Narrow16(f.Decimals()), f.MinValue(),
-                                  f.MaxValue(), nullptr);
-                break;
-            }
-            case coInteger: {
-                const TSpreadInt& n = c.cInt();
-                SSSetTypeIntegerExt(FHandle, &ct, align | (n.Spin() ? SS_INTEGER_SPIN : 0), n.MinValue(),
-                                    n.MaxValue(), n.SpinWrap(), n.SpinInc());
-                break;
-            }
-            case coStaticText: SSSetTypeStaticText(FHandle, &ct, 0x800001); break;
-            case coTime: {
-                const TSpreadTime& t = c.cTime();
-                const SS_TIME min = TimeParts(t.MinTime()), max = TimeParts(t.MaxTime());
-                SSSetTypeTime(FHandle, &ct, align | kTextBit, nullptr, t.MinTime() == 0 ? nullptr : &min,
-                              t.MaxTime() == 0 ? nullptr : &max);
-                SSCellTypeSet<std::int32_t>(ct, SS_CT_TIME_SECONDS, LibBool(t.DispSeconds()));
-                SSCellTypeSet<std::int32_t>(ct, SS_CT_TIME_SPIN, LibBool(t.Spin()));
-                break;
-            }
-            case coCombobox: {
-                const TSpreadCombo& k = c.cCombo();
-                std::string items;
-                for (const std::string& line : k.PickList()) items += line + '\t';
-                SSSetTypeComboBoxEx(FHandle, &ct, (k.Style() == scDown ? SS_COMBO_EDITABLE : 0) | align,
-                                    items.c_str(), k.MaxRows(), fields::Narrow16(k.MaxLength()), k.ComboWidth(), 0,
-                                    SS_COMBO_SEARCH_PREFIX);
-                break;
-            }
-            case coCHECKBOX: {
-                const TSpreadCheckBox& k = c.cCheck();
-                static constexpr std::int32_t kStyle[] = {SS_CHECK_LEFTTEXT, SS_CHECK_CENTER, SS_CHECK_3STATE};
-                std::array<std::uint32_t, 6> pictures{};
-                std::array<std::int16_t, 6> types{};
-                for (std::size_t i = 0; i < pictures.size(); ++i) {
-                    pictures[i] = SpreadPictureHandle(k.Picture(static_cast<TCheckPicture>(i)));
-                    types[i] = pictures[i] ? 6 : 0;
-                }
-                SetTypeCheckBox(ct, kStyle[k.Style()] | align, k.Text().empty() ? nullptr : k.Text().c_str(),
-                                pictures, types);
-                break;
-            }
-            case coOWNERDRAW: SSSetTypeOwnerDraw(FHandle, &ct, 0); break;
-            default: return;  // the library's own default cell type stays
-        }
-        SSSetCellType(FHandle, K, SS_ALLROWS, &ct);
-    } catch (...) {
-        // The library column keeps what it had.
+    std::int32_t width = c.Width();
+    if (width < 0) {
+        width = width == -2 ? static_cast<std::int32_t>(Utf8Length(c.Text())) : c.NaturalWidth();
+        width = std::max(width, 5);
+        width = std::min(width, this->width() - 20);
     }
+    SSSetColWidth(FHandle, K, width);
+
+    static constexpr std::int32_t kAlignV[] = {SS_ALIGN_VTOP, SS_ALIGN_VCENTER, SS_ALIGN_VBOTTOM};
+    static constexpr std::int32_t kAlignH[] = {SS_ALIGN_HLEFT, SS_ALIGN_HCENTER, SS_ALIGN_HRIGHT};
+    const std::int32_t align = kAlignV[c.AlignmentV()] | kAlignH[c.AlignmentH()];
+    constexpr std::int32_t kTextBit = 0x800000;
+
+    switch (c.aColumnType()) {
+        case coDate: {
+            const TSpreadDate& d = c.cDate();
+            const SS_DATEFORMAT format = BuildDateFormat();
+            const SS_DATE min = d.MinDate() == 0 ? SS_DATE{1, 1, 1000} : DateParts(d.MinDate(), SS_DATE{1, 1, 1000});
+            const SS_DATE max =
+                d.MaxDate() == 0 ? SS_DATE{31, 12, 9999} : DateParts(d.MaxDate(), SS_DATE{31, 12, 9999});
+            SSSetTypeDate(FHandle, &ct, align | 0x4 | (d.Spin() ? 0x40 : 0) | kTextBit, &format, &min, &max);
+            break;
+        }
+        case coEdit: {
+            const TSpreadEdit& e = c.cEdit();
+            std::int32_t style = align | kTextBit;
+            if (e.Style().Contains(esAutoHScroll)) style |= SS_EDIT_AUTOHSCROLL;
+            if (e.Style().Contains(esMultiline)) style |= SS_EDIT_MULTILINE;
+            if (e.Style().Contains(esWantReturn)) style |= SS_EDIT_WANTRETURN;
+            if (e.Style().Contains(esReadOnly)) style |= SS_EDIT_READONLY;
+            // (A field longer than the library's longest typed text, 16 bits,
+            // takes texts of that length from the user.)
+            const auto typed = static_cast<std::int16_t>(std::min(e.MaxLength(), 32767));
+            SSSetTypeEdit(FHandle, &ct, style, typed, e.CharSet(), e.CharCase());
+            break;
+        }
+        case coPic: SSSetTypePic(FHandle, &ct, align | kTextBit, c.cPic().Mask().c_str()); break;
+        case coFloat: {
+            const TSpreadFloat& f = c.cFloat();
+            std::int32_t style = align;
+            if (f.Style().Contains(fsMoney)) style |= SS_FLOAT_MONEY;
+            if (f.Style().Contains(fsSeparator)) style |= SS_FLOAT_SEPARATOR;
+            SSSetTypeFloatExt(FHandle, &ct, style, fields::Narrow16(f.Mantisse()), fields::Narrow16(f.Decimals()), f.MinValue(),
+                              f.MaxValue(), nullptr);
+            break;
+        }
+        case coInteger: {
+            const TSpreadInt& n = c.cInt();
+            SSSetTypeIntegerExt(FHandle, &ct, align | (n.Spin() ? SS_INTEGER_SPIN : 0), n.MinValue(),
+                                n.MaxValue(), n.SpinWrap(), n.SpinInc());
+            break;
+        }
+        case coStaticText: SSSetTypeStaticText(FHandle, &ct, 0x800001); break;
+        case coTime: {
+            const TSpreadTime& t = c.cTime();
+            const SS_TIME min = TimeParts(t.MinTime()), max = TimeParts(t.MaxTime());
+            SSSetTypeTime(FHandle, &ct, align | kTextBit, nullptr, t.MinTime() == 0 ? nullptr : &min,
+                          t.MaxTime() == 0 ? nullptr : &max);
+            SSCellTypeSet<std::int32_t>(ct, SS_CT_TIME_SECONDS, LibBool(t.DispSeconds()));
+            SSCellTypeSet<std::int32_t>(ct, SS_CT_TIME_SPIN, LibBool(t.Spin()));
+            break;
+        }
+        case coCombobox: {
+            const TSpreadCombo& k = c.cCombo();
+            std::string items;
+            for (const std::string& line : k.PickList()) items += line + '\t';
+            SSSetTypeComboBoxEx(FHandle, &ct, (k.Style() == scDown ? SS_COMBO_EDITABLE : 0) | align,
+                                items.c_str(), k.MaxRows(), fields::Narrow16(k.MaxLength()), k.ComboWidth(), 0,
+                                SS_COMBO_SEARCH_PREFIX);
+            break;
+        }
+        case coCHECKBOX: {
+            const TSpreadCheckBox& k = c.cCheck();
+            static constexpr std::int32_t kStyle[] = {SS_CHECK_LEFTTEXT, SS_CHECK_CENTER, SS_CHECK_3STATE};
+            std::array<std::uint32_t, 6> pictures{};
+            std::array<std::int16_t, 6> types{};
+            for (std::size_t i = 0; i < pictures.size(); ++i) {
+                pictures[i] = SpreadPictureHandle(k.Picture(static_cast<TCheckPicture>(i)));
+                types[i] = pictures[i] ? 6 : 0;
+            }
+            SetTypeCheckBox(ct, kStyle[k.Style()] | align, k.Text().empty() ? nullptr : k.Text().c_str(),
+                            pictures, types);
+            break;
+        }
+        case coOWNERDRAW: SSSetTypeOwnerDraw(FHandle, &ct, 0); break;
+        default: return;  // the library's own default cell type stays
+    }
+    SSSetCellType(FHandle, K, SS_ALLROWS, &ct);
 }
 
 }  // namespace trev

@@ -122,7 +122,9 @@ public:
     const std::vector<std::string>& PickList() const { return FPickList; }
     void SetPickList(std::vector<std::string> lines) { FPickList = std::move(lines); }
     std::int32_t MaxLength() const { return FMaxLength; }
-    void SetMaxLength(std::int32_t value);  // gated, when it differs; FieldSize of the text subtypes
+    // Gated, when it differs; FieldSize of the text subtypes. A value beyond
+    // 16 bits is refused (std::out_of_range), whatever the type.
+    void SetMaxLength(std::int32_t value);
     TComboStyle Style() const { return FStyle; }
     void SetStyle(TComboStyle value) { FStyle = value; }
     bool ListBasedZero() const { return FListBasedZero; }
@@ -180,9 +182,12 @@ public:
     TStyleFloatSet Style() const { return FStyle; }
     void SetStyle(TStyleFloatSet value) { FStyle = value; }
     std::int32_t Mantisse() const { return FMantisse; }
-    void SetMantisse(std::int32_t value) { FMantisse = value; }
+    // Plain. A value beyond 16 bits is refused (std::out_of_range).
+    void SetMantisse(std::int32_t value);
     std::int32_t Decimals() const { return FDecimals; }
-    void SetDecimals(std::int32_t value);  // gated on coFloat; notifies the column
+    // Gated on coFloat; notifies the column. A value beyond 16 bits is
+    // refused (std::out_of_range), whatever the type.
+    void SetDecimals(std::int32_t value);
     double MinValue() const { return FMinValue; }
     double MaxValue() const { return FMaxValue; }
     // Gated on coFloat, when it differs: limited to the subtype's range and

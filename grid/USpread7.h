@@ -376,7 +376,9 @@ public:
     std::int32_t ColFromID(const std::string& ColID);
 
     // ---- Columns applied to the library ------------------------------------------------------
-    // Both do nothing while there is no window or no column.
+    // Both do nothing while there is no window or no column; ApplyColumn
+    // also does nothing for an index outside the collection. A failure
+    // while a column is applied reaches the caller.
     void ApplyAllColumns();
     void ApplyColumn(std::int32_t Index);
 
@@ -509,10 +511,14 @@ public:
     // block must be a whole multiple of the text's size, else the refusal
     // message shows) or at the active cell, lets OnPasteValue vet each
     // value, then stores every pasted row of the grid. A row pending before
-    // the paste is stored first; when it cannot be, EDataChangeError is
-    // raised before anything is pasted. A pasted row whose storing failed
-    // raises EDataChangeError after the rows the paste added from that one
-    // on were removed (every stored row stays). False when nothing was pasted.
+    // the paste among the pasted rows is written over and stored with them;
+    // one elsewhere is stored first, and when it cannot be, EDataChangeError
+    // is raised before anything is pasted. A pasted row whose storing failed
+    // raises EDataChangeError: it stays pending with its pasted texts (one
+    // the paste added goes), the rows after it get back what they held (the
+    // rows the paste added go), every stored row stays, and LastError keeps
+    // the failure. A paste whose writing raises leaves every row as it was.
+    // False when nothing was pasted.
     virtual bool PasteDefault();
     // Puts the block's clip text on the clipboard (the private block format,
     // and the header line with the block as plain text); false for a block

@@ -64,7 +64,7 @@ private:
 
 // Four edit columns; rows 1 to 5 hold "r<row>c<col>"; the active cell
 // (1, 3). The rows handed to OnVSaveData are kept in `saved`, those in
-// `refuse` refused.
+// `refuse` refused, those in `raise` raise "panne <row>".
 struct Pasting {
     Pasting() {
         SetExceptionHandler([](const std::string& m) { ADD_FAILURE() << "escaped: " << m; });
@@ -77,6 +77,7 @@ struct Pasting {
         SSSetActiveCell(w, 1, 3);
         g.OnVSaveData = [this](TCustomFSpread*, std::int32_t row, void*, std::uint16_t) {
             saved.push_back(row);
+            if (raise.count(row)) throw std::runtime_error("panne " + std::to_string(row));
             return !refuse.count(row);
         };
     }
@@ -103,7 +104,7 @@ struct Pasting {
     TestGrid g;
     HWND w = nullptr;
     std::vector<std::int32_t> saved;
-    std::set<std::int32_t> refuse;
+    std::set<std::int32_t> refuse, raise;
 };
 
 using Lines = std::vector<std::string>;
@@ -333,43 +334,70 @@ TEST(Paste, WhatAnEventWritesWhileTheDefaultsAreWrittenBackIsStored) {
     EXPECT_EQ(records[0].substr(0, 3), std::string("\x02vu", 3));
 }
 
-TEST(Paste, ARowThatIsNotStoredFailsThePasteAndTheAddedRowsGo) {
+TEST(Paste, ARowThatIsNotStoredFailsThePasteAndNoRowShowsATextNeverOffered) {
+    // Rows 1 to 5 hold data; three rows of "p TAB q" are pasted at row
+    // `at`. The failing row stays pending with its pasted texts (a row of
+    // the paste's own goes); every row after it gets back what it held (the
+    // paste's own rows go); every stored row stays.
+    enum Fault { Refused, Raising, ChangeRaising, ValueRaising };
     struct Case {
         const char* name;
         std::int32_t at;     // the active row
-        std::int32_t fails;  // the row refused, or 0 for OnChange raising at row 6
+        Fault fault;
+        std::int32_t fails;  // the row that fails
         std::string message;
         Lines rows3to7;
         std::int32_t pending;
+        std::vector<std::int32_t> saved;
     } cases[] = {
-        {"a data row refused", 3, 4, "La ligne 4 n'a pas été enregistrée",
-         {"p|r3c2|r3c3|r3c4", "p|r4c2|r4c3|r4c4", "p|r5c2|r5c3|r5c4", "|||", "|||"}, 4},
-        {"an added row refused", 5, 6, "La ligne 6 n'a pas été enregistrée",
-         {"r3c1|r3c2|r3c3|r3c4", "r4c1|r4c2|r4c3|r4c4", "p|r5c2|r5c3|r5c4", "|||", "|||"}, 0},
-        {"a failing change", 5, 0, "pas de ligne 6",
-         {"r3c1|r3c2|r3c3|r3c4", "r4c1|r4c2|r4c3|r4c4", "p|r5c2|r5c3|r5c4", "|||", "|||"}, 0},
+        {"a data row refused, the rows after it data rows", 3, Refused, 4, "La ligne 4 n'a pas été enregistrée",
+         {"p|q|r3c3|r3c4", "p|q|r4c3|r4c4", "r5c1|r5c2|r5c3|r5c4", "|||", "|||"}, 4, {3, 4}},
+        {"a data row refused, a data row and an added row after it", 4, Refused, 4,
+         "La ligne 4 n'a pas été enregistrée",
+         {"r3c1|r3c2|r3c3|r3c4", "p|q|r4c3|r4c4", "r5c1|r5c2|r5c3|r5c4", "|||", "|||"}, 4, {4}},
+        {"a data row raising", 4, Raising, 4, "panne 4",
+         {"r3c1|r3c2|r3c3|r3c4", "p|q|r4c3|r4c4", "r5c1|r5c2|r5c3|r5c4", "|||", "|||"}, 4, {4}},
+        {"a data row whose change raises", 4, ChangeRaising, 4, "pas de ligne 4",
+         {"r3c1|r3c2|r3c3|r3c4", "p|q|r4c3|r4c4", "r5c1|r5c2|r5c3|r5c4", "|||", "|||"}, 4, {}},
+        {"an added row refused", 5, Refused, 6, "La ligne 6 n'a pas été enregistrée",
+         {"r3c1|r3c2|r3c3|r3c4", "r4c1|r4c2|r4c3|r4c4", "p|q|r5c3|r5c4", "|||", "|||"}, 0, {5, 6}},
+        {"an added row raising", 5, Raising, 6, "panne 6",
+         {"r3c1|r3c2|r3c3|r3c4", "r4c1|r4c2|r4c3|r4c4", "p|q|r5c3|r5c4", "|||", "|||"}, 0, {5, 6}},
+        {"an added row whose change raises", 5, ChangeRaising, 6, "pas de ligne 6",
+         {"r3c1|r3c2|r3c3|r3c4", "r4c1|r4c2|r4c3|r4c4", "p|q|r5c3|r5c4", "|||", "|||"}, 0, {5}},
+        {"a paste event raising while the rows are written", 4, ValueRaising, 6, "pas de valeur",
+         {"r3c1|r3c2|r3c3|r3c4", "r4c1|r4c2|r4c3|r4c4", "r5c1|r5c2|r5c3|r5c4", "|||", "|||"}, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Pasting p;
-        if (c.fails) p.refuse.insert(c.fails);
-        if (!c.fails)
-            p.g.OnChange = [](TCustomFSpread*, std::int32_t, std::int32_t r) {
-                if (r == 6) throw std::runtime_error("pas de ligne 6");
+        if (c.fault == Refused) p.refuse.insert(c.fails);
+        if (c.fault == Raising) p.raise.insert(c.fails);
+        if (c.fault == ChangeRaising)
+            p.g.OnChange = [&c](TCustomFSpread*, std::int32_t, std::int32_t r) {
+                if (r == c.fails) throw std::runtime_error("pas de ligne " + std::to_string(r));
+            };
+        if (c.fault == ValueRaising)
+            p.g.OnPasteValue = [&c](TCustomFSpread*, std::int32_t col, std::int32_t r, std::string&) {
+                if (r == c.fails && col == 2) throw std::runtime_error("pas de valeur");
+                return false;
             };
         p.g.LastError = "an earlier edit's failure";  // not this paste's
-        PutBlock("p\r\np\r\np\r\n");
+        PutBlock("p\tq\r\np\tq\r\np\tq\r\n");
         SSSetActiveCell(p.w, 1, c.at);
         try {
             p.g.Paste();
             ADD_FAILURE() << "no failure";
-        } catch (const EDataChangeError& e) {
+        } catch (const std::runtime_error& e) {
             EXPECT_EQ(e.what(), c.message);
+            EXPECT_EQ(dynamic_cast<const EDataChangeError*>(&e) != nullptr, c.fault != ValueRaising);
         }
         EXPECT_EQ(p.Rows(1, 3, 4, 7), c.rows3to7);
         EXPECT_EQ(p.g.LastDataRow, 5);
         EXPECT_EQ(p.g.PendingRow, c.pending);
-        EXPECT_TRUE(p.g.LastError.empty());
+        EXPECT_EQ(p.saved, c.saved);
+        // As after a refused edit, LastError tells why the row is not stored.
+        EXPECT_EQ(p.g.LastError, c.fault == ValueRaising ? "" : c.message);
         EXPECT_FALSE(p.g.Busy);
         EXPECT_FALSE(p.g.InPaste);
         EXPECT_FALSE(p.g.ControlDataOnChange());
@@ -388,6 +416,44 @@ TEST(Paste, ListOnlyDropDownCellsOfEveryBandTakeThePastedText) {
     EXPECT_EQ(g.GetData(1, 3), "trois");
     g.SetData(1, 2, "quatre");  // list-only again
     EXPECT_EQ(g.GetData(1, 2), "trois");
+}
+
+TEST(Paste, AFailedPasteGivesListOnlyDropDownCellsBackTheirTextsAndTheirType) {
+    // Rows 1 to 3 of a list-only drop-down column hold "un", "trois" (none
+    // of its items: an earlier paste's) and "deux"; a paste over them fails
+    // at row 1 (refused) or while it writes row 3 (a raising paste event).
+    for (const bool paging : {false, true})
+        for (const bool refused : {true, false}) {
+            SCOPED_TRACE(std::string(paging ? "paging, " : "") + (refused ? "refused" : "raising"));
+            TestGrid g;
+            g.Columns().Add(TColumnDef{.Text = "L", .Kind = TColumnKind::Combo(trsPChar, 10), .ValidEmpty = true});
+            g.SetColumnPickList(1, "un\ndeux");
+            g.SetMaxRows(10);
+            const HWND w = g.Handle();
+            g.SetData(1, 1, "un");
+            g.SetData(1, 3, "deux");
+            g.LastDataRow = 3;
+            PutBlock("trois\r\n");
+            SSSetActiveCell(w, 1, 2);
+            ASSERT_TRUE(g.PasteDefault());
+            g.SetVirtualMode(paging ? LibTrue : LibFalse);
+            g.OnVSaveData = [](TCustomFSpread*, std::int32_t row, void*, std::uint16_t) { return row != 1; };
+            if (!refused)
+                g.OnPasteValue = [](TCustomFSpread*, std::int32_t, std::int32_t row, std::string&) {
+                    if (row == 3) throw std::runtime_error("pas de valeur");
+                    return false;
+                };
+            PutBlock("deux\r\ndeux\r\nun\r\n");
+            SSSetActiveCell(w, 1, 1);
+            EXPECT_THROW(g.PasteDefault(), std::runtime_error);
+            EXPECT_EQ(g.GetData(1, 1), refused ? "deux" : "un");  // a refused row keeps its pasted text
+            EXPECT_EQ(g.GetData(1, 2), "trois");
+            EXPECT_EQ(g.GetData(1, 3), "deux");
+            for (std::int32_t r = 1; r <= 3; ++r) g.SetData(1, r, "autre");  // list-only again
+            EXPECT_EQ(g.GetData(1, 1), refused ? "deux" : "un");
+            EXPECT_EQ(g.GetData(1, 2), "trois");
+            EXPECT_EQ(g.GetData(1, 3), "deux");
+        }
 }
 
 TEST(Paste, DropDownCellsAreFoundCellByCell) {

@@ -141,6 +141,57 @@ TEST(ColumnSetters, TypeDefaultIsEditAndWidthStartsAtMinusTwo) {
     EXPECT_THROW(g.Columns().Items(2), std::out_of_range);
 }
 
+TEST(ColumnSetters, AValueTheLibraryCannotTakeIsRefusedAndTheColumnStaysAsItWas) {
+    // The library keeps these settings in 16 bits: a value beyond them
+    // raises, and the column object, its field and the library's column
+    // stay as they were; the column is applied as before afterwards.
+    struct Case {
+        const char* name;
+        TColumnKind kind;
+        std::function<void(TColumn&)> set;
+        std::function<std::int32_t(TColumn&)> value;
+        std::int32_t offset;  // of the setting in the library's cell type
+    } cases[] = {
+        {"a drop-down MaxLength above 32767", TColumnKind::Combo(trsString, 20),
+         [](TColumn& c) { c.cCombo().SetMaxLength(40000); }, [](TColumn& c) { return c.cCombo().MaxLength(); }, 13},
+        {"a drop-down MaxLength below -32768", TColumnKind::Combo(trsPChar, 20),
+         [](TColumn& c) { c.cCombo().SetMaxLength(-40000); }, [](TColumn& c) { return c.cCombo().MaxLength(); }, 13},
+        {"float integer digits above 32767", TColumnKind::Float(ftDouble),
+         [](TColumn& c) { c.cFloat().SetMantisse(70000); }, [](TColumn& c) { return c.cFloat().Mantisse(); }, 7},
+        {"float decimals above 32767", TColumnKind::Float(ftDouble),
+         [](TColumn& c) { c.cFloat().SetDecimals(70000); }, [](TColumn& c) { return c.cFloat().Decimals(); },
+         SS_CT_FLOAT_DECIMALS},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestGrid g;
+        TColumn& c = g.Columns().Add(k.kind);
+        const std::int32_t was = k.value(c), size = c.FieldSize();
+        ASSERT_EQ(SSCellTypeGet<std::int16_t>(LibraryCellType(g, 1, 1), k.offset), was);
+        EXPECT_THROW(k.set(c), std::out_of_range);
+        EXPECT_EQ(k.value(c), was);
+        EXPECT_EQ(c.FieldSize(), size);
+        c.SetText("Nouveau");  // every column applied again
+        EXPECT_EQ(g.GetData(1, SS_HEADER), "Nouveau");
+        EXPECT_EQ(SSCellTypeGet<std::int16_t>(LibraryCellType(g, 1, 1), k.offset), was);
+    }
+    // Nor is a column added with such a setting.
+    TestGrid g;
+    EXPECT_THROW(g.Columns().Add(TColumnKind::Combo(trsString, 40000)), std::out_of_range);
+    EXPECT_THROW(g.Columns().Add(TColumnDef{.Text = "F", .Kind = TColumnKind::Float(ftDouble), .Decimals = 70000}),
+                 std::out_of_range);
+    EXPECT_THROW(g.Columns().Add(TColumnDef{.Text = "F", .Kind = TColumnKind::Float(ftDouble), .Mantisse = 70000}),
+                 std::out_of_range);
+    EXPECT_EQ(g.Columns().Count(), 0);
+
+    // An edit field may be longer: the user types at most the library's
+    // longest text into it.
+    TColumn& e = g.Columns().Add(TColumnKind::Edit(etPChar, 70000));
+    EXPECT_EQ(e.FieldSize(), 70001);
+    EXPECT_EQ(SSGetCellTypeCode(g.Handle(), 1, 1), SS_TYPE_EDIT);
+    EXPECT_EQ(SSCellTypeGet<std::int16_t>(LibraryCellType(g, 1, 1), 7), 32767);
+}
+
 // A float or integer column with bounds min, max, then one bound set.
 struct BoundsCase {
     const char* what;

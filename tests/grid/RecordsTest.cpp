@@ -44,8 +44,9 @@ void PutBlock(const std::string& text) {
 
 // Four edit columns; rows 1 to 5 hold "r<row>" in column 1. Every record
 // handed to OnVSaveData is checked against the cells of the row it names
-// (as they are when it is handed over); the rows in `refuse` are refused,
-// those in `raise` raise.
+// (as they are when it is handed over); the rows in `refuse`, and those
+// whose first cell holds a text of `refuseText`, are refused, those in
+// `raise` raise.
 struct Records {
     Records() {
         SetExceptionHandler([](const std::string& m) { ADD_FAILURE() << "escaped: " << m; });
@@ -63,7 +64,7 @@ struct Records {
                 << "the record handed over as row " << row << " is another row's";
             if (raise.count(row)) throw std::runtime_error("panne " + std::to_string(row));
             saved.push_back(row);
-            return !refuse.count(row);
+            return !refuse.count(row) && !refuseText.count(g.GetData(1, row));
         };
     }
     ~Records() { SetExceptionHandler(nullptr); }
@@ -85,11 +86,23 @@ struct Records {
         const SS_CELLCOORD ul{c, r}, lr{c2, r2};
         SSSetSelectBlock(w, &ul, &lr);
     }
+    // A paste of `text` at row `row` (column 1) that fails with `message`.
+    void PasteFails(const std::string& text, std::int32_t row, const std::string& message) {
+        PutBlock(text);
+        SSSetActiveCell(w, 1, row);
+        try {
+            g.Paste();
+            ADD_FAILURE() << "no failure";
+        } catch (const EDataChangeError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
 
     TestGrid g;
     HWND w = nullptr;
     Rows saved;
     std::set<std::int32_t> refuse, raise;
+    std::set<std::string> refuseText;
 };
 
 // ---- The paste ------------------------------------------------------------------------------------------------
@@ -100,20 +113,82 @@ TEST(Records, APasteStopsWhenTheRowPendingBeforeItCannotBeStored) {
         Records t;
         t.Change(1, 2, "x2");
         (raises ? t.raise : t.refuse).insert(2);
-        PutBlock("p4\r\n");
-        SSSetActiveCell(t.w, 1, 4);
-        try {
-            t.g.Paste();
-            ADD_FAILURE() << "no failure";
-        } catch (const EDataChangeError& e) {
-            EXPECT_EQ(std::string(e.what()), raises ? "panne 2" : "La ligne 2 n'a pas été enregistrée");
-        }
+        t.PasteFails("p4\r\n", 4, raises ? "panne 2" : "La ligne 2 n'a pas été enregistrée");
         EXPECT_EQ(t.saved, raises ? Rows{} : Rows{2});
         EXPECT_EQ(t.g.PendingRow, 2);  // still to be stored
         EXPECT_EQ(t.Column1(5), "r1 x2 r3 r4 r5 ");
         EXPECT_FALSE(t.g.Busy);
-        EXPECT_TRUE(t.g.LastError.empty());
+        EXPECT_EQ(t.g.LastError, raises ? "panne 2" : "La ligne 2 n'a pas été enregistrée");
     }
+}
+
+TEST(Records, APendingRowAmongThePastedRowsIsWrittenOverAndStoredWithThePastedTexts) {
+    // A row refused at a focus loss ("x<row>" is refused wherever it
+    // stands) stays pending; a paste over it stores it with the pasted text.
+    // A pending row outside the pasted rows is stored first.
+    struct Case {
+        const char* name;
+        std::int32_t pending;
+        bool refused;       // whether its text is refused
+        std::string paste;  // pasted at row 3
+        std::int32_t fails;  // a pasted row refused, or 0
+        bool pasted;
+        Rows saved;  // after the focus loss
+        std::string column1;
+        std::int32_t pendingAfter;
+    } cases[] = {
+        {"the pending row alone", 3, true, "p3\r\n", 0, true, {3}, "r1 r2 p3 r4 r5 ", 0},
+        {"the pending row among others", 4, true, "p3\r\np4\r\np5\r\n", 0, true, {3, 4, 5}, "r1 r2 p3 p4 p5 ", 0},
+        {"a failing row before it", 5, true, "p3\r\np4\r\np5\r\n", 4, false, {3, 4}, "r1 r2 p3 p4 x5 ", 4},
+        {"the pending row outside", 2, false, "p3\r\n", 0, true, {2, 3}, "r1 x2 p3 r4 r5 ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Records t;
+        if (c.refused) t.refuseText.insert("x" + std::to_string(c.pending));
+        if (c.fails) t.refuse.insert(c.fails);
+        t.Change(1, c.pending, "x" + std::to_string(c.pending));
+        if (c.refused) {
+            SSSendMessage(t.w, WM_COMMAND, SSN_KILLFOCUS << 16, 0);
+            EXPECT_EQ(t.saved, Rows{c.pending});
+            t.saved.clear();
+        }
+        EXPECT_EQ(t.g.PendingRow, c.pending);
+        PutBlock(c.paste);
+        SSSetActiveCell(t.w, 1, 3);
+        bool pasted = false;
+        try {
+            pasted = t.g.Paste();
+        } catch (const EDataChangeError& e) {
+            EXPECT_EQ(std::string(e.what()), "La ligne 4 n'a pas été enregistrée");
+        }
+        EXPECT_EQ(pasted, c.pasted);
+        EXPECT_EQ(t.saved, c.saved);
+        EXPECT_EQ(t.Column1(5), c.column1);
+        EXPECT_EQ(t.g.PendingRow, c.pendingAfter);
+    }
+}
+
+TEST(Records, AChangeEventThatDeletesARowAboveStopsThePaste) {
+    // Deleting row 1 while row 3 is stored moves the pending row to row 2:
+    // row 3 is not the pending row, so it is neither read nor stored (row 2
+    // is never handed over with the texts now at row 3), and the row pasted
+    // after it, which moved with it, gets back its own text.
+    Records t;
+    bool deleted = false;
+    t.g.OnChange = [&](TCustomFSpread* g, std::int32_t, std::int32_t r) {
+        if (r == 3 && !deleted) {
+            deleted = true;
+            EXPECT_TRUE(g->DeleteRow(1));
+        }
+    };
+    t.PasteFails("p3\r\np4\r\n", 3, "La ligne 3 n'a pas été enregistrée");
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(t.saved, Rows{});
+    EXPECT_EQ(t.Column1(6), "r2 p3 r4 r5   ");
+    EXPECT_EQ(t.g.PendingRow, 2);  // the pasted row, where it now lies
+    EXPECT_EQ(t.g.LastError, "La ligne 3 n'a pas été enregistrée");
+    EXPECT_FALSE(t.g.Busy);
 }
 
 TEST(Records, AFailedPasteKeepsEveryRowItStored) {
@@ -400,9 +475,11 @@ TEST(Values, ATypeSetterThatFailsLeavesTheColumnsCellTypeAndANaNBoundIsRefused) 
     ASSERT_EQ(SSGetCellTypeCode(g.Handle(), 1, 1), SS_TYPE_COMBOBOX);
     const SS_CELLTYPE combo = LibraryCellType(g, 1, 1), number = LibraryCellType(g, 2, 1);
     g.Columns().BeginUpdate();
-    g.Columns()[0].cCombo().SetMaxLength(40000);
-    g.Columns()[1].cFloat().SetDecimals(40000);
+    EXPECT_THROW(g.Columns()[0].cCombo().SetMaxLength(40000), std::out_of_range);
+    EXPECT_THROW(g.Columns()[1].cFloat().SetDecimals(40000), std::out_of_range);
     g.Columns().EndUpdate();
+    EXPECT_EQ(g.Columns()[0].cCombo().MaxLength(), 10);
+    EXPECT_EQ(g.Columns()[1].cFloat().Decimals(), 2);
     EXPECT_EQ(std::memcmp(LibraryCellType(g, 1, 1).Bytes, combo.Bytes, sizeof combo.Bytes), 0);
     EXPECT_EQ(std::memcmp(LibraryCellType(g, 2, 1).Bytes, number.Bytes, sizeof number.Bytes), 0);
     g.SetData(1, 1, "trois");  // still a list
