@@ -116,7 +116,7 @@ trev_configure() {
 # trev_unlock_build or the script's end. Two starts at once thus build in
 # turn, and the second finds the first one's build done.
 trev_lock_build() {
-    mkdir -p -- "$1"
+    [ -d "$1" ] || mkdir -p -- "$1"
     exec {TREV_BUILD_LOCK}>>"$1/trev-build.lock"
     if ! flock -n "$TREV_BUILD_LOCK"; then
         echo "Waiting for another build in $1 to end..." >&2
