@@ -453,7 +453,10 @@ void Coller(Ecrivain& w) {
     w("coller", "row-raises", std::string(1, static_cast<char>(0x0C | 3 << 4)) + "p\tq\r\nr\r\ns\r\n");
     std::string large(1, '\0');
     for (int r = 0; r < 11; ++r) {
-        for (int c = 0; c < 61; ++c) large += (c ? "\t" : "") + std::string("v") + std::to_string(r * 100 + c) + "xxxx";
+        for (int c = 0; c < 61; ++c) {
+            if (c) large += '\t';
+            large += 'v' + std::to_string(r * 100 + c) + "xxxx";
+        }
         large += "\r\n";
     }
     w("coller", "large", large);
