@@ -22,8 +22,8 @@ namespace trev {
 namespace {
 constexpr std::uintptr_t kPage = std::uintptr_t{2} << 20;
 // The stretch of the heap set aside below its first large page (volatile:
-// the block is kept, though nothing reads it).
-void* volatile reserveAvant = nullptr;
+// the block is kept, though nothing reads it; unused with the sanitizers' allocator).
+[[maybe_unused]] void* volatile reserveAvant = nullptr;
 }  // namespace
 
 void ConseilleGrandesPages(void* bloc, std::size_t octets) {
