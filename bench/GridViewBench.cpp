@@ -39,7 +39,7 @@ void LoadRow(HWND w, std::int32_t row) {
             case 0: text = "Réf " + std::to_string(row) + "-" + std::to_string(c); break;
             case 1: text = std::to_string(row * 7 % 1000); break;
             case 2: text = std::to_string(row % 97) + ".25"; break;
-            case 3: text = row % 2 ? "1" : "0"; break;
+            case 3: text = row % 2 ? '1' : '0'; break;
             default: text = row % 3 ? "Courbe C" : "Courbe D"; break;
         }
         SSSetData(w, c, row, text.c_str());

@@ -70,7 +70,7 @@ void CheckFloat(HWND w, std::int32_t col, std::int32_t row, std::string_view t, 
     Verifie(WholeNumber(whole) || (minus && whole == "-0" && fraction.find_first_not_of('0') != std::string_view::npos),
             "a float cell's whole part is a plain number");
     std::string plain(whole);
-    if (!fraction.empty()) plain += "." + std::string(fraction);
+    if (!fraction.empty()) plain.append(1, '.').append(fraction);
     double expected = 0;
     std::from_chars(plain.data(), plain.data() + plain.size(), expected);
     double v = -1;

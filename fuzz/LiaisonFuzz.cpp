@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool point = in[0] & 1;
     static Grilles* grilles[2] = {};
     const TFormatSettings saved = FormatSettings();
-    FormatSettings().DecimalSeparator = point ? "." : ",";
+    FormatSettings().DecimalSeparator = point ? '.' : ',';
     FormatSettings().ThousandSeparator = point ? "," : "\u00A0";
     if (!grilles[point]) grilles[point] = new Grilles;
     AllerRetour(grilles[point]->disjoncteur, in.data() + 1, 769, 626);

@@ -459,7 +459,10 @@ void Coller(Ecrivain& w) {
     seed("data-row-raises", 0x08 | 1 << 4, 2, "p\tq\r\nr\r\ns\r\n");
     std::string large;
     for (int r = 0; r < 11; ++r) {
-        for (int c = 0; c < 61; ++c) large += (c ? "\t" : "") + std::string("v") + std::to_string(r * 100 + c) + "xxxx";
+        for (int c = 0; c < 61; ++c) {
+            if (c) large += '\t';
+            large += 'v' + std::to_string(r * 100 + c) + "xxxx";
+        }
         large += "\r\n";
     }
     seed("large", 0, 0, large);

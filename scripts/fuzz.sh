@@ -1,38 +1,53 @@
 #!/usr/bin/env bash
+# Usage: scripts/fuzz.sh [seconds] [target...]
+#        scripts/fuzz.sh --help | -h
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers, coverage into every library) and runs them side by side, one
-# job each, for the given number of seconds.
-# Usage: scripts/fuzz.sh [seconds] [target...]
-#   seconds defaults to 60; targets default to all of them (the list of
-#   `targets` below, one per fuzz/*Fuzz.cpp: catalogue tables base fiches
-#   demarrage texte reglages grille liaison coller langue version placement
-#   repertoire inscription). The corpus of each target is fuzz/corpus/<target>/
-#   (its committed seeds are rewritten first); any crash, hang, leak or
-#   sanitizer report goes to fuzz/crashes/<target>/. Logs: <build>/logs/.
-#   The build folder is TREV_FUZZ_BUILD (default build-fuzz), the number of
-#   build jobs TREV_JOBS (default: all processors).
+# job each, for the given number of seconds (default 60). The targets
+# default to all of them, one per fuzz/*Fuzz.cpp: catalogue tables base
+# fiches demarrage texte reglages grille liaison coller langue version
+# placement repertoire inscription. The corpus of each target is
+# fuzz/corpus/<target>/ (its committed seeds are rewritten first); any
+# crash, hang, leak or sanitizer report goes to fuzz/crashes/<target>/.
+# Logs: <build>/logs/. The build folder is TREV_FUZZ_BUILD (default
+# build-fuzz/), the number of build jobs TREV_JOBS (default: all
+# processors). Builds of one build folder take turns.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+self=$(readlink -f -- "$0")
+root=${self%/*/*}
+# shellcheck source=scripts/deps.sh
+source "$root/scripts/deps.sh"
+trev_check_options "$self" "" "" "$@"
+all=(catalogue tables base fiches demarrage texte reglages grille liaison coller langue version placement repertoire
+    inscription)
 seconds=60
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
     seconds=$1
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue tables base fiches demarrage texte reglages grille liaison coller
-    langue version placement repertoire inscription)
+[ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
+for t in "${targets[@]}"; do
+    case " ${all[*]} " in
+        *" $t "*) ;;
+        *)
+            echo "fuzz.sh: no target $t (the targets: ${all[*]}); see scripts/fuzz.sh --help" >&2
+            exit 2
+            ;;
+    esac
+done
 build=${TREV_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${TREV_JOBS:-$(nproc)}
 
-# shellcheck source=scripts/deps.sh
-source "$root/scripts/deps.sh"
 trev_install_deps clang-14 libclang-rt-14-dev
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DTREV_BUILD_FUZZ=ON \
-    -DTREV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+trev_lock_build "$build"
+trev_configure "$root" "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DTREV_BUILD_FUZZ=ON -DTREV_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
 build_targets=(trev_fuzz_seeds)
 for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
 cmake --build "$build" --parallel "$jobs" --target "${build_targets[@]}"
+trev_unlock_build
 "$build/fuzz/trev_fuzz_seeds" "$root/fuzz"
 
 # Longest input of each target, in bytes: a database holds several files.

@@ -40,7 +40,9 @@ constexpr const char* kUsage =
     "recorded, under the program key, each as a settings line reads:\n"
     "type str, int, float or bool (true or false), for instance\n"
     "SelectedFunction=int:12 or CmbxConstructeur_Name=str:Vorelec.\n"
-    "The settings lie in $TREVALONDER_REGISTRY_DIR when it is set.\n";
+    "The current user's settings file is HKEY_CURRENT_USER.ini in\n"
+    "$TREVALONDER_REGISTRY_DIR when that is set, else in $XDG_CONFIG_HOME/Vorn,\n"
+    "else in ~/.config/Vorn; here:\n";
 
 // A value to write beside "DataBase".
 struct TValeurInitiale {
@@ -148,7 +150,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (args.aide) {
-        std::cout << kUsage;
+        std::cout << kUsage << "    " << trev::HiveFileName(trev::HKEY_CURRENT_USER) << "\n";
         return 0;
     }
 

@@ -263,7 +263,7 @@ TEST_F(ScanTest, MotorCatalogueFoundWhateverTheCaseOfItsName) {
         params.BaseDonnees = d.Dir();
         writer::EcritCatalogue(d.Path() / "ABC125.DUG", Entete("ABC", "2020", 0, 3), std::vector<TDisjoncteurRec>{});
         for (std::size_t i = 0; i < c.motors.size(); ++i)
-            writer::EcritCatalogue(d.Path() / c.motors[i], Entete("M" + std::to_string(i), "2021", 0, 4),
+            writer::EcritCatalogue(d.Path() / c.motors[i], Entete('M' + std::to_string(i), "2021", 0, 4),
                                    std::vector<TDisjoncteurRec>{});
         m.Init();
         m.TypeBase = 3;

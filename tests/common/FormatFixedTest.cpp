@@ -67,7 +67,7 @@ TEST_F(FormatFixedAsBefore, TrickyValues) {
     }
     RecordProperty("compared", compared);
     // Both signs of 0 and a negative that rounds to 0 show no sign.
-    FormatSettings().DecimalSeparator = ",";
+    FormatSettings().DecimalSeparator = ',';
     EXPECT_EQ(FormatFixed(-0.0, 2), "0,00");
     EXPECT_EQ(FormatFixed(-0.004, 2), "0,00");
     EXPECT_EQ(FormatFixed(-1e-300, 0), "0");

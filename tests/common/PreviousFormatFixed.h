@@ -118,7 +118,7 @@ inline bool FixedFromOneMore(double value, int decimals, std::string& out) {
     }
     if (decimals == 0) text.pop_back();  // the point
     const bool zero = text.find_first_not_of("0.") == std::string::npos;
-    out = value < 0 && !zero ? "-" : "";
+    out.assign(value < 0 && !zero ? 1 : 0, '-');
     const std::size_t point = text.find('.');
     if (point == std::string::npos) {
         out += text;

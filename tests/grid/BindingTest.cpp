@@ -61,7 +61,7 @@ public:
         FormatSettings().DecimalSeparator = decimal;
         FormatSettings().ThousandSeparator = decimal == "," ? "\u00A0" : ",";
         FormatSettings().ShortDateFormat = "dd/MM/yyyy";
-        FormatSettings().DateSeparator = "/";
+        FormatSettings().DateSeparator = '/';
         FormatSettings().LongTimeFormat = "HH:mm:ss";
     }
     // A number text written with '.' in the locale's form.
@@ -280,9 +280,9 @@ TEST(TransferRow, AWriteBackOfTheTextsHeldLeavesWhatTheFullWritingLeaves) {
         std::string t = std::to_string(m);
         if (decimals > 0) {
             if (t.size() <= static_cast<std::size_t>(decimals)) t.insert(0, static_cast<std::size_t>(decimals) + 1 - t.size(), '0');
-            t.insert(t.size() - static_cast<std::size_t>(decimals), ".");
+            t.insert(t.size() - static_cast<std::size_t>(decimals), 1, '.');
         }
-        if (next() % 3 == 0) t.insert(0, "-");
+        if (next() % 3 == 0) t.insert(0, 1, '-');
         texts.push_back(t);
     }
     for (const char* sep : {",", "."}) {
@@ -671,7 +671,7 @@ TEST(TransferAll, AllDataRowsToAndFromOneBuffer) {
     for (std::int32_t r = 0; r < count; ++r) {
         const std::int32_t n = r * 11;
         std::memcpy(all.data() + 4 + 15 * r, &n, 4);
-        const Bytes text = Counted("r" + std::to_string(r), 11, -1, 0);
+        const Bytes text = Counted('r' + std::to_string(r), 11, -1, 0);
         std::memcpy(all.data() + 4 + 15 * r + 4, text.data(), 11);
     }
     // 4 + 200 * 15 = 3004 bytes; the results are 16-bit.

@@ -85,7 +85,7 @@ struct Pasting {
     Pasting(const Pasting&) = delete;
     Pasting& operator=(const Pasting&) = delete;
 
-    static std::string Cell(std::int32_t c, std::int32_t r) { return "r" + std::to_string(r) + "c" + std::to_string(c); }
+    static std::string Cell(std::int32_t c, std::int32_t r) { return 'r' + std::to_string(r) + 'c' + std::to_string(c); }
     void Select(std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2) {
         const SS_CELLCOORD ul{c, r}, lr{c2, r2};
         SSSetSelectBlock(w, &ul, &lr);
@@ -95,7 +95,10 @@ struct Pasting {
         std::vector<std::string> out;
         for (std::int32_t row = r; row <= r2; ++row) {
             std::string line;
-            for (std::int32_t col = c; col <= c2; ++col) line += (col > c ? "|" : "") + g.GetData(col, row);
+            for (std::int32_t col = c; col <= c2; ++col) {
+                if (col > c) line += '|';
+                line += g.GetData(col, row);
+            }
             out.push_back(line);
         }
         return out;
@@ -232,7 +235,7 @@ TEST(Paste, EachStoredRecordHoldsTheRowAsTheChangeLeftIt) {
         SCOPED_TRACE(changing ? "OnChange writes column 2" : "no event");
         Pasting p;
         if (changing)
-            p.g.OnChange = [](TCustomFSpread* g, std::int32_t, std::int32_t r) { g->SetData(2, r, "c" + std::to_string(r)); };
+            p.g.OnChange = [](TCustomFSpread* g, std::int32_t, std::int32_t r) { g->SetData(2, r, 'c' + std::to_string(r)); };
         Lines records;
         p.g.OnVSaveData = [&](TCustomFSpread*, std::int32_t, void* data, std::uint16_t size) {
             EXPECT_EQ(size, 44);  // four counted texts of 10

@@ -53,7 +53,7 @@ struct Records {
         for (const char* t : {"A", "B", "C", "D"}) g.Columns().Add(Edit(t));
         g.SetMaxRows(30);
         w = g.Handle();
-        for (std::int32_t r = 1; r <= 5; ++r) g.SetData(1, r, "r" + std::to_string(r));
+        for (std::int32_t r = 1; r <= 5; ++r) g.SetData(1, r, 'r' + std::to_string(r));
         g.LastDataRow = 5;
         g.OnVSaveData = [this](TCustomFSpread*, std::int32_t row, void* data, std::uint16_t len) {
             std::vector<std::uint8_t> cells(static_cast<std::size_t>(g.TransferRow(row, nullptr, 0)));
@@ -210,7 +210,7 @@ TEST(Records, ARefusedRowStaysPendingAndIsTriedAgainAtTheNextLeaveOrFocusLoss) {
     for (const char* t : {"A", "B"}) g.Columns().Add(Edit(t));
     g.SetMaxRows(20);
     g.resize(400, 240);
-    for (std::int32_t r = 1; r <= 3; ++r) g.SetData(1, r, "r" + std::to_string(r));
+    for (std::int32_t r = 1; r <= 3; ++r) g.SetData(1, r, 'r' + std::to_string(r));
     g.LastDataRow = 3;
     bool accept = false;
     std::vector<std::pair<std::int32_t, std::string>> saved;

@@ -266,7 +266,7 @@ TEST(VirtualPaging, TheQueryMessageGoesToOnQueryDataElseToVReadData) {
 TEST(RowsBelowTheData, AreClearedByMessage0x1000AndWhenVisibleRowsAreLoaded) {
     TestGrid g;
     g.Handle();
-    for (std::int32_t r = 1; r <= 4; ++r) g.SetData(2, r, "r" + std::to_string(r));
+    for (std::int32_t r = 1; r <= 4; ++r) g.SetData(2, r, 'r' + std::to_string(r));
     g.LastDataRow = 2;
     g.LoadVisibleRows(false);
     EXPECT_EQ(g.GetData(2, 4), "r4");
@@ -289,7 +289,7 @@ struct TenRows {
     TenRows() {
         for (int c = 1; c <= 6; ++c) g.Columns().Add(Edit("c"));
         g.SetMaxRows(30);
-        for (std::int32_t r = 1; r <= 10; ++r) g.SetData(1, r, "r" + std::to_string(r));
+        for (std::int32_t r = 1; r <= 10; ++r) g.SetData(1, r, 'r' + std::to_string(r));
         g.LastDataRow = 10;
     }
     std::string Column1() {

@@ -564,7 +564,7 @@ TEST_F(ScreenTest, EveryCellTypeFrozenColumnsASelectionAndHotTrackAreDrawn) {
             if (c == 1) text += std::to_string(r);
             if (c == 2) text = std::to_string(r * 10);
             if (c == 3) text = std::to_string(1250 * r) + FormatSettings().DecimalSeparator + "5";
-            if (c == 9) text = r % 2 ? "1" : "0";
+            if (c == 9) text = r % 2 ? '1' : '0';
             g.SetData(c, r, text);
         }
     const double widths[] = {14, 7, 10, 11, 9, 7, 11, 9, 8, 10, 16};

@@ -202,7 +202,8 @@ TEST_F(RegisterDbTest, AHiveThatCannotBeWrittenIsLeftAsItWas) {
 
 // What is no database directory, an unknown option or a value that does not
 // read: a message that says so, exit code 2 and no settings written. --help
-// answers with the usage and writes nothing either.
+// answers with the usage, which names the settings file it would write, and
+// writes nothing either.
 TEST_F(RegisterDbTest, RefusesWhatIsNoDatabaseAndAnswersHelp) {
     const std::string sansMarqueur = Base("empty", ""), autre = Base("other.inf", "other.inf");
     const std::string demo = Base("demo");
@@ -210,10 +211,11 @@ TEST_F(RegisterDbTest, RefusesWhatIsNoDatabaseAndAnswersHelp) {
     struct Cas {
         std::vector<std::string> args;
         int code;
-        const char* message;
+        std::string message;
     };
     const Cas cas[] = {
         {{"--help"}, 0, "usage: trev_register_db"},
+        {{"-h"}, 0, "\n    " + (dir_.Path() / "HKEY_CURRENT_USER.ini").string() + "\n"},
         {{}, 2, "no database directory given"},
         {{""}, 2, "the database directory is empty"},
         {{"--bogus", demo}, 2, "unknown option: --bogus"},

@@ -107,9 +107,9 @@ TEST_F(RegistryTest, EveryTypeReadsBackAsWritten) {
     {
         TRegistry reg(HKEY_CURRENT_USER);
         ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
-        for (std::size_t i = 0; i < std::size(strings); ++i) reg.WriteString("s" + std::to_string(i), strings[i]);
+        for (std::size_t i = 0; i < std::size(strings); ++i) reg.WriteString('s' + std::to_string(i), strings[i]);
         for (std::size_t i = 0; i < std::size(ints); ++i) reg.WriteInteger("i" + std::to_string(i), ints[i]);
-        for (std::size_t i = 0; i < std::size(floats); ++i) reg.WriteFloat("f" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < std::size(floats); ++i) reg.WriteFloat('f' + std::to_string(i), floats[i]);
         reg.WriteBool("yes", true);
         reg.WriteBool("no", false);
         EXPECT_TRUE(reg.Flush());
