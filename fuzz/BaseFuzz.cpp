@@ -128,6 +128,9 @@ void VerifieEtat(const TMainModel& m) {
     for (const TEntreeCache& e : m.Cache) Verifie(e.Nombre >= 0 && e.Nom.size() <= 4 * 25, "cache entry in range");
 }
 
+// The user's decimal separators that an input chooses from.
+const char* const kSeparateurs[] = {",", "."};
+
 #ifdef TREV_FUZZ_FICHES
 // ---- The data sheets ----------------------------------------------------------
 
@@ -199,8 +202,24 @@ void MontreEtVerifie(TFiche& f) {
 // Building a sheet is slow: the sheets are made anew for one input in 16
 // (and the first), and otherwise kept from the input before, given the
 // new devices as a sheet is given a new device.
-void OuvreFiches(TMainModel& m, bool neuves) {
+// The program reads the user's conventions once, at its start, so a sheet
+// always lives under the decimal separator it was made with (its grid's
+// number cells take it when the columns are made, the record binding when
+// it writes a record): the sheets are kept by separator, each separator's
+// from the last input that chose it.
+struct TJeuFiches {
+    TFDisjoncteur* Amont = nullptr;
+    TFDisjoncteur* Aval = nullptr;
+    TFInterrupteur* Inter = nullptr;
+};
+
+void OuvreFiches(TMainModel& m, bool neuves, std::size_t separateur) {
     Application();
+    static TJeuFiches jeux[Nb(kSeparateurs)];
+    TJeuFiches& jeu = jeux[separateur];
+    FDisjoncteurAmont = jeu.Amont;
+    FDisjoncteurAval = jeu.Aval;
+    FInterrupteur = jeu.Inter;
     FenetrePrincipale() = TFenetrePrincipale{};
     FenetrePrincipale().Modele = &m;
     auto positions = [&](bool amont, std::uint8_t& type, std::uint8_t& norme) {
@@ -245,6 +264,7 @@ void OuvreFiches(TMainModel& m, bool neuves) {
                 MontreEtVerifie(f);
             }
         }
+    jeu = TJeuFiches{FDisjoncteurAmont, FDisjoncteurAval, FInterrupteur};
     FenetrePrincipale() = TFenetrePrincipale{};
 }
 
@@ -256,7 +276,6 @@ constexpr int kMoves = 4;
 constexpr int kMoves = 32;
 #endif
 
-const char* const kSeparateurs[] = {",", "."};
 const double kLimites[] = {2147483647, 0, 16, 400, 1e300};
 const int kCodes[] = {0, 1, 2, 3, 11, 12, 13, 14, 101, 102, 103, 104, 105, 4, 15, 106, -1};
 
@@ -267,7 +286,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     trev::fuzz::TRepertoireTemp rep;
     EcritBase(in, rep);
 
-    FormatSettings().DecimalSeparator = kSeparateurs[in.Choix(Nb(kSeparateurs))];
+    const std::size_t separateur = in.Choix(Nb(kSeparateurs));
+    FormatSettings().DecimalSeparator = kSeparateurs[separateur];
     TParametresDemarrage params;
     params.BaseDonnees = rep.Chemin().string();
     if (in.Octet() & 1) params.BaseDonnees += '/';
@@ -337,7 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VerifieEtat(m);
     }
 #ifdef TREV_FUZZ_FICHES
-    Action([&] { OuvreFiches(m, size % 16 == 0); });
+    Action([&] { OuvreFiches(m, size % 16 == 0, separateur); });
 #endif
     return 0;
 }

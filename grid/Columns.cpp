@@ -43,6 +43,24 @@ std::int32_t CheckedInt32(double v) {
     return static_cast<std::int32_t>(v);
 }
 
+// The bounds of an integer column's cells: the column's, each brought
+// within the numbers that its field holds (a byte 0 to 255, a short integer
+// -128 to 127, ...), so that a cell never holds a number that its record
+// field would take only wrapped.
+void CellIntBounds(TInts sub, std::int32_t& min, std::int32_t& max) {
+    std::int32_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
+    switch (sub) {
+        case itShortInt: low = -128, high = 127; break;
+        case itByte: low = 0, high = 255; break;
+        case itSmallInt: low = -32768, high = 32767; break;
+        case itWord: low = 0, high = 65535; break;
+        case itInteger:
+        case itLongInt: break;
+    }
+    min = std::clamp(min, low, high);
+    max = std::clamp(max, low, high);
+}
+
 // The day, month and year of a date-time, or `otherwise` for a value that is
 // no date from 1 January 1 to 31 December 9999.
 SS_DATE DateParts(TDateTime d, SS_DATE otherwise) {
@@ -602,8 +620,10 @@ void TCustomFSpread::ApplyColumn(std::int32_t Index) {
         }
         case coInteger: {
             const TSpreadInt& n = c.cInt();
-            SSSetTypeIntegerExt(FHandle, &ct, align | (n.Spin() ? SS_INTEGER_SPIN : 0), n.MinValue(),
-                                n.MaxValue(), n.SpinWrap(), n.SpinInc());
+            std::int32_t min = n.MinValue(), max = n.MaxValue();
+            CellIntBounds(n.aSubType(), min, max);
+            SSSetTypeIntegerExt(FHandle, &ct, align | (n.Spin() ? SS_INTEGER_SPIN : 0), min, max, n.SpinWrap(),
+                                n.SpinInc());
             break;
         }
         case coStaticText: SSSetTypeStaticText(FHandle, &ct, 0x800001); break;

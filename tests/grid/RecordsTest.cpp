@@ -410,6 +410,47 @@ TEST(Values, ANumberTypedIntoAnEditableDropDownOutsideItsFieldIsRefusedNeverWrap
     }
 }
 
+// An integer column whose bounds go beyond what its field holds (a byte
+// column up to 1000, as the switch sheet's TMax and TRef): a typed number
+// is held by its cell only within the field's numbers, and stored as the
+// cell holds it.
+TEST(Values, ANumberTypedIntoAnIntegerCellIsHeldWithinItsFieldNeverWrapped) {
+    const TColumnDef columns[] = {
+        {.Text = "b", .Kind = TColumnKind::Integer(itByte), .MinValue = -5, .MaxValue = 1000},
+        {.Text = "c", .Kind = TColumnKind::Integer(itShortInt), .MinValue = -1000, .MaxValue = 1000},
+        {.Text = "s", .Kind = TColumnKind::Integer(itSmallInt), .MinValue = -100000, .MaxValue = 100000},
+        {.Text = "w", .Kind = TColumnKind::Integer(itWord), .MinValue = -10, .MaxValue = 600},
+    };
+    TestGrid g;
+    g.Columns().AddAll(columns);
+    g.Handle();
+    ASSERT_EQ(g.Columns()[0].cInt().MaxValue(), 1000);  // the column keeps its own bounds
+    struct Case {
+        const char* typed[4];
+        const char* held[4];
+        std::int32_t field[4];
+    } cases[] = {
+        {{"300", "200", "40000", "600"}, {"255", "127", "32767", "600"}, {255, 127, 32767, 600}},
+        {{"-3", "-200", "-40000", "-1"}, {"0", "-128", "-32768", "0"}, {0, -128, -32768, 0}},
+        {{"254", "-7", "1234", "65"}, {"254", "-7", "1234", "65"}, {254, -7, 1234, 65}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed[0]);
+        for (std::int32_t col = 1; col <= 4; ++col) g.SetData(col, 1, c.typed[col - 1]);
+        std::uint8_t rec[6] = {};
+        ASSERT_EQ(g.TransferRow(1, rec, 1), 6);
+        std::int16_t s = 0;
+        std::uint16_t w = 0;
+        std::memcpy(&s, rec + 2, 2);
+        std::memcpy(&w, rec + 4, 2);
+        const std::int32_t stored[4] = {rec[0], static_cast<std::int8_t>(rec[1]), s, w};
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(g.GetData(static_cast<std::int32_t>(k) + 1, 1), c.held[k]) << "column " << k + 1;
+            EXPECT_EQ(stored[k], c.field[k]) << "column " << k + 1;
+        }
+    }
+}
+
 // A float and a time field written into a row and read back, in every
 // locale Qt knows: the cells take the texts the binding writes.
 TEST(Values, FloatAndTimeFieldsComeBackInEveryLocale) {
