@@ -29,14 +29,6 @@ char LibraryChar(std::string_view text) {
     return !text.empty() && static_cast<unsigned char>(text[0]) < 0x80 ? text[0] : '\0';
 }
 
-// The library keeps a drop-down's length and a float's digits and decimals
-// in 16 bits: a value beyond them is refused before anything changes.
-std::int32_t Checked16(std::int32_t v, const char* what) {
-    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-        throw std::out_of_range(std::string(what) + " outside 16 bits");
-    return v;
-}
-
 std::int32_t CheckedInt32(double v) {
     if (!(v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()))
         throw std::out_of_range("value outside 32 bits");
@@ -168,7 +160,7 @@ void TSpreadCombo::SetaSubType(TTransfert value) {
 }
 
 void TSpreadCombo::SetMaxLength(std::int32_t value) {
-    Checked16(value, "drop-down MaxLength");
+    fields::Narrow16(value);
     if (!Is(coCombobox) || value == FMaxLength) return;
     FMaxLength = value;
     if (FaSubType == trsPChar || FaSubType == trsString) SizeField();
@@ -219,10 +211,12 @@ void TSpreadFloat::SetaSubType(TReals value) {
     NotifyColumn();
 }
 
-void TSpreadFloat::SetMantisse(std::int32_t value) { FMantisse = Checked16(value, "float Mantisse"); }
+// The library keeps a drop-down's length and a float's digits and decimals
+// in 16 bits: a value beyond them is refused before anything changes.
+void TSpreadFloat::SetMantisse(std::int32_t value) { FMantisse = fields::Narrow16(value); }
 
 void TSpreadFloat::SetDecimals(std::int32_t value) {
-    Checked16(value, "float Decimals");
+    fields::Narrow16(value);
     if (!Is(coFloat)) return;
     FDecimals = value;
     NotifyColumn();
@@ -421,7 +415,7 @@ TColumn& TColumns::AddItem() {
 TColumn& TColumns::Add(const TColumnKind& kind) {
     // (No column is added when its settings are refused.)
     if (kind.Type() == coEdit && kind.MaxLength() < 0) throw std::out_of_range("edit MaxLength below 0");
-    if (kind.Type() == coCombobox) Checked16(kind.MaxLength(), "drop-down MaxLength");
+    if (kind.Type() == coCombobox) fields::Narrow16(kind.MaxLength());
     BeginUpdate();
     try {
         TColumn& c = AddItem();
@@ -459,8 +453,8 @@ TColumn& TColumns::Add(const TColumnDef& def) {
     const std::int32_t intMin = isInt ? CheckedInt32(def.MinValue) : 0;
     const std::int32_t intMax = isInt ? CheckedInt32(def.MaxValue) : 0;
     if (def.Kind.Type() == coFloat) {
-        Checked16(def.Mantisse, "float Mantisse");
-        Checked16(def.Decimals, "float Decimals");
+        fields::Narrow16(def.Mantisse);
+        fields::Narrow16(def.Decimals);
     }
     BeginUpdate();
     try {
