@@ -1099,6 +1099,7 @@ TEST_F(RegistryTest, AFolderInTheLocksPlaceFailsTheSaveAndStaysWhole) {
     dir_.Write("HKEY_CURRENT_USER.ini.lock/inside", "kept");
     EXPECT_EQ(SaveDataBase("/new/"), 1);
     EXPECT_EQ(ReadFile(f), avant);
+    ASSERT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(verrou)));
     EXPECT_EQ(Entries(verrou), std::vector<std::string>{"inside"});
     EXPECT_EQ(ReadFile(verrou / "inside"), "kept");
     const std::vector<std::string> laisses = {"HKEY_CURRENT_USER.ini", "HKEY_CURRENT_USER.ini.lock"};
