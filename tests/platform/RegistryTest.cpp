@@ -807,6 +807,33 @@ std::vector<std::string> Entries(const std::filesystem::path& dir) {
     return names;
 }
 
+// Savers at once (each a process started by `start`), each saving values
+// of its own one at a time, then the process `poseur` stopped: how many
+// values saved are not in the hive (every saver's save is to succeed).
+int ValuesLost(int savers, int saves, pid_t poseur, const std::function<pid_t(const std::function<int()>&)>& start) {
+    std::vector<pid_t> pids;
+    for (int i = 0; i < savers; ++i) {
+        pids.push_back(start([i, saves] {
+            TRegistry reg(HKEY_CURRENT_USER);
+            if (!reg.OpenKey(kProgramKey, true)) return 2;
+            for (int k = 0; k < saves; ++k) {
+                reg.WriteInteger("S" + std::to_string(i) + "_" + std::to_string(k), k);
+                if (!reg.Flush()) return 1;
+            }
+            return 0;
+        }));
+    }
+    for (const pid_t pid : pids) EXPECT_EQ(ExitCode(pid), 0);
+    ::kill(poseur, SIGKILL);
+    ExitCode(poseur);
+    TRegistry reg(HKEY_CURRENT_USER);
+    if (!reg.OpenKeyReadOnly(kProgramKey)) return savers * saves;
+    int perdues = 0;
+    for (int i = 0; i < savers; ++i)
+        for (int k = 0; k < saves; ++k) perdues += !reg.ValueExists("S" + std::to_string(i) + "_" + std::to_string(k));
+    return perdues;
+}
+
 // A lock file that a run as another user (the super-user here) left in the
 // user's own folder: read-only, it takes the lock as well (a descriptor
 // opened for reading is all a lock needs), and one its owner holds keeps
@@ -883,30 +910,12 @@ TEST_F(RegistryTest, SaversThatFindALinkInTheLocksPlaceHoldTheLockOneAtATime) {
     if (poseur == 0) {
         for (;;) ::symlink(cible.c_str(), verrou.c_str());
     }
-    constexpr int kSavers = 4, kSaves = 25;
-    std::vector<pid_t> savers;
-    for (int i = 0; i < kSavers; ++i) {
+    const auto lance = [](const std::function<int()>& body) {
         const pid_t pid = fork();
-        if (pid == 0) {
-            TRegistry reg(HKEY_CURRENT_USER);
-            if (!reg.OpenKey(kProgramKey, true)) _exit(2);
-            for (int k = 0; k < kSaves; ++k) {
-                reg.WriteInteger("S" + std::to_string(i) + "_" + std::to_string(k), k);
-                if (!reg.Flush()) _exit(1);
-            }
-            _exit(0);
-        }
-        savers.push_back(pid);
-    }
-    for (const pid_t pid : savers) EXPECT_EQ(ExitCode(pid), 0);
-    ::kill(poseur, SIGKILL);
-    ExitCode(poseur);
-    TRegistry reg(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey));
-    int perdues = 0;
-    for (int i = 0; i < kSavers; ++i)
-        for (int k = 0; k < kSaves; ++k) perdues += !reg.ValueExists("S" + std::to_string(i) + "_" + std::to_string(k));
-    EXPECT_EQ(perdues, 0);
+        if (pid == 0) _exit(body());
+        return pid;
+    };
+    EXPECT_EQ(ValuesLost(4, 25, poseur, lance), 0);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(cible)));
 }
 
@@ -1191,29 +1200,7 @@ TEST_F(RegistryTest, SaversAmongUnreadableLockFilesPlantedLoseNoValue) {
                 ::close(fd);
             }
         }
-        constexpr int kSavers = 8, kSaves = 30;
-        std::vector<pid_t> savers;
-        for (int i = 0; i < kSavers; ++i) {
-            savers.push_back(StartAsNobody([i] {
-                TRegistry reg(HKEY_CURRENT_USER);
-                if (!reg.OpenKey(kProgramKey, true)) return 2;
-                for (int k = 0; k < kSaves; ++k) {
-                    reg.WriteInteger("S" + std::to_string(i) + "_" + std::to_string(k), k);
-                    if (!reg.Flush()) return 1;
-                }
-                return 0;
-            }));
-        }
-        for (const pid_t pid : savers) EXPECT_EQ(ExitCode(pid), 0);
-        ::kill(poseur, SIGKILL);
-        ExitCode(poseur);
-        TRegistry reg(HKEY_CURRENT_USER);
-        ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey));
-        int perdues = 0;
-        for (int i = 0; i < kSavers; ++i)
-            for (int k = 0; k < kSaves; ++k)
-                perdues += !reg.ValueExists("S" + std::to_string(i) + "_" + std::to_string(k));
-        EXPECT_EQ(perdues, 0);
+        EXPECT_EQ(ValuesLost(8, 30, poseur, StartAsNobody), 0);
     }
 }
 
