@@ -9,11 +9,14 @@
 #include "platform/Application.h"
 #include "platform/GrandesPages.h"
 #include "platform/Locale.h"
+#include "platform/Registry.h"
 #include "platform/RuntimeDir.h"
 
 namespace trev {
 
 void DemarreProgramme(const std::vector<std::string>& args) {
+    // A settings save past the file-size limit fails and says so.
+    FailWritesPastTheFileSizeLimit();
     EnsureRuntimeDir();
     // Catalogues and pair tables of many megabytes are read into large pages.
     InstalleConseilBlocs(&ConseilleGrandesPages);

@@ -26,6 +26,13 @@ std::string& RegistryDirOverride() {
     return dir;
 }
 
+std::function<void(THiveLockPoint, const std::string&)>& LockHook() {
+    static std::function<void(THiveLockPoint, const std::string&)> hook;
+    return hook;
+}
+
+extern "C" void OnFileSizeSignal(int) {}
+
 std::string EnvOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::string(v) : fallback;
@@ -97,6 +104,18 @@ std::string FormatFloat(double v) {
 }  // namespace
 
 void SetRegistryDir(const std::string& dir) { RegistryDirOverride() = dir; }
+
+void SetHiveLockHook(std::function<void(THiveLockPoint, const std::string&)> hook) { LockHook() = std::move(hook); }
+
+void FailWritesPastTheFileSizeLimit() {
+    struct sigaction old {};
+    if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = &OnFileSizeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 std::string HiveFileName(HKEY root) {
     const char* file = root == HKEY_CURRENT_USER    ? "HKEY_CURRENT_USER.ini"
@@ -204,10 +223,12 @@ pid_t TemporaryOwner(std::string_view hive, std::string_view name) {
 
 bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-// Removes from the hive's folder the temporary files that earlier saves left
-// when they were ended between their temporary file and its rename: the
-// regular files of that name whose process is gone. Nothing else is
-// touched, and a link is never followed (nor removed).
+// Removes from the hive's folder what earlier saves left under their
+// temporary names when they were ended half way: a temporary file, a fresh
+// lock file, or what a lock file's place held when it was exchanged out (a
+// link, a special file, an unreadable file): every entry of such a name
+// whose process is gone, but a folder. A link is removed, never followed;
+// nothing else is touched.
 void RemoveLeftTemporaries(int folder, std::string_view hive) {
     const int fd = ::dup(folder);
     if (fd < 0) return;
@@ -220,7 +241,8 @@ void RemoveLeftTemporaries(int folder, std::string_view hive) {
     while (const dirent* e = ::readdir(dir)) {
         const pid_t pid = TemporaryOwner(hive, e->d_name);
         struct stat st {};
-        if (pid == 0 || ::fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (pid == 0 || ::fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
+        // Without AT_REMOVEDIR, a folder that came in meanwhile stays too.
         if (ProcessIsGone(pid)) ::unlinkat(folder, e->d_name, 0);
     }
     ::closedir(dir);
@@ -228,6 +250,15 @@ void RemoveLeftTemporaries(int folder, std::string_view hive) {
 
 bool SameEntry(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
+}
+
+// 0 when the entry of that name opens for reading (a link is not followed),
+// else why it does not (errno).
+int OpenError(const char* name) {
+    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
 }
 
 // The lock of a hive's writers: an advisory lock on the regular file
@@ -240,7 +271,10 @@ bool SameEntry(const struct stat& a, const struct stat& b) {
 // file that another user left, readable, serves as well. An entry in its
 // place that is no lock (a link, which is never followed, or a special
 // file) and a lock file that cannot be opened at all are replaced by a
-// fresh file of the saver's own, locked before it takes the name.
+// fresh file of the saver's own, locked before it takes the name. What is
+// replaced is the very entry that was seen before the open failed, never
+// what bears the name by then; and a file that opens is a lock, never
+// replaced nor removed (another saver may hold it).
 class THiveLock {
 public:
     // `folder`: the hive's folder, opened (or -1).
@@ -275,10 +309,18 @@ private:
         const int fd = ::open(file_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) {
             const int e = errno;
-            // A file that cannot be opened (EACCES) is replaced; ELOOP,
-            // EISDIR: something else came in meanwhile, seen next turn.
-            if (e == EACCES && ::lstat(file_.c_str(), &seen) == 0 && S_ISREG(seen.st_mode)) return Replace(seen);
-            return e == ELOOP || e == EISDIR || (e == EACCES && there) ? TTurn::Again : TTurn::Failed;
+            // A file that cannot be opened (EACCES): the one seen before
+            // the open is replaced, if it still bears the name.
+            if (e == EACCES && there) {
+                if (LockHook()) LockHook()(THiveLockPoint::OpenRefused, file_);
+                return Replace(seen);
+            }
+            // ELOOP, EISDIR, or EACCES where nothing was seen: something
+            // came in meanwhile, seen next turn (EACCES with the name still
+            // free: a folder that cannot be written into).
+            struct stat now {};
+            if (e == EACCES) return ::lstat(file_.c_str(), &now) == 0 ? TTurn::Again : TTurn::Failed;
+            return e == ELOOP || e == EISDIR ? TTurn::Again : TTurn::Failed;
         }
         // A special file that came in since the lstat: replaced next turn.
         struct stat opened {};
@@ -310,14 +352,20 @@ private:
         return ::fstat(fd, &opened) == 0 && ::lstat(file_.c_str(), &named) == 0 && SameEntry(opened, named);
     }
 
-    // Puts a fresh locked file in the place of the entry `seen`, in one
+    // Puts a fresh locked file in the place of the entry `seen` (no
+    // regular file, or a regular file that could not be opened), in one
     // exchange of the two names (where the file system cannot exchange
     // them, by a rename over the name), and removes what it took the place
     // of. Savers replace one at a time, under a lock on the folder, and
-    // only while the name still bears what they saw: no saver's lock file
-    // is ever removed. Should the name bear another saver's lock file by
-    // the exchange all the same, that file gets its place back. A directory
-    // is never replaced.
+    // only while the name still bears what they saw and, for a regular
+    // file, while it still cannot be opened: a file that opens is a lock,
+    // taken the usual way. What the exchange took out is judged itself,
+    // under the saver's own temporary name: it is removed only when it is
+    // the entry seen and still no file that opens, else (a lock file that
+    // came in meanwhile, a folder) it gets its place back. So a file that
+    // comes to bear a number of an entry seen and gone (a file system may
+    // give a freed inode's number to the next new file) is a lock file that
+    // opens, and is never removed. A directory is never replaced.
     TTurn Replace(const struct stat& seen) {
         if (S_ISDIR(seen.st_mode)) return TTurn::Failed;
         if (folder_ >= 0 && ::flock(folder_, LOCK_EX | LOCK_NB) != 0)
@@ -330,6 +378,7 @@ private:
         } unlock{folder_};
         struct stat now {};
         if (::lstat(file_.c_str(), &now) != 0 || !SameEntry(now, seen)) return TTurn::Again;
+        if (S_ISREG(now.st_mode) && OpenError(file_.c_str()) != EACCES) return TTurn::Again;
         std::string fresh;
         const int fd = CreateTemporary(hive_, fresh, true, 0644);
         if (fd < 0) return TTurn::Failed;
@@ -347,14 +396,21 @@ private:
         }
         // `fresh` now names what was in the lock's place.
         struct stat taken {};
-        if (::lstat(fresh.c_str(), &taken) == 0 && S_ISREG(taken.st_mode) && !SameEntry(taken, seen) &&
-            ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, file_.c_str(), RENAME_EXCHANGE) == 0) {
+        const bool stale = ::lstat(fresh.c_str(), &taken) == 0 && SameEntry(taken, seen) && !S_ISDIR(taken.st_mode) &&
+                           (!S_ISREG(taken.st_mode) || OpenError(fresh.c_str()) == EACCES);
+        if (stale) {
             ::unlink(fresh.c_str());
+            return Keep(fd);
+        }
+        // Given back; should that fail, nothing is removed and the lock is
+        // not taken.
+        if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, file_.c_str(), RENAME_EXCHANGE) != 0) {
             ::close(fd);
-            return TTurn::Again;
+            return TTurn::Failed;
         }
         ::unlink(fresh.c_str());
-        return Keep(fd);
+        ::close(fd);
+        return TTurn::Again;
     }
 
     std::string hive_, file_;
@@ -376,16 +432,19 @@ bool WriteAll(int fd, std::string_view bytes) {
 // under a temporary name beside it, then renamed over the name itself (a
 // symbolic link there is replaced, never its target), and its folder
 // `folder` (when open, else -1) synced, so that the new name survives a
-// power cut. `mode`: the mode of the regular file replaced, whose
-// permissions the new one takes, 0 for a new file; a file that its
-// permissions keep from being written is not replaced. Nothing is ever
-// written into the file in place.
+// power cut. `mode`: the mode of the regular file replaced, whose read and
+// write permissions the new one takes (never its execute, set-user-ID,
+// set-group-ID or sticky bits: a save as the super-user would give them
+// to a file of its own), 0 for a new file; a file that its permissions
+// keep from being written is not replaced. Nothing is ever written into
+// the file in place; a write past the file-size limit fails the save
+// (FailWritesPastTheFileSizeLimit) as a full disk does.
 bool ReplaceFile(const std::string& file, int folder, std::string_view bytes, mode_t mode) {
     if (mode != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
     std::string temp;
     const int fd = CreateTemporary(file, temp, false, 0666);
     if (fd < 0) return false;
-    bool ok = (mode == 0 || ::fchmod(fd, mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = (mode == 0 || ::fchmod(fd, mode & 0666) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
     if (!ok) {

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,23 @@ std::string HiveFileName(HKEY root);
 // The text of a hive file as the registry reads it: empty when the file is
 // not a regular file, cannot be read or is larger than kMaxHiveFileSize.
 THiveText ReadHiveFile(const std::string& file);
+
+// Makes a write past the process's file-size limit (ulimit -f) fail as a
+// full disk does, the save failing with the file as it was, instead of
+// ending the process: SIGXFSZ gets a handler that does nothing (a handler
+// rather than the signal ignored, so that the programs this one starts get
+// the default back). A signal already ignored stays so. Called once at the
+// start of each program that saves a hive, before any thread is started.
+void FailWritesPastTheFileSizeLimit();
+
+// For tests only: runs at a point of the lock's taking, with the lock
+// file's name (none when empty, as in the program).
+enum class THiveLockPoint {
+    // The lock file was there and could not be opened: run before anything
+    // else looks at the name.
+    OpenRefused,
+};
+void SetHiveLockHook(std::function<void(THiveLockPoint, const std::string& lockFile)> hook);
 
 class TRegistry {
 public:

@@ -143,6 +143,8 @@ bool EstUneBase(std::string dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A save past the file-size limit fails (exit 1) rather than ending the tool.
+    trev::FailWritesPastTheFileSizeLimit();
     TArguments args;
     if (const auto erreur = LitArguments(argc, argv, args)) {
         std::cerr << "trev_register_db: " << *erreur << "\n"

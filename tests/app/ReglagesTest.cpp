@@ -25,15 +25,19 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -42,6 +46,7 @@
 #include "app/About.h"
 #include "app/Echelle.h"
 #include "app/Environnement.h"
+#include "app/Programme.h"
 #include "app/StockageRegistre.h"
 #include "app/UTrevalonder.h"
 #include "common/FormatSettings.h"
@@ -905,6 +910,47 @@ TEST_F(ReglagesTest, AFailedSaveTellsTheUserAndLeavesTheFile) {
         std::filesystem::permissions(hives.Path(), std::filesystem::perms::owner_all, ec);
         if (std::filesystem::is_regular_file(hives.Path())) std::filesystem::remove(hives.Path());
     }
+}
+
+// A file-size limit (ulimit -f) below the size of the new hive: the
+// program's save at the close of its window fails as on a full disk, with
+// the error box naming the file, which stays as it was; neither a lock file
+// nor a temporary file is left. The program runs in a process of its own,
+// started as its main starts it, the signal of that limit at its default.
+TEST_F(ReglagesTest, AFileSizeLimitFailsTheSaveWhichTellsTheUser) {
+    std::string contenu = "; mine\n[Software%5CVorn%5CTrevalonder7]\nDataBase=str:" + base.Dir() + "\n";
+    while (contenu.size() < 8192) contenu += "; another program's comment\n";
+    const std::string fichier = HiveFileName(HKEY_CURRENT_USER);
+    std::ofstream(fichier, std::ios::binary) << contenu;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            DemarreProgramme({});
+            TBoites boites;
+            const int code = AvecFenetresProgramme([&](TForm1& f) {
+                f.show();
+                if (!f.Model().Pret) return 10;
+                const rlimit limite{contenu.size(), contenu.size()};
+                if (setrlimit(RLIMIT_FSIZE, &limite) != 0) return 11;
+                f.close();
+                if (boites.vues.size() != 1) return 12;
+                std::cerr << boites.vues[0][1] << "\n" << boites.vues[0][2] << "\n";
+                if (boites.vues[0][1] != "Les réglages n'ont pas pu être enregistrés" ||
+                    boites.vues[0][2].find("'" + fichier + "'") == std::string::npos)
+                    return 13;
+                if (LitFichier(fichier) != contenu) return 14;
+                for (const auto& e : std::filesystem::directory_iterator(registre.Path()))
+                    if (e.path().filename() != "HKEY_CURRENT_USER.ini") {
+                        std::cerr << "left: " << e.path() << "\n";
+                        return 15;
+                    }
+                return 0;
+            });
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(LitFichier(fichier), contenu);
 }
 
 // The program itself, whose language choice reads the hives before any

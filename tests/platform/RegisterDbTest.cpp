@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +201,44 @@ TEST_F(RegisterDbTest, AHiveThatCannotBeWrittenIsLeftAsItWas) {
         EXPECT_EQ(std::filesystem::directory_iterator(dir_.Path())->path(), file);  // nothing else
     }
     chmod(dir_.Path().c_str(), 0755);
+}
+
+// A file-size limit (ulimit -f) below the size of the new hive: the tool's
+// write fails as on a full disk, with exit code 1 and a message naming the
+// file, which stays as it was; no lock file and no temporary file are left.
+// The tool runs as it would be started, the signal of that limit at its
+// default.
+TEST_F(RegisterDbTest, AFileSizeLimitFailsTheSaveAndLeavesTheHive) {
+    std::string contenu = "[Software%5COther%5CProgram]\n";
+    while (contenu.size() < 8192) contenu += "; another program's comment\n";
+    const auto file = dir_.Write("HKEY_CURRENT_USER.ini", contenu);
+    const std::string demo = Base("demo");
+    const auto sortie = bases_.Path() / "output.txt";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const rlimit limite{contenu.size(), contenu.size()};
+        const int fd = ::open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0 || setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(100);
+        std::signal(SIGXFSZ, SIG_DFL);
+        sigset_t aucun;
+        sigemptyset(&aucun);
+        sigprocmask(SIG_SETMASK, &aucun, nullptr);
+        execl(TREV_REGISTER_DB, TREV_REGISTER_DB, demo.c_str(), static_cast<char*>(nullptr));
+        _exit(101);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    std::ifstream in(sortie, std::ios::binary);
+    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(sortie);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << message;
+    EXPECT_NE(message.find("cannot write " + file.string()), std::string::npos) << message;
+    EXPECT_EQ(Hive(), contenu);
+    std::vector<std::string> entrees;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.Path())) entrees.push_back(e.path().filename());
+    EXPECT_EQ(entrees, std::vector<std::string>{"HKEY_CURRENT_USER.ini"});
 }
 
 // What is no database directory, an unknown option or a value that does not

@@ -5,12 +5,15 @@
 #include <QSettings>
 #include <QString>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,14 +28,66 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "tests/support/TempDir.h"
 
+// The calls of this program to fsync and rename, recorded while a test asks
+// for it ("fsync <the file's path>", "rename <from> <to>"), then passed on
+// to the C library: what the saves really do, in the order they do it.
+namespace {
+std::mutex gAppelsMutex;
+bool gEnregistre = false;
+std::vector<std::string> gAppels;
+
+void Note(const std::string& appel) {
+    std::lock_guard<std::mutex> l(gAppelsMutex);
+    if (gEnregistre) gAppels.push_back(appel);
+}
+
+std::string CheminDe(int fd) {
+    char lien[4096];
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(proc.c_str(), lien, sizeof lien - 1);
+    return n > 0 ? std::string(lien, static_cast<std::size_t>(n)) : "?";
+}
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    static const auto suivant = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    Note("fsync " + CheminDe(fd));
+    return suivant(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    static const auto suivant = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    const int r = suivant(from, to);
+    if (r == 0) Note(std::string("rename ") + from + " " + to);
+    return r;
+}
+
 namespace trev {
 namespace {
+
+// While it lives, the calls above are recorded.
+struct TAppels {
+    TAppels() {
+        std::lock_guard<std::mutex> l(gAppelsMutex);
+        gAppels.clear();
+        gEnregistre = true;
+    }
+    ~TAppels() {
+        std::lock_guard<std::mutex> l(gAppelsMutex);
+        gEnregistre = false;
+    }
+    std::vector<std::string> Vus() const {
+        std::lock_guard<std::mutex> l(gAppelsMutex);
+        return gAppels;
+    }
+};
 
 constexpr const char* kProgramKey = "Software\\Vorn\\Trevalonder7";
 
@@ -752,6 +807,33 @@ std::vector<std::string> Entries(const std::filesystem::path& dir) {
     return names;
 }
 
+// Savers at once (each a process started by `start`), each saving values
+// of its own one at a time, then the process `poseur` stopped: how many
+// values saved are not in the hive (every saver's save is to succeed).
+int ValuesLost(int savers, int saves, pid_t poseur, const std::function<pid_t(const std::function<int()>&)>& start) {
+    std::vector<pid_t> pids;
+    for (int i = 0; i < savers; ++i) {
+        pids.push_back(start([i, saves] {
+            TRegistry reg(HKEY_CURRENT_USER);
+            if (!reg.OpenKey(kProgramKey, true)) return 2;
+            for (int k = 0; k < saves; ++k) {
+                reg.WriteInteger("S" + std::to_string(i) + "_" + std::to_string(k), k);
+                if (!reg.Flush()) return 1;
+            }
+            return 0;
+        }));
+    }
+    for (const pid_t pid : pids) EXPECT_EQ(ExitCode(pid), 0);
+    ::kill(poseur, SIGKILL);
+    ExitCode(poseur);
+    TRegistry reg(HKEY_CURRENT_USER);
+    if (!reg.OpenKeyReadOnly(kProgramKey)) return savers * saves;
+    int perdues = 0;
+    for (int i = 0; i < savers; ++i)
+        for (int k = 0; k < saves; ++k) perdues += !reg.ValueExists("S" + std::to_string(i) + "_" + std::to_string(k));
+    return perdues;
+}
+
 // A lock file that a run as another user (the super-user here) left in the
 // user's own folder: read-only, it takes the lock as well (a descriptor
 // opened for reading is all a lock needs), and one its owner holds keeps
@@ -828,39 +910,23 @@ TEST_F(RegistryTest, SaversThatFindALinkInTheLocksPlaceHoldTheLockOneAtATime) {
     if (poseur == 0) {
         for (;;) ::symlink(cible.c_str(), verrou.c_str());
     }
-    constexpr int kSavers = 4, kSaves = 25;
-    std::vector<pid_t> savers;
-    for (int i = 0; i < kSavers; ++i) {
+    const auto lance = [](const std::function<int()>& body) {
         const pid_t pid = fork();
-        if (pid == 0) {
-            TRegistry reg(HKEY_CURRENT_USER);
-            if (!reg.OpenKey(kProgramKey, true)) _exit(2);
-            for (int k = 0; k < kSaves; ++k) {
-                reg.WriteInteger("S" + std::to_string(i) + "_" + std::to_string(k), k);
-                if (!reg.Flush()) _exit(1);
-            }
-            _exit(0);
-        }
-        savers.push_back(pid);
-    }
-    for (const pid_t pid : savers) EXPECT_EQ(ExitCode(pid), 0);
-    ::kill(poseur, SIGKILL);
-    ExitCode(poseur);
-    TRegistry reg(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey));
-    int perdues = 0;
-    for (int i = 0; i < kSavers; ++i)
-        for (int k = 0; k < kSaves; ++k) perdues += !reg.ValueExists("S" + std::to_string(i) + "_" + std::to_string(k));
-    EXPECT_EQ(perdues, 0);
+        if (pid == 0) _exit(body());
+        return pid;
+    };
+    EXPECT_EQ(ValuesLost(4, 25, poseur, lance), 0);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(cible)));
 }
 
 // A save killed between its temporary file and the rename leaves that file;
-// the next save removes it, and every other temporary file of the hive
-// whose process is gone. What is not one (a file of a process still there,
-// a link, which is never followed, a folder, another name, another hive's)
-// stays. After every kill the hive holds a whole text: what it held before,
-// with the value of one of the saves.
+// the next save removes it, and every other entry under a temporary name of
+// the hive whose process is gone, whatever a saver killed half way can
+// leave there (a file, or what a lock file's place held when it was
+// exchanged out: a link, which is removed and never followed, a pipe, a
+// socket). What is not one (an entry of a process still there, a folder,
+// another name, another hive's) stays. After every kill the hive holds a
+// whole text: what it held before, with the value of one of the saves.
 TEST_F(RegistryTest, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
     std::string commentaires;
     for (int i = 0; commentaires.size() < 400 * 1024; ++i)
@@ -916,13 +982,30 @@ TEST_F(RegistryTest, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
     ExitCode(mort);
     ::close(tube[0]);
     ::close(tube[1]);
-    const std::string m = std::to_string(mort);
+    const std::string m = std::to_string(mort), vivant = std::to_string(getpid());
     const auto dehors = dir_.Write("dehors", "target");
+    // Left by the killed process: a link to a file outside, a dangling one,
+    // a pipe, a socket, a file no one may read.
     std::filesystem::create_symlink(dehors, f.string() + ".tmp" + m + "-1-1");
+    std::filesystem::create_symlink(dir_.Path() / "absent", f.string() + ".tmp" + m + "-1-3");
+    ASSERT_EQ(mkfifo((f.string() + ".tmp" + m + "-1-4").c_str(), 0600), 0);
+    {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un adresse{};
+        adresse.sun_family = AF_UNIX;
+        const std::string nom = f.string() + ".tmp" + m + "-1-5";
+        ASSERT_LT(nom.size(), sizeof adresse.sun_path);
+        std::strcpy(adresse.sun_path, nom.c_str());
+        ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+        ::close(s);
+    }
+    chmod(dir_.Write(hive + ".tmp" + m + "-1-6", "x").c_str(), 0000);
     std::filesystem::create_directory(f.string() + ".tmp" + m + "-1-2");
+    dir_.Write(hive + ".tmp" + m + "-1-2/inside", "kept");
+    ASSERT_EQ(mkfifo((f.string() + ".tmp" + vivant + "-1-4").c_str(), 0600), 0);
     const std::vector<std::string> gardes = {
-        hive + ".tmp" + std::to_string(getpid()) + "-1-0",  // a process still there
-        hive + ".tmp" + m + "-1-1", hive + ".tmp" + m + "-1-2",
+        hive + ".tmp" + vivant + "-1-0", hive + ".tmp" + vivant + "-1-4",  // a process still there
+        hive + ".tmp" + m + "-1-2",
         hive + ".tmp" + m, hive + ".tmp" + m + "-1", hive + ".tmp" + m + "-1-2x", hive + ".tmp-1-2",
         "HKEY_LOCAL_MACHINE.ini.tmp" + m + "-1-0", "x" + hive + ".tmp" + m + "-1-0"};
     for (const std::string& g : gardes)
@@ -934,6 +1017,7 @@ TEST_F(RegistryTest, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
     std::sort(attendus.begin(), attendus.end());
     EXPECT_EQ(Entries(dir_.Path()), attendus) << tues.size() << " left by " << essais << " kills";
     EXPECT_EQ(ReadFile(dehors), "target");
+    EXPECT_EQ(ReadFile(dir_.Path() / (hive + ".tmp" + m + "-1-2") / "inside"), "kept");
     EXPECT_EQ(ReadFile(f).rfind(cle + "DataBase=str:/new/\n", 0), 0u);
 }
 
@@ -973,6 +1057,177 @@ TEST_F(RegistryTest, ASaveThatFailsMidWayLeavesNothingBehind) {
         else
             EXPECT_EQ(ReadFile(f), avant);
         EXPECT_EQ(Entries(d.Path()), std::vector<std::string>{"HKEY_CURRENT_USER.ini"});
+    }
+}
+
+// A save writes its new file whole and syncs it under its temporary name,
+// renames it over the hive, and only then syncs the folder, so that the new
+// name survives a power cut (the calls recorded as the C library gets
+// them).
+TEST_F(RegistryTest, ASaveSyncsItsFileThenRenamesItThenSyncsTheFolder) {
+    const auto f = dir_.Write("HKEY_CURRENT_USER.ini", "; kept\n");
+    const std::string dossier = std::filesystem::canonical(dir_.Path()).string();
+    const std::string hive = std::filesystem::canonical(f).string();
+    std::vector<std::string> vus;
+    {
+        TAppels appels;
+        ASSERT_EQ(SaveDataBase("/new/"), 0);
+        vus = appels.Vus();
+    }
+    std::string bilan;
+    for (const std::string& v : vus) bilan += v + "\n";
+    SCOPED_TRACE(bilan);
+    std::size_t renomme = vus.size();
+    std::string temporaire;
+    for (std::size_t i = 0; i < vus.size(); ++i) {
+        std::istringstream mots(vus[i]);
+        std::string appel, de, vers;
+        mots >> appel >> de >> vers;
+        if (appel != "rename" || std::filesystem::weakly_canonical(vers).string() != hive) continue;
+        EXPECT_EQ(renomme, vus.size()) << "renamed twice";
+        renomme = i;
+        temporaire = std::filesystem::weakly_canonical(de).string();
+    }
+    ASSERT_LT(renomme, vus.size()) << "the new file is never renamed over the hive";
+    EXPECT_EQ(temporaire.rfind(hive + ".tmp", 0), 0u) << temporaire;
+    const auto avant = std::find(vus.begin(), vus.begin() + static_cast<std::ptrdiff_t>(renomme), "fsync " + temporaire);
+    EXPECT_NE(avant, vus.begin() + static_cast<std::ptrdiff_t>(renomme)) << "the new file is not synced before its rename";
+    const auto apres = std::find(vus.begin() + static_cast<std::ptrdiff_t>(renomme), vus.end(), "fsync " + dossier);
+    EXPECT_NE(apres, vus.end()) << "the folder is not synced after the rename";
+    EXPECT_EQ(ReadFile(f), "; kept\n\n[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/new/\n");
+}
+
+// A folder in the lock file's place is no lock and is never replaced nor
+// moved: the save fails, the folder stays whole at its name, and nothing
+// new is left beside it.
+TEST_F(RegistryTest, AFolderInTheLocksPlaceFailsTheSaveAndStaysWhole) {
+    const std::string avant = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/old/\n";
+    const auto f = dir_.Write("HKEY_CURRENT_USER.ini", avant);
+    const auto verrou = dir_.Path() / "HKEY_CURRENT_USER.ini.lock";
+    std::filesystem::create_directory(verrou);
+    dir_.Write("HKEY_CURRENT_USER.ini.lock/inside", "kept");
+    EXPECT_EQ(SaveDataBase("/new/"), 1);
+    EXPECT_EQ(ReadFile(f), avant);
+    ASSERT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(verrou)));
+    EXPECT_EQ(Entries(verrou), std::vector<std::string>{"inside"});
+    EXPECT_EQ(ReadFile(verrou / "inside"), "kept");
+    const std::vector<std::string> laisses = {"HKEY_CURRENT_USER.ini", "HKEY_CURRENT_USER.ini.lock"};
+    EXPECT_EQ(Entries(dir_.Path()), laisses);
+}
+
+// A lock file that cannot be opened, put aside by another saver between this
+// saver's refused open and its next look at the name (the other saver's own
+// lock file, which it holds, bearing the name by then): that file is never
+// taken from its holder. The save waits for the holder to let go and
+// writes nothing meanwhile. The save runs as an unprivileged user, whom a
+// file without permissions keeps out.
+TEST_F(RegistryTest, ALockFileThatCameInAfterARefusedOpenIsNeverTakenFromItsHolder) {
+    const std::string avant = "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/old/\n";
+    const auto f = dir_.Write("HKEY_CURRENT_USER.ini", avant);
+    const std::string verrou = f.string() + ".lock";
+    const int plante = ::open(verrou.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0000);
+    ASSERT_GE(plante, 0);
+    ::close(plante);
+    if (geteuid() == 0) {
+        for (const std::string& p : {dir_.Path().string(), f.string(), verrou})
+            ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0);
+    }
+    const pid_t pid = StartAsNobody([&] {
+        int tenu = -1;
+        std::atomic<int> faute{0};
+        std::thread lacheur;
+        SetHiveLockHook([&](THiveLockPoint, const std::string& nom) {
+            if (tenu >= 0 || faute) return;  // once
+            // The other saver's lock file, locked, takes the name.
+            const std::string autre = nom + ".other";
+            tenu = ::open(autre.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (tenu < 0 || ::flock(tenu, LOCK_EX | LOCK_NB) != 0 || ::rename(autre.c_str(), nom.c_str()) != 0) {
+                faute = 20;
+                return;
+            }
+            lacheur = std::thread([&, nom] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                struct stat a {}, b {};
+                const bool garde = ::fstat(tenu, &a) == 0 && ::lstat(nom.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+                                   a.st_ino == b.st_ino;
+                if (!garde)
+                    faute = 10;
+                else if (ReadFile(f) != avant)
+                    faute = 11;
+                // Let go as a saver does.
+                if (garde) ::unlink(nom.c_str());
+                ::close(tenu);
+            });
+        });
+        const int r = SaveDataBase("/new/");
+        SetHiveLockHook({});
+        if (lacheur.joinable()) lacheur.join();
+        return faute ? faute.load() : tenu < 0 ? 21 : r;
+    });
+    // 10: the held lock file lost its name; 11: the hive was written while
+    // it was held; 21: the open was never refused.
+    EXPECT_EQ(ExitCode(pid), 0);
+    EXPECT_EQ(ReadFile(f), "[Software%5CVorn%5CTrevalonder7]\nDataBase=str:/new/\n");
+    EXPECT_EQ(Entries(dir_.Path()), std::vector<std::string>{"HKEY_CURRENT_USER.ini"});
+}
+
+// Eight savers at once as one user, while an unreadable lock file is planted
+// again whenever the lock's name is free (one of the user's own with no
+// permission at all, or another user's 0600 one): each saver replaces only
+// an unreadable file, never a lock file that another saver holds, so that
+// they hold the lock one at a time and no value saved is lost.
+TEST_F(RegistryTest, SaversAmongUnreadableLockFilesPlantedLoseNoValue) {
+    if (geteuid() != 0) GTEST_SKIP() << "another user's lock file is made by the super-user";
+    struct Cas {
+        const char* nom;
+        uid_t proprietaire;
+        mode_t mode;
+    };
+    const Cas cas[] = {{"the user's own, mode 0000", kNobody, 0000}, {"another user's, mode 0600", 0, 0600}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test::TempDir d;
+        UseDir(d.Path());
+        ASSERT_EQ(chown(d.Path().c_str(), kNobody, kNobody), 0);
+        const std::string verrou = HiveFileName(HKEY_CURRENT_USER) + ".lock";
+        const pid_t poseur = fork();
+        ASSERT_GE(poseur, 0);
+        if (poseur == 0) {
+            for (;;) {
+                const int fd = ::open(verrou.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0000);
+                if (fd < 0) continue;
+                if (::fchown(fd, c.proprietaire, c.proprietaire) != 0 || ::fchmod(fd, c.mode) != 0) _exit(1);
+                ::close(fd);
+            }
+        }
+        EXPECT_EQ(ValuesLost(8, 30, poseur, StartAsNobody), 0);
+    }
+}
+
+// A save as the super-user gives its new file the read and write
+// permissions of the file it replaces, and nothing more: never the execute,
+// set-user-ID, set-group-ID or sticky bits, which would make of the file it
+// owns, in a folder every user writes into, a program run with its rights.
+TEST_F(RegistryTest, ASaveGivesTheNewFileTheReadAndWriteBitsOfTheOldOnly) {
+    const std::pair<mode_t, mode_t> cas[] = {{06777, 0666}, {04755, 0644}, {02750, 0640}, {01600, 0600}, {0640, 0640}};
+    for (const auto& [avant, apres] : cas) {
+        std::ostringstream nom;
+        nom << std::oct << avant;
+        SCOPED_TRACE(nom.str());
+        test::TempDir d;
+        UseDir(d.Path());
+        ASSERT_EQ(chmod(d.Path().c_str(), 01777), 0);
+        const auto f = d.Write("HKEY_CURRENT_USER.ini", "; theirs\n");
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(f.c_str(), kNobody, kNobody), 0);
+        }
+        ASSERT_EQ(chmod(f.c_str(), avant), 0);
+        EXPECT_EQ(SaveDataBase("/new/"), 0);
+        struct stat st {};
+        ASSERT_EQ(::lstat(f.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, apres) << std::oct << (st.st_mode & 07777);
+        EXPECT_EQ(st.st_uid, geteuid());
+        EXPECT_NE(ReadFile(f).find("DataBase=str:/new/\n"), std::string::npos);
     }
 }
 
