@@ -616,12 +616,14 @@ TEST_F(ReglagesTest, SingleItemsRoundTrip) {
     }
 }
 
-// "/B" as the command line gives it: in capitals; the edit is locked and the
-// directory is written back with its trailing separator, whatever was
-// stored.
-TEST_F(ReglagesTest, CommandLineDirectoryIsWrittenBackInCapitals) {
+// "/B" as the command line gives it, in its own letter case (beside it, a
+// directory whose name differs only in case holds no catalogue): the edit
+// is locked and the directory is written back with its trailing
+// separator, whatever was stored.
+TEST_F(ReglagesTest, CommandLineDirectoryIsUsedAndWrittenBackAsGiven) {
+    std::filesystem::create_directory(base.Path() / "base");
+    test::EcritBaseTest(base.Path() / "base");
     std::filesystem::create_directory(base.Path() / "BASE");
-    test::EcritBaseTest(base.Path() / "BASE");
     Ecrit(HKEY_CURRENT_USER, "DataBase", std::string("/ailleurs/"));
     struct Retour {
         std::filesystem::path cwd = std::filesystem::current_path();
@@ -630,12 +632,12 @@ TEST_F(ReglagesTest, CommandLineDirectoryIsWrittenBackInCapitals) {
     std::filesystem::current_path(base.Path());
     TParametresDemarrage p;
     auto f = Lance(p, {"/b=base"});
-    EXPECT_EQ(p.BaseDonnees, "BASE");
+    EXPECT_EQ(p.BaseDonnees, "base");
     EXPECT_FALSE(f->JvDirectoryEdit1->isEnabled());
     EXPECT_TRUE(f->JvDirectoryEdit1->Edit()->isReadOnly());
     EXPECT_EQ(f->Cmbx_Constructeur->count(), 2);
     f->close();
-    EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(std::string("BASE/")));
+    EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(std::string("base/")));
 }
 
 // Closing the window and "Quitter" save the same set, once; "Quitter" ends
