@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -1250,9 +1251,10 @@ TEST_F(ReglagesTest, DirectoryChosenInTheEditAndTheDialog) {
     EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(base.Dir()));
 }
 
-// Alt+Down in the directory edit opens the folder dialog at the directory,
-// as the folder button does, and the folder chosen there is accepted; the
-// button stays out of the Tab order. Other keys open nothing.
+// Alt+Down in the directory edit, the arrow of the keypad too (NumLock
+// off), opens the folder dialog at the directory, as the folder button
+// does, and the folder chosen there is accepted; the button stays out of
+// the Tab order. Other keys open nothing.
 TEST_F(ReglagesTest, AltDownInTheDirectoryEditOpensTheFolderDialog) {
     test::TempDir autre;
     test::EcritBaseTest(autre.Path());
@@ -1274,6 +1276,7 @@ TEST_F(ReglagesTest, AltDownInTheDirectoryEditOpensTheFolderDialog) {
         Qt::KeyboardModifiers modificateurs;
     };
     const Cas rien[] = {{Qt::Key_Down, Qt::NoModifier},
+                        {Qt::Key_Down, Qt::KeypadModifier},
                         {Qt::Key_Up, Qt::AltModifier},
                         {Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier},
                         {Qt::Key_Down, Qt::ControlModifier}};
@@ -1287,6 +1290,12 @@ TEST_F(ReglagesTest, AltDownInTheDirectoryEditOpensTheFolderDialog) {
     EXPECT_EQ(ouverts, std::vector<std::string>{base.Dir()});
     EXPECT_EQ(f->Model().Base, autre.Dir());
     EXPECT_EQ(edit->text().toStdString(), autre.Dir());
+    // From the keypad: the dialog opens at the directory now in force.
+    ouverts.clear();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier | Qt::KeypadModifier);
+    EXPECT_EQ(ouverts, std::vector<std::string>{autre.Dir()});
+    EXPECT_EQ(f->Model().Base, autre.Dir());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -1447,7 +1456,8 @@ TEST_F(ReglagesTest, TheFolderDialogLeavesTheConfigFolderAsItWasAndShowsWholeFre
 
 // Every column header of the folder dialog shows its whole text in the part
 // of its section that the list shows, at 96 and 120 dots per inch, with
-// enough folders for the list to scroll.
+// enough folders for the list to scroll; the columns all fit beside the
+// vertical scroll bar, so none needs the list scrolled sideways.
 TEST_F(ReglagesTest, EveryHeaderOfTheFolderDialogShowsWhole) {
     for (int i = 0; i < 40; ++i) std::filesystem::create_directory(base.Path() / ("dossier " + std::to_string(i)));
     for (const int dpi : {96, 120}) {
@@ -1455,6 +1465,8 @@ TEST_F(ReglagesTest, EveryHeaderOfTheFolderDialogShowsWhole) {
         TParametresDemarrage p;
         auto f = Lance(p, {}, nullptr, dpi);
         QStringList entetes, coupes;
+        bool defile = false;
+        int longueur = 0, vue = 0;
         QTimer::singleShot(0, f.get(), [&] {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QTreeView* liste = d ? d->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
@@ -1468,6 +1480,9 @@ TEST_F(ReglagesTest, EveryHeaderOfTheFolderDialogShowsWhole) {
             for (int essai = 0; essai < 100 && liste->model()->rowCount(racine) < 40; ++essai) QTest::qWait(20);
             QTest::qWait(50);
             const QHeaderView* h = liste->header();
+            defile = liste->verticalScrollBar()->isVisible();
+            longueur = h->length();
+            vue = liste->viewport()->width();
             const int marge = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
             const QFontMetrics fm(h->font());
             for (int i = 0; i < h->count(); ++i) {
@@ -1488,6 +1503,8 @@ TEST_F(ReglagesTest, EveryHeaderOfTheFolderDialogShowsWhole) {
         QTest::mouseClick(f->JvDirectoryEdit1->Button(), Qt::LeftButton);
         EXPECT_EQ(entetes.size(), 4) << entetes.join(Q("|")).toStdString();
         EXPECT_TRUE(coupes.isEmpty()) << coupes.join(Q("|")).toStdString();
+        EXPECT_TRUE(defile);
+        EXPECT_LE(longueur, vue);
     }
 }
 
