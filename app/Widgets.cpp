@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QWheelEvent>
