@@ -54,13 +54,15 @@ bool LitBaseRegistre(TRacine hive, const TDemarrage& env, TParametresDemarrage& 
 
 namespace {
 
-// The value of a switch: the text after the first "=" of the first line
-// whose part before that "=" is the switch's name; empty when none.
-std::string Valeur(const std::vector<std::string>& lignes, const std::string& nom) {
-    for (const std::string& l : lignes) {
-        const auto eq = l.find('=');
+// The value of a switch: the text after the first "=" of the first
+// argument whose part before that "=" is the switch's name in any case;
+// empty when none. The value comes out in capitals, or as given when
+// `tel` is set.
+std::string Valeur(const std::vector<std::string>& args, const std::string& nom, bool tel = false) {
+    for (const std::string& a : args) {
+        const auto eq = a.find('=');
         if (eq == std::string::npos) continue;
-        if (l.compare(0, eq, nom) == 0) return l.substr(eq + 1);
+        if (UpperAscii(a.substr(0, eq)) == nom) return tel ? a.substr(eq + 1) : UpperAscii(a.substr(eq + 1));
     }
     return {};
 }
@@ -92,15 +94,13 @@ bool LitParametresDemarrage(const std::vector<std::string>& args, const TDemarra
     if (args.empty()) return true;
     // Any error ends the reading at once; what was taken stays.
     try {
-        std::vector<std::string> lignes;
-        lignes.reserve(args.size());
-        for (const std::string& a : args) lignes.push_back(UpperAscii(a));
-        params.EtiquetteTitre = Valeur(lignes, "/A");
-        params.BaseDonnees = Valeur(lignes, "/B");
-        const std::string w = Valeur(lignes, "/W");
+        params.EtiquetteTitre = Valeur(args, "/A");
+        // A directory's name is written as the file system spells it.
+        params.BaseDonnees = Valeur(args, "/B", true);
+        const std::string w = Valeur(args, "/W");
         if (!w.empty() && StrToInt(w) < 0) return false;
         if (!params.BaseDonnees.empty() && !Existe(env, params.BaseDonnees)) params.BaseDonnees.clear();
-        params.LimiteCalibre = StrToFloatNoSep(Valeur(lignes, "/LC"));
+        params.LimiteCalibre = StrToFloatNoSep(Valeur(args, "/LC"));
         return true;
     } catch (const std::exception&) {
         return false;

@@ -262,6 +262,7 @@ void TForm1::CreeComposants() {
     nomme(MmResultat, "MmResultat");
     MmResultat->setReadOnly(true);
     MmResultat->setLineWrapMode(QPlainTextEdit::NoWrap);
+    new TCadreEntier(MmResultat);
 
     // Over the function panel, at its right.
     AdvSmoothLabel1 = new TLabelTitre(this);

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -515,6 +517,53 @@ void TEditRepertoireWidget::resizeEvent(QResizeEvent*) {
     const int bw = std::min(buttonWidth_, width());
     edit_->setGeometry(0, 0, width() - bw, height());
     button_->setGeometry(width() - bw, 0, bw, height());
+}
+
+// ---- TCadreEntier -----------------------------------------------------------
+
+TCadreEntier::TCadreEntier(QPlainTextEdit* memo)
+    : QWidget(memo),
+      memo_(memo),
+      forme_(memo->frameShape()),
+      ombre_(memo->frameShadow()),
+      largeur_(memo->lineWidth()),
+      milieu_(memo->midLineWidth()) {
+    const int bord = memo->frameWidth();
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->document()->setDocumentMargin(memo->document()->documentMargin() + bord);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(memo->rect());
+    memo->installEventFilter(this);
+    raise();
+}
+
+bool TCadreEntier::eventFilter(QObject* o, QEvent* e) {
+    if (o == memo_ && e->type() == QEvent::Resize) {
+        setGeometry(memo_->rect());
+        raise();
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TCadreEntier::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // The device pixels that the frame covers: Qt rounds each edge of a
+    // widget to the nearest device pixel. Then drawn one device pixel for
+    // one.
+    const QTransform appareil = p.deviceTransform();
+    const QPointF debut = appareil.map(QPointF(0, 0)), fin = appareil.map(QPointF(width(), height()));
+    const QRect pixels(QPoint(qRound(debut.x()), qRound(debut.y())), QPoint(qRound(fin.x()) - 1, qRound(fin.y()) - 1));
+    p.setWorldTransform(appareil.inverted());
+    QStyleOptionFrame opt;
+    opt.initFrom(memo_);
+    opt.rect = pixels;
+    opt.frameShape = forme_;
+    opt.lineWidth = largeur_;
+    opt.midLineWidth = milieu_;
+    if (ombre_ == QFrame::Sunken) opt.state |= QStyle::State_Sunken;
+    if (ombre_ == QFrame::Raised) opt.state |= QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_ShapedFrame, &opt, &p, memo_);
 }
 
 }  // namespace trev

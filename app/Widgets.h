@@ -1,7 +1,8 @@
 // The main window's own controls where Qt has none: the rounded gradient
 // panels with their captions, the four-column function spinner, the on/off
-// switch, the vertical side labels, the title label with its shadow and the
-// directory edit with its folder button.
+// switch, the vertical side labels, the title label with its shadow, the
+// directory edit with its folder button, and the frame of a memo drawn
+// whole at any scale.
 #pragma once
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
 #include <QToolButton>
@@ -238,6 +240,27 @@ private:
     QToolButton* button_;
     int buttonWidth_ = 26;
     QString dialogTitle_;
+};
+
+// The frame of a memo (the result memo), drawn over it on the outermost
+// device pixels that it covers. On a screen scaled by a fraction (1.25 at
+// 120 dots per inch) the frame that the memo draws itself falls where the
+// device pixels do not match the pixels of the design: a side may land
+// outside the memo's pixels or under its text area and not show. The memo
+// then draws no frame of its own; its text stays where the frame left it.
+class TCadreEntier : public QWidget {
+public:
+    explicit TCadreEntier(QPlainTextEdit* memo);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QPlainTextEdit* memo_;
+    QFrame::Shape forme_;
+    QFrame::Shadow ombre_;
+    int largeur_, milieu_;
 };
 
 }  // namespace trev

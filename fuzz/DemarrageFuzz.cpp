@@ -78,16 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (lu) {
-        // The first "/W" and "/LC" lines gave values that convert.
+        // The value of the first argument of that name, in any case, as
+        // given. The first "/W" and "/LC" gave values that convert.
         auto valeur = [&](const std::string& nom) {
             for (const std::string& a : args) {
-                const std::string l = UpperAscii(a);
-                const auto eq = l.find('=');
-                if (eq != std::string::npos && l.compare(0, eq, nom) == 0) return l.substr(eq + 1);
+                const auto eq = a.find('=');
+                if (eq != std::string::npos && UpperAscii(a.substr(0, eq)) == nom) return a.substr(eq + 1);
             }
             return std::string();
         };
-        const std::string w = valeur("/W");
+        const std::string w = UpperAscii(valeur("/W"));
         int n = 0;
         Verifie(w.empty() || (TryStrToInt(w, n) && n >= 0), "a /W read is a whole number of at least 0");
         Verifie(!valeur("/LC").empty(), "a /LC was given");
@@ -95,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::error_code ec;
         Verifie(params.BaseDonnees.empty() || std::filesystem::is_directory(params.BaseDonnees, ec),
                 "a directory kept exists");
-        Verifie(UpperAscii(params.EtiquetteTitre) == params.EtiquetteTitre, "values come out in capitals");
+        Verifie(params.BaseDonnees.empty() || params.BaseDonnees == valeur("/B"),
+                "the directory is the first /B value as given");
+        Verifie(UpperAscii(params.EtiquetteTitre) == params.EtiquetteTitre, "the tag comes out in capitals");
     }
     return 0;
 }

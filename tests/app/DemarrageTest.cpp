@@ -121,8 +121,9 @@ TEST_F(DemarrageTest, IndexRacineNumbersTheHives) {
 TEST_F(DemarrageTest, CommandLineSwitches) {
     Installe();
     test::TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "base");
     std::filesystem::create_directory(dir.Path() / "BASE");
-    env.RepertoireExiste = [](const std::string& p) { return p == "/TMP/BASE"; };
+    env.RepertoireExiste = [](const std::string& p) { return p == "/tmp/Base"; };
     FormatSettings().DecimalSeparator = ",";
     FormatSettings().ThousandSeparator = ".";
 
@@ -136,15 +137,16 @@ TEST_F(DemarrageTest, CommandLineSwitches) {
     const Cas cas[] = {
         {"no argument", {}, true, "", "", 0},
         {"tag in capitals", {"/a=essai", "/LC=5"}, true, "ESSAI", "", 5},
-        {"values in capitals", {"/b=/tmp/base", "/lc=0"}, true, "", "/TMP/BASE", 0},
+        {"names in any case, the directory as given", {"/b=/tmp/Base", "/lc=0"}, true, "", "/tmp/Base", 0},
+        {"a directory in other letters is another one", {"/B=/TMP/BASE", "/LC=0"}, true, "", "", 0},
         {"first of two switches", {"/A=un", "/A=deux", "/LC=1"}, true, "UN", "", 1},
         {"no equals sign, empty tag", {"/A", "/A=", "/LC=2"}, true, "", "", 2},
         {"missing directory ignored", {"/B=/nowhere", "/LC=2"}, true, "", "", 2},
-        {"/W of 5 accepted", {"/W=5", "/B=/tmp/base", "/LC=3"}, true, "", "/TMP/BASE", 3},
+        {"/W of 5 accepted", {"/w=5", "/B=/tmp/Base", "/LC=3"}, true, "", "/tmp/Base", 3},
         {"/W of -1 stops before the directory test", {"/A=t", "/B=/nowhere", "/W=-1", "/LC=3"}, false, "T",
-         "/NOWHERE", 0},
-        {"/W not a number stops", {"/B=/nowhere", "/W=x", "/LC=3"}, false, "", "/NOWHERE", 0},
-        {"no /LC leaves 0", {"/A=t", "/B=/tmp/base"}, false, "T", "/TMP/BASE", 0},
+         "/nowhere", 0},
+        {"/W not a number stops", {"/B=/nowhere", "/W=x", "/LC=3"}, false, "", "/nowhere", 0},
+        {"no /LC leaves 0", {"/A=t", "/B=/tmp/Base"}, false, "T", "/tmp/Base", 0},
         {"/LC not a number", {"/LC=abc"}, false, "", "", 0},
         {"thousand separator removed", {"/LC=1.000"}, true, "", "", 1000},
         {"decimal comma", {"/LC=12,5"}, true, "", "", 12.5},
@@ -157,14 +159,17 @@ TEST_F(DemarrageTest, CommandLineSwitches) {
         EXPECT_EQ(params.BaseDonnees, c.base);
         EXPECT_DOUBLE_EQ(params.LimiteCalibre, c.limite);
     }
-    // The real directory test: a directory named in capitals, relative to
-    // the working directory, is found; its name in small letters is not.
+    // The real directory test, relative to the working directory: each of
+    // two directories whose names differ only in case is found as given;
+    // a third spelling names none.
     env.RepertoireExiste = nullptr;
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
-    params = TParametresDemarrage{};
-    EXPECT_TRUE(Lit({"/b=base", "/LC=1"}));
-    EXPECT_EQ(params.BaseDonnees, "BASE");
+    for (const char* nom : {"base", "BASE", "Base"}) {
+        params = TParametresDemarrage{};
+        EXPECT_TRUE(Lit({std::string("/b=") + nom, "/LC=1"}));
+        EXPECT_EQ(params.BaseDonnees, std::string(nom) == "Base" ? "" : nom);
+    }
     std::filesystem::current_path(cwd);
 }
 

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -621,12 +622,14 @@ TEST_F(ReglagesTest, SingleItemsRoundTrip) {
     }
 }
 
-// "/B" as the command line gives it: in capitals; the edit is locked and the
-// directory is written back with its trailing separator, whatever was
-// stored.
-TEST_F(ReglagesTest, CommandLineDirectoryIsWrittenBackInCapitals) {
+// "/B" as the command line gives it, in its own letter case (beside it, a
+// directory whose name differs only in case holds no catalogue): the edit
+// is locked and the directory is written back with its trailing
+// separator, whatever was stored.
+TEST_F(ReglagesTest, CommandLineDirectoryIsUsedAndWrittenBackAsGiven) {
+    std::filesystem::create_directory(base.Path() / "base");
+    test::EcritBaseTest(base.Path() / "base");
     std::filesystem::create_directory(base.Path() / "BASE");
-    test::EcritBaseTest(base.Path() / "BASE");
     Ecrit(HKEY_CURRENT_USER, "DataBase", std::string("/ailleurs/"));
     struct Retour {
         std::filesystem::path cwd = std::filesystem::current_path();
@@ -635,12 +638,12 @@ TEST_F(ReglagesTest, CommandLineDirectoryIsWrittenBackInCapitals) {
     std::filesystem::current_path(base.Path());
     TParametresDemarrage p;
     auto f = Lance(p, {"/b=base"});
-    EXPECT_EQ(p.BaseDonnees, "BASE");
+    EXPECT_EQ(p.BaseDonnees, "base");
     EXPECT_FALSE(f->JvDirectoryEdit1->isEnabled());
     EXPECT_TRUE(f->JvDirectoryEdit1->Edit()->isReadOnly());
     EXPECT_EQ(f->Cmbx_Constructeur->count(), 2);
     f->close();
-    EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(std::string("BASE/")));
+    EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(std::string("base/")));
 }
 
 // Closing the window and "Quitter" save the same set, once; "Quitter" ends
@@ -1294,9 +1297,10 @@ TEST_F(ReglagesTest, DirectoryChosenInTheEditAndTheDialog) {
     EXPECT_EQ(Tout(HKEY_CURRENT_USER).at("DataBase"), TValeur(base.Dir()));
 }
 
-// Alt+Down in the directory edit opens the folder dialog at the directory,
-// as the folder button does, and the folder chosen there is accepted; the
-// button stays out of the Tab order. Other keys open nothing.
+// Alt+Down in the directory edit, the arrow of the keypad too (NumLock
+// off), opens the folder dialog at the directory, as the folder button
+// does, and the folder chosen there is accepted; the button stays out of
+// the Tab order. Other keys open nothing.
 TEST_F(ReglagesTest, AltDownInTheDirectoryEditOpensTheFolderDialog) {
     test::TempDir autre;
     test::EcritBaseTest(autre.Path());
@@ -1318,6 +1322,7 @@ TEST_F(ReglagesTest, AltDownInTheDirectoryEditOpensTheFolderDialog) {
         Qt::KeyboardModifiers modificateurs;
     };
     const Cas rien[] = {{Qt::Key_Down, Qt::NoModifier},
+                        {Qt::Key_Down, Qt::KeypadModifier},
                         {Qt::Key_Up, Qt::AltModifier},
                         {Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier},
                         {Qt::Key_Down, Qt::ControlModifier}};
@@ -1331,6 +1336,12 @@ TEST_F(ReglagesTest, AltDownInTheDirectoryEditOpensTheFolderDialog) {
     EXPECT_EQ(ouverts, std::vector<std::string>{base.Dir()});
     EXPECT_EQ(f->Model().Base, autre.Dir());
     EXPECT_EQ(edit->text().toStdString(), autre.Dir());
+    // From the keypad: the dialog opens at the directory now in force.
+    ouverts.clear();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier | Qt::KeypadModifier);
+    EXPECT_EQ(ouverts, std::vector<std::string>{autre.Dir()});
+    EXPECT_EQ(f->Model().Base, autre.Dir());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -1491,7 +1502,8 @@ TEST_F(ReglagesTest, TheFolderDialogLeavesTheConfigFolderAsItWasAndShowsWholeFre
 
 // Every column header of the folder dialog shows its whole text in the part
 // of its section that the list shows, at 96 and 120 dots per inch, with
-// enough folders for the list to scroll.
+// enough folders for the list to scroll; the columns all fit beside the
+// vertical scroll bar, so none needs the list scrolled sideways.
 TEST_F(ReglagesTest, EveryHeaderOfTheFolderDialogShowsWhole) {
     for (int i = 0; i < 40; ++i) std::filesystem::create_directory(base.Path() / ("dossier " + std::to_string(i)));
     for (const int dpi : {96, 120}) {
@@ -1499,6 +1511,8 @@ TEST_F(ReglagesTest, EveryHeaderOfTheFolderDialogShowsWhole) {
         TParametresDemarrage p;
         auto f = Lance(p, {}, nullptr, dpi);
         QStringList entetes, coupes;
+        bool defile = false;
+        int longueur = 0, vue = 0;
         QTimer::singleShot(0, f.get(), [&] {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QTreeView* liste = d ? d->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
@@ -1512,6 +1526,9 @@ TEST_F(ReglagesTest, EveryHeaderOfTheFolderDialogShowsWhole) {
             for (int essai = 0; essai < 100 && liste->model()->rowCount(racine) < 40; ++essai) QTest::qWait(20);
             QTest::qWait(50);
             const QHeaderView* h = liste->header();
+            defile = liste->verticalScrollBar()->isVisible();
+            longueur = h->length();
+            vue = liste->viewport()->width();
             const int marge = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
             const QFontMetrics fm(h->font());
             for (int i = 0; i < h->count(); ++i) {
@@ -1532,6 +1549,8 @@ TEST_F(ReglagesTest, EveryHeaderOfTheFolderDialogShowsWhole) {
         QTest::mouseClick(f->JvDirectoryEdit1->Button(), Qt::LeftButton);
         EXPECT_EQ(entetes.size(), 4) << entetes.join(Q("|")).toStdString();
         EXPECT_TRUE(coupes.isEmpty()) << coupes.join(Q("|")).toStdString();
+        EXPECT_TRUE(defile);
+        EXPECT_LE(longueur, vue);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWheelEvent>
+#include <QtMath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +193,37 @@ TEST_F(WindowTest, TextsAreWholeAndNothingOverlaps) {
         EXPECT_FALSE(spinner.intersects(f->AdvSmoothLabel1->geometry()));
         EXPECT_FALSE(spinner.intersects(f->Image4->geometry()));
         EXPECT_FALSE(f->AdvSmoothLabel1->geometry().intersects(f->Image4->geometry()));
+    }
+}
+
+// The result memo's frame shows whole on its four sides, at 96 dots per
+// inch and at the fractional scales of a desktop set to 120 dots per inch
+// (1.25) and others: the window drawn as the screen draws it, at that many
+// device pixels per pixel. Going out from the memo's middle, the first
+// pixels past the memo's white hold the frame, clearly darker than the
+// panel beyond it.
+TEST_F(WindowTest, TheResultMemoShowsItsWholeFrameAtEveryScale) {
+    auto f = Ouvre();
+    f->MmResultat->clear();
+    const QColor blanc = f->MmResultat->viewport()->palette().color(QPalette::Base);
+    const QRect memo(f->Panel3->mapTo(f.get(), f->MmResultat->pos()), f->MmResultat->size());
+    for (const double echelle : {1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.25}) {
+        SCOPED_TRACE(echelle);
+        QImage image((QSizeF(f->size()) * echelle).toSize() + QSize(1, 1), QImage::Format_RGB32);
+        image.setDevicePixelRatio(echelle);
+        image.fill(Qt::black);
+        f->render(&image);
+        const QPoint milieu = (QPointF(memo.center()) * echelle).toPoint();
+        for (const QPoint& sens : {QPoint(0, -1), QPoint(0, 1), QPoint(-1, 0), QPoint(1, 0)}) {
+            QPoint p = milieu;
+            while (image.rect().contains(p) && image.pixelColor(p) == blanc) p += sens;
+            ASSERT_TRUE(image.rect().contains(p));
+            int cadre = 255;
+            for (int k = 0; k < qCeil(2 * echelle); ++k) cadre = std::min(cadre, qGray(image.pixel(p + sens * k)));
+            const int panneau = qGray(image.pixel(p + sens * qCeil(4 * echelle)));
+            EXPECT_LT(cadre + 20, panneau) << "side " << sens.x() << "," << sens.y() << " at " << p.x() << ","
+                                           << p.y();
+        }
     }
 }
 
