@@ -155,6 +155,11 @@ std::string Liste(const L& l) {
     return Joint(Textes(l)) + " @" + std::to_string(l.ItemIndex()) + (l.Enabled() ? "" : " disabled");
 }
 
+std::string Fichier(const TListe<TEntreeConstructeur>& l) {
+    const TEntreeConstructeur* e = l.SelectedObject();
+    return e ? e->NomFichier : "(none)";
+}
+
 // Selects the entry of that text in an enabled list; false when there is
 // none or the list is disabled.
 template <class L>
@@ -426,6 +431,9 @@ std::string Differences(const TMainModel& a, const TMainModel& b) {
     note("memo", Joint(a.MmResultat.Lines), Joint(b.MmResultat.Lines));
     note("upstream manufacturers", Liste(a.Cmbx_Constructeur), Liste(b.Cmbx_Constructeur));
     note("downstream manufacturers", Liste(a.Cmbx_ConstructeurAval), Liste(b.Cmbx_ConstructeurAval));
+    // The sheets name the catalogue of their side's entry.
+    note("upstream catalogue", Fichier(a.Cmbx_Constructeur), Fichier(b.Cmbx_Constructeur));
+    note("downstream catalogue", Fichier(a.Cmbx_ConstructeurAval), Fichier(b.Cmbx_ConstructeurAval));
     note("upstream ratings", Liste(a.CmbxCalibreAmont), Liste(b.CmbxCalibreAmont));
     note("downstream ratings", Liste(a.CmbxCalibreAval), Liste(b.CmbxCalibreAval));
     note("upstream references", Liste(a.CmbxRefAmont), Liste(b.CmbxRefAmont));
