@@ -154,7 +154,8 @@ void TMainModel::CmbxRefAvalChange(TControle sender) {
 void TMainModel::RechargeTout() {
     if (Cmbx_Constructeur.ItemIndex() < 0) Cmbx_Constructeur.SetItemIndex(0);
     ChoisitCote(true);
-    for (TEntreeCache& entry : Cache) entry.Nom.clear();
+    for (TCache* cache : {&Cache, &CacheAval})
+        for (TEntreeCache& entry : *cache) entry.Nom.clear();
     CalibreAmont = RemplitListesAppareils(true);
     if (IndexRefAmont < 0 && !TexteRefAmont.empty()) IndexRefAmont = ChercheReference(CmbxRefAmont, TexteRefAmont);
     CmbxRefAmont.SetItemIndex(IndexRefAmont);

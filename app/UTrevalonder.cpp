@@ -577,6 +577,7 @@ void TForm1::FormCreate() {
 
 void TForm1::FormDestroy() {
     LibereCache(model_.Cache);
+    LibereCache(model_.CacheAval);
     for (auto* flux : {&model_.FluxCor, &model_.FluxSel, &model_.FluxCsr, &model_.FluxCdi}) {
         flux->clear();
         flux->shrink_to_fit();

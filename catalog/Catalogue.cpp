@@ -74,21 +74,24 @@ uint16_t LitFichier(const std::string& fileName, uint16_t recSize, Liste& liste,
     }
 }
 
-template <class Liste>
-void LibereListe(uint16_t count, std::unique_ptr<Liste>& liste) {
+template <class Liste, class Pointeur>
+void LibereListe(uint16_t count, Pointeur& liste, bool seul) {
     if (!liste) return;
     if (count > Liste::kCapacite) throw std::out_of_range("record count above the list's capacity");
-    for (int k = 1; k <= count; ++k) liste->Release(k);
+    if (seul)
+        for (int k = 1; k <= count; ++k) liste->Release(k);
     liste.reset();
 }
 
-// Reloads the entry's list of one kind from `chemin`.
+// Reloads the entry's list of one kind from `chemin`. A list that the other
+// side still holds stays with it, whatever its count: the entry starts a
+// list of its own.
 template <class Liste>
-int32_t RechargeListe(TEntreeCache& entry, std::unique_ptr<Liste>& liste, const std::string& chemin,
-                      void (*libere)(uint16_t, std::unique_ptr<Liste>&)) {
-    if (entry.Nombre > 0 && liste) libere(static_cast<uint16_t>(entry.Nombre), liste);
+int32_t RechargeListe(TEntreeCache& entry, std::shared_ptr<Liste>& liste, const std::string& chemin,
+                      void (*libere)(uint16_t, std::shared_ptr<Liste>&)) {
+    if (liste && (entry.Nombre > 0 || liste.use_count() > 1)) libere(static_cast<uint16_t>(entry.Nombre), liste);
     entry.Nombre = 0;
-    if (!liste) liste = std::make_unique<Liste>();
+    if (!liste) liste = std::make_shared<Liste>();
     return LitFichierAppareils(chemin, sizeof(typename Liste::Record), *liste, entry.Entete);
 }
 
@@ -104,24 +107,50 @@ uint16_t LitFichierAppareils(const std::string& fileName, uint16_t recSize, TLis
     return LitFichier(fileName, recSize, liste, entete);
 }
 
-void LibereListeDisjoncteurs(uint16_t count, std::unique_ptr<TListeDisjoncteurs>& liste) { LibereListe(count, liste); }
+void LibereListeDisjoncteurs(uint16_t count, std::unique_ptr<TListeDisjoncteurs>& liste) {
+    LibereListe<TListeDisjoncteurs>(count, liste, true);
+}
 
 void LibereListeInterrupteurs(uint16_t count, std::unique_ptr<TListeInterrupteurs>& liste) {
-    LibereListe(count, liste);
+    LibereListe<TListeInterrupteurs>(count, liste, true);
+}
+
+void LibereListeDisjoncteurs(uint16_t count, std::shared_ptr<TListeDisjoncteurs>& liste) {
+    LibereListe<TListeDisjoncteurs>(count, liste, liste.use_count() == 1);
+}
+
+void LibereListeInterrupteurs(uint16_t count, std::shared_ptr<TListeInterrupteurs>& liste) {
+    LibereListe<TListeInterrupteurs>(count, liste, liste.use_count() == 1);
 }
 
 void ChargeEntreeCache(TEntreeCache& entry, const std::string& fileName, TGenreAppareil kind,
-                       TEnteteFichier& entete, const std::string& base, uint16_t& typeBase) {
+                       TEnteteFichier& entete, const std::string& base, uint16_t& typeBase,
+                       const TEntreeCache* autre) {
     // The entry keys by the file found: a name that differs from the one
     // held only in the case of its ASCII letters is the same catalogue when
     // it finds the same file, and two files whose names differ only in case
     // are two catalogues.
     std::string nom = fileName;
-    if (nom != entry.Nom) {
+    const auto tenu = [&nom](const TEntreeCache* e) { return e && nom == e->Nom; };
+    if (!tenu(&entry) && !tenu(autre)) {
         std::string trouve = FindFileIgnoringCase(base, fileName);
         if (!trouve.empty()) nom = std::move(trouve);
     }
-    if (nom != entry.Nom) {
+    if (tenu(&entry)) {
+        // Already held: nothing to read.
+    } else if (tenu(autre)) {
+        // The other side's catalogue: its records are held by both, not
+        // read again.
+        if (kind == TGenreAppareil::Disjoncteur)
+            LibereListeDisjoncteurs(static_cast<uint16_t>(entry.Nombre), entry.ListeDisj);
+        else
+            LibereListeInterrupteurs(static_cast<uint16_t>(entry.Nombre), entry.ListeInter);
+        entry.Nom = autre->Nom;
+        entry.Nombre = autre->Nombre;
+        entry.ListeDisj = autre->ListeDisj;
+        entry.ListeInter = autre->ListeInter;
+        entry.Entete = autre->Entete;
+    } else {
         // The name is kept before the file is read: a missing or unreadable
         // catalogue is not tried again while the name stays the same.
         entry.Nom = Utf8Left(nom, kLongueurNom);
@@ -130,8 +159,9 @@ void ChargeEntreeCache(TEntreeCache& entry, const std::string& fileName, TGenreA
             entry.Nombre = RechargeListe(entry, entry.ListeDisj, chemin, &LibereListeDisjoncteurs);
         else
             entry.Nombre = RechargeListe(entry, entry.ListeInter, chemin, &LibereListeInterrupteurs);
-        if (typeBase == 0) typeBase = entry.Entete.TypeBase;
     }
+    // The catalogue the fill uses, read now or held already.
+    if (typeBase == 0) typeBase = entry.Entete.TypeBase;
     // Every fill hands the side the header of its own catalogue.
     entete = entry.Entete;
 }

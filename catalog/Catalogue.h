@@ -1,5 +1,6 @@
 // Reading a catalogue file into a record list, and the record cache of the
-// main window: one list per catalogue kind, shared by both sides.
+// main window: one list per catalogue kind and side, the records of a file
+// that both sides use read once and held by both.
 #pragma once
 
 #include <algorithm>
@@ -118,8 +119,12 @@ uint16_t LitFichierAppareils(const std::string& fileName, uint16_t recSize, TLis
 
 // Release records 1..Count and the list, leaving it none. Nothing happens
 // when the list is none; a Count above the capacity raises out_of_range.
+// A list that a cache entry of the other side still holds loses only this
+// holder: its records go with the last one.
 void LibereListeDisjoncteurs(uint16_t count, std::unique_ptr<TListeDisjoncteurs>& liste);
 void LibereListeInterrupteurs(uint16_t count, std::unique_ptr<TListeInterrupteurs>& liste);
+void LibereListeDisjoncteurs(uint16_t count, std::shared_ptr<TListeDisjoncteurs>& liste);
+void LibereListeInterrupteurs(uint16_t count, std::shared_ptr<TListeInterrupteurs>& liste);
 
 enum class TGenreAppareil { Disjoncteur, Interrupteur };
 
@@ -127,29 +132,35 @@ enum class TGenreAppareil { Disjoncteur, Interrupteur };
 struct TEntreeCache {
     std::string Nom;   // name of the file last loaded (at most 25 characters), empty for none
     int32_t Nombre = 0;
-    // The entry's list: breakers for entries 0 to 4, switches for entry 5.
-    std::unique_ptr<TListeDisjoncteurs> ListeDisj;
-    std::unique_ptr<TListeInterrupteurs> ListeInter;
+    // The entry's list: breakers for entries 0 to 4, switches for entry 5;
+    // held with the other side's entry of the kind while both use the file.
+    std::shared_ptr<TListeDisjoncteurs> ListeDisj;
+    std::shared_ptr<TListeInterrupteurs> ListeInter;
     // The header read with the records, handed to a side at every fill.
     TEnteteFichier Entete{};
 };
 
 // Entries: 0 upstream-only ".dug" variant, 1 ".dug", 2 ".dmi", 3 ".dmt",
-// 4 ".dst", 5 ".itr".
+// 4 ".dst", 5 ".itr". Each side has its own six, so that a side's device is
+// always found in its own catalogue, whatever the other side loaded since.
 constexpr int kNbEntreesCache = 6;
 using TCache = std::array<TEntreeCache, kNbEntreesCache>;
 
 // Makes the entry hold the records of `fileName` (no directory), read from
 // the file of `base` that the name finds whatever the case of its ASCII
 // letters (FindFileIgnoringCase), unless the entry already holds that file.
-// The entry keeps the name found (the name asked when none is). After a
-// reload, a `typeBase` of 0 takes the header's TypeBase. The header read
-// with the entry is copied to `entete` at every call, so a side's header is
-// always its own catalogue's.
+// When `autre` (the other side's entry of the same kind) holds it, the
+// entry takes its records and header and nothing is read. The entry keeps
+// the name found (the name asked when none is). A `typeBase` of 0 takes the
+// TypeBase of the catalogue the entry now holds, read or not. The header
+// read with the entry is copied to `entete` at every call, so a side's
+// header is always its own catalogue's.
 void ChargeEntreeCache(TEntreeCache& entry, const std::string& fileName, TGenreAppareil kind,
-                       TEnteteFichier& entete, const std::string& base, uint16_t& typeBase);
+                       TEnteteFichier& entete, const std::string& base, uint16_t& typeBase,
+                       const TEntreeCache* autre = nullptr);
 
-// Releases every entry's records and list.
+// Releases every entry's records and list (a list that the other side's
+// cache still holds stays with it).
 void LibereCache(TCache& cache);
 
 }  // namespace trev

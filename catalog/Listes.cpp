@@ -177,8 +177,10 @@ double TForm1Model::RemplitListesDisjoncteurs(bool amont, const std::string& nam
     TListe<>& calibres = amont ? CmbxCalibreAmont : CmbxCalibreAval;
     TListe<TItemReference>& references = amont ? CmbxRefAmont : CmbxRefAval;
 
-    TEntreeCache& cache = Cache.at(static_cast<std::size_t>(entree));
-    ChargeEntreeCache(cache, name + ext, TGenreAppareil::Disjoncteur, amont ? EnteteAmont : EnteteAval);
+    const auto k = static_cast<std::size_t>(entree);
+    TEntreeCache& cache = CacheCote(amont).at(k);
+    ChargeEntreeCache(cache, name + ext, TGenreAppareil::Disjoncteur, amont ? EnteteAmont : EnteteAval,
+                      &CacheCote(!amont).at(k));
     const TListeDisjoncteurs* liste = cache.ListeDisj.get();
     const int nombre = liste ? cache.Nombre : 0;
 
@@ -217,8 +219,9 @@ double TForm1Model::RemplitListesInterrupteurs(bool amont, const std::string& na
     TListe<>& calibres = amont ? CmbxCalibreAmont : CmbxCalibreAval;
     TListe<TItemReference>& references = amont ? CmbxRefAmont : CmbxRefAval;
 
-    TEntreeCache& cache = Cache.at(5);
-    ChargeEntreeCache(cache, name + ".itr", TGenreAppareil::Interrupteur, amont ? EnteteAmont : EnteteAval);
+    TEntreeCache& cache = CacheCote(amont).at(5);
+    ChargeEntreeCache(cache, name + ".itr", TGenreAppareil::Interrupteur, amont ? EnteteAmont : EnteteAval,
+                      &CacheCote(!amont).at(5));
     const TListeInterrupteurs* liste = cache.ListeInter.get();
     const int nombre = liste ? cache.Nombre : 0;
 

@@ -62,7 +62,10 @@ TForm1Model::TForm1Model(TParametresDemarrage& params) : Params(params) {
     IInst.OnOff = [this] { IInstClick(); };
 }
 
-TForm1Model::~TForm1Model() { LibereCache(Cache); }
+TForm1Model::~TForm1Model() {
+    LibereCache(Cache);
+    LibereCache(CacheAval);
+}
 
 void TForm1Model::ChoisitCote(bool amont) {
     TListe<>& type = amont ? CmbxTypeAmont : CmbxTypeAval;
@@ -103,8 +106,8 @@ std::string TForm1Model::ChangeExtension(const std::string& name, const std::str
 }
 
 void TForm1Model::ChargeEntreeCache(TEntreeCache& entry, const std::string& fileName, TGenreAppareil kind,
-                                    TEnteteFichier& entete) {
-    trev::ChargeEntreeCache(entry, fileName, kind, entete, Base, TypeBase);
+                                    TEnteteFichier& entete, const TEntreeCache* autre) {
+    trev::ChargeEntreeCache(entry, fileName, kind, entete, Base, TypeBase, autre);
 }
 
 }  // namespace trev

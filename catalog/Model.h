@@ -179,7 +179,13 @@ public:
     bool AvalMemorise = false;
     int32_t TypeAvalMemorise = 0, RefAvalMemorise = 0;
     bool FicheModale = false;
-    TCache Cache;
+    // The record cache of each side: the upstream side's entries and the
+    // downstream side's. A side's lists and its device are always taken
+    // from its own entries; a file that both sides use is read once and
+    // its records held by both.
+    TCache Cache, CacheAval;
+    TCache& CacheCote(bool amont) { return amont ? Cache : CacheAval; }
+    const TCache& CacheCote(bool amont) const { return amont ? Cache : CacheAval; }
     TEnteteFichier EnteteAmont{}, EnteteAval{};
     uint8_t TypeIndex = 0;
     TDisjoncteurRec DisjAmont{}, DisjAval{};
@@ -194,7 +200,7 @@ public:
 
     // ---- Device lists of one side ---------------------------------------
     void ChargeEntreeCache(TEntreeCache& entry, const std::string& fileName, TGenreAppareil kind,
-                           TEnteteFichier& entete);
+                           TEnteteFichier& entete, const TEntreeCache* autre = nullptr);
     double RemplitListesAppareils(bool amont);
     // Whether a record's rating is the rating `r` of the lists: equal, or
     // written alike in 15 significant digits (the lists read a rating back

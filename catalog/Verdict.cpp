@@ -256,7 +256,8 @@ void TForm1Model::LitNumerosAppareil(int32_t& noCoord, int32_t& noSel, int32_t& 
         case 7: entree = 5; break;
         default: return;
     }
-    const TEntreeCache& e = Cache[static_cast<std::size_t>(entree)];
+    // The side's own entry: the catalogue its lists were filled from.
+    const TEntreeCache& e = CacheCote(amont)[static_cast<std::size_t>(entree)];
     if (e.Nombre <= 0) return;
     if (entree == 5) {
         if (!amont && e.ListeInter) PrendNumerosInterrupteur(*e.ListeInter, noCoord);
@@ -285,7 +286,7 @@ void TForm1Model::PrendNumerosDisjoncteur(const TListeDisjoncteurs& liste, int32
                                           int32_t& noRenf, int32_t& noCdi, bool amont) {
     const TListe<TItemReference>& refs = amont ? CmbxRefAmont : CmbxRefAval;
     const TEntreeCache* entree = nullptr;
-    for (const TEntreeCache& e : Cache)
+    for (const TEntreeCache& e : CacheCote(amont))
         if (e.ListeDisj.get() == &liste) entree = &e;
     const int32_t nombre = entree ? entree->Nombre : TListeDisjoncteurs::kCapacite;
     const TDisjoncteurRec* r = Identifie(liste, nombre, refs.SelectedObject(), &TDisjoncteurRec::Ref_Interne);
@@ -307,7 +308,8 @@ void TForm1Model::PrendNumerosDisjoncteur(const TListeDisjoncteurs& liste, int32
 }
 
 void TForm1Model::PrendNumerosInterrupteur(const TListeInterrupteurs& liste, int32_t& noCoord) {
-    const int32_t nombre = Cache[5].ListeInter.get() == &liste ? Cache[5].Nombre : TListeInterrupteurs::kCapacite;
+    const TEntreeCache& e = CacheAval[5];
+    const int32_t nombre = e.ListeInter.get() == &liste ? e.Nombre : TListeInterrupteurs::kCapacite;
     const TInterrupteurRec* r = Identifie(liste, nombre, CmbxRefAval.SelectedObject(), &TInterrupteurRec::RefInterne);
     if (!r) return;
     InterAval = *r;

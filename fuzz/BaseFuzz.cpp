@@ -125,7 +125,8 @@ bool Choisit(L& liste, uint8_t i) {
 
 void VerifieEtat(const TMainModel& m) {
     VerifieListes(m);
-    for (const TEntreeCache& e : m.Cache) Verifie(e.Nombre >= 0 && e.Nom.size() <= 4 * 25, "cache entry in range");
+    for (const TCache* cache : {&m.Cache, &m.CacheAval})
+        for (const TEntreeCache& e : *cache) Verifie(e.Nombre >= 0 && e.Nom.size() <= 4 * 25, "cache entry in range");
 }
 
 // The user's decimal separators that an input chooses from.

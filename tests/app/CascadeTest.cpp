@@ -2,6 +2,8 @@
 // database written for each test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -387,6 +389,77 @@ TEST_F(CascadeTest, ABadRatingTextEndsTheHandler) {
     m.CmbxCalibreAval.SetItemIndex(0);
     EXPECT_THROW(m.CmbxCalibreAvalChange(TControle::CmbxCalibreAval), EConvertError);
 }
+
+#ifdef TREV_MAKE_DEMO_DB
+// The memo and the devices handed to the sheets.
+struct Etat {
+    std::string memo, amont, aval;
+    bool operator==(const Etat&) const = default;
+};
+void PrintTo(const Etat& e, std::ostream* os) {
+    *os << "{memo \"" << e.memo << "\", upstream " << e.amont << ", downstream " << e.aval << "}";
+}
+
+// The demo database walked as a user walks it with the arrow keys: a list
+// moves one entry at a time and its handler runs at every step.
+class CheminsDemoTest : public CascadeTest {
+protected:
+    CheminsDemoTest() {
+        std::filesystem::remove_all(dir.Path());
+        EXPECT_TRUE(test::EcritBaseDemo(TREV_MAKE_DEMO_DB, dir.Dir()));
+    }
+
+    template <class T>
+    void Va(TListe<T>& liste, void (TMainModel::*handler)(TControle), const std::string& texte) {
+        const int cible = liste.IndexOf(texte);
+        ASSERT_GE(cible, 0) << texte;
+        while (liste.ItemIndex() != cible) {
+            liste.SetItemIndex(liste.ItemIndex() + (liste.ItemIndex() < cible ? 1 : -1));
+            (m.*handler)(TControle::Aucun);
+        }
+    }
+
+    Etat Lit() const { return {m.MmResultat.Text(), m.DisjAmont.Ref_Interne.Value(), m.DisjAval.Ref_Interne.Value()}; }
+};
+
+// A fill of the upstream side that needs another modular catalogue (the
+// upstream-only catalogue has none) leaves the downstream device found in
+// its own.
+TEST_F(CheminsDemoTest, UpstreamTypeThereAndBackKeepsTheDownstreamDevice) {
+    Demarre(12);
+    Va(m.Cmbx_Constructeur, &TMainModel::Cmbx_ConstructeurChange, "Vorelec 2024 ");
+    Va(m.CmbxTypeAval, &TMainModel::CmbxTypeAvalChange, "modulaire C");
+    Va(m.CmbxCalibreAval, &TMainModel::CmbxCalibreAvalChange, "40");
+    Va(m.Cmbx_Constructeur, &TMainModel::Cmbx_ConstructeurChange, "Vorelec amont 2024 ");
+    const Etat attendu{"Sélectivité nulle\n", "VX125L-63", "VM45C-40"};
+    ASSERT_EQ(Lit(), attendu);
+
+    Va(m.CmbxTypeAmont, &TMainModel::CmbxTypeAmontChange, "modulaire C");
+    ASSERT_EQ(m.CmbxCalibreAmont.Count(), 0);
+    Va(m.CmbxTypeAmont, &TMainModel::CmbxTypeAmontChange, "Disj. boitier moulé");
+    EXPECT_EQ(Lit(), attendu);
+    EXPECT_EQ(m.EnteteAval.Titre.Value(), "Disjoncteurs modulaires");
+}
+
+// A fill of the downstream side that needs another ".dug" catalogue (the
+// motor catalogue has none) leaves the upstream device found in its own.
+TEST_F(CheminsDemoTest, DownstreamTypeThereAndBackKeepsTheUpstreamDevice) {
+    Demarre(12);
+    Va(m.Cmbx_Constructeur, &TMainModel::Cmbx_ConstructeurChange, "Vorelec 2024 ");
+    Va(m.CmbxCalibreAmont, &TMainModel::CmbxCalibreAmontChange, "125");
+    Va(m.CmbxTypeAval, &TMainModel::CmbxTypeAvalChange, "Disj. Moteur");
+    Va(m.Cmbx_ConstructeurAval, &TMainModel::Cmbx_ConstructeurAvalChange, "Vorelec Moteurs 2024  ");
+    Va(m.CmbxCalibreAval, &TMainModel::CmbxCalibreAvalChange, "32");
+    const Etat attendu{"Limite de sélectivité :1188 A", "VX125N-125", "VMP32-32"};
+    ASSERT_EQ(Lit(), attendu);
+
+    Va(m.CmbxTypeAval, &TMainModel::CmbxTypeAvalChange, "Disj. boitier moulé");
+    ASSERT_EQ(m.CmbxCalibreAval.Count(), 0);
+    Va(m.CmbxTypeAval, &TMainModel::CmbxTypeAvalChange, "Disj. Moteur");
+    EXPECT_EQ(Lit(), attendu);
+    EXPECT_EQ(m.EnteteAmont.Titre.Value(), "Disjoncteurs boîtier moulé et ouverts");
+}
+#endif
 
 }  // namespace
 }  // namespace trev

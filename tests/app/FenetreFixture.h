@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include "app/Demarrage.h"
 #include "app/UTrevalonder.h"
@@ -55,9 +52,7 @@ protected:
     // Makes the demo database in `demo` with the project's own tool and
     // points the next window at it.
     bool PrendBaseDemo(const TempDir& demo) {
-        const std::string commande = std::string("'") + TREV_MAKE_DEMO_DB + "' '" + demo.Dir() + "' > /dev/null 2>&1";
-        const int etat = std::system(commande.c_str());
-        if (!WIFEXITED(etat) || WEXITSTATUS(etat) != 0) return false;
+        if (!EcritBaseDemo(TREV_MAKE_DEMO_DB, demo.Dir())) return false;
         params.BaseDonnees = demo.Dir();
         return true;
     }

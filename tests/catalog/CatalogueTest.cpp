@@ -246,13 +246,14 @@ protected:
         for (int i = 1; i <= n; ++i) recs.push_back(writer::Disjoncteur(name + "#" + std::to_string(i), "C", 1, 16));
         writer::EcritCatalogue(dir.Path() / name, writer::Entete(name, "2024", 0, typeBase), recs);
     }
-    int32_t Fill(TEntreeCache& entry, const std::string& name, TEnteteFichier& side) {
-        ChargeEntreeCache(entry, name, TGenreAppareil::Disjoncteur, side, dir.Dir(), typeBase);
+    int32_t Fill(TEntreeCache& entry, const std::string& name, TEnteteFichier& side,
+                 const TEntreeCache* other = nullptr) {
+        ChargeEntreeCache(entry, name, TGenreAppareil::Disjoncteur, side, dir.Dir(), typeBase, other);
         return entry.Nombre;
     }
 
     test::TempDir dir;
-    TCache cache;
+    TCache cache, cacheAval;
     TEnteteFichier amont{}, aval{};
     uint16_t typeBase = 0;
 };
@@ -335,20 +336,63 @@ TEST_F(CacheTest, LongNamesAreCutAndReadAtEveryFill) {
     EXPECT_EQ(Fill(e, name, amont), 2);
 }
 
-TEST_F(CacheTest, TypeBaseComesFromTheFirstLoadAfterItWasCleared) {
+// The catalogue a fill uses gives TypeBase, whether it is read then or
+// held already, by that side or by the other.
+TEST_F(CacheTest, TypeBaseComesFromTheFirstCatalogueUsedAfterItWasCleared) {
     WriteBreakers("m3.dug", 1, 3);
     WriteBreakers("m4.dmi", 1, 4);
     WriteBreakers("m5.dug", 1, 5);
     Fill(cache[1], "m3.dug", amont);
     EXPECT_EQ(typeBase, 3);
     Fill(cache[2], "m4.dmi", amont);
-    EXPECT_EQ(typeBase, 3);  // later loads leave it
+    EXPECT_EQ(typeBase, 3);  // later catalogues leave it
 
     typeBase = 0;
-    Fill(cache[1], "M3.DUG", amont);  // served from the cache: no load, no change
-    EXPECT_EQ(typeBase, 0);
+    Fill(cache[1], "M3.DUG", amont);  // held already
+    EXPECT_EQ(typeBase, 3);
+    typeBase = 0;
+    Fill(cacheAval[2], "m4.dmi", aval, &cache[2]);  // held by the other side
+    EXPECT_EQ(typeBase, 4);
+    typeBase = 0;
     Fill(cache[1], "m5.dug", amont);
     EXPECT_EQ(typeBase, 5);
+}
+
+// Each side has its own entry of a kind: a file that both use is read once
+// and held by both; a side that needs another file of the kind reads it
+// into its own entry and the other side keeps its records.
+TEST_F(CacheTest, EachSideKeepsItsOwnCatalogueOfAKind) {
+    WriteBreakers("vor.dmi", 2);
+    TEntreeCache &haut = cache[2], &bas = cacheAval[2];
+    EXPECT_EQ(Fill(bas, "vor.dmi", aval, &haut), 2);
+    WriteBreakers("vor.dmi", 5);  // not read again while a side holds it
+    EXPECT_EQ(Fill(haut, "VOR.DMI", amont, &bas), 2);
+    EXPECT_EQ(haut.Nom, "vor.dmi");
+    EXPECT_EQ(haut.ListeDisj, bas.ListeDisj);
+    EXPECT_EQ(Raw(amont), Raw(aval));
+
+    // The upstream side needs a file that is missing: the downstream side
+    // keeps its records, and gets them again without a read.
+    EXPECT_EQ(Fill(haut, "vora.dmi", amont, &bas), 0);
+    EXPECT_EQ(haut.Nom, "vora.dmi");
+    EXPECT_NE(haut.ListeDisj, bas.ListeDisj);
+    EXPECT_EQ(Fill(bas, "vor.dmi", aval, &haut), 2);
+    ASSERT_NE(bas.ListeDisj, nullptr);
+    EXPECT_EQ(bas.ListeDisj->Get(2)->Ref_Interne.Value(), "vor.dmi#2");
+    EXPECT_EQ(aval.Fabricant.Value(), "vor.dmi");
+    EXPECT_EQ(Raw(amont), std::string(kTailleEntete, '\0'));
+
+    // Back on the upstream side: taken from the downstream side, still not
+    // read. Once neither side holds it, the file is read again.
+    EXPECT_EQ(Fill(haut, "vor.dmi", amont, &bas), 2);
+    EXPECT_EQ(haut.ListeDisj, bas.ListeDisj);
+    const std::weak_ptr<TListeDisjoncteurs> commune = bas.ListeDisj;
+    WriteBreakers("autre.dmi", 1);
+    EXPECT_EQ(Fill(haut, "autre.dmi", amont, &bas), 1);
+    EXPECT_FALSE(commune.expired());
+    EXPECT_EQ(Fill(bas, "autre.dmi", aval, &haut), 1);
+    EXPECT_TRUE(commune.expired());  // released with its last holder
+    EXPECT_EQ(Fill(bas, "vor.dmi", aval, &haut), 5);
 }
 
 TEST_F(CacheTest, EverySideGetsTheHeaderOfItsOwnCatalogue) {

@@ -253,7 +253,7 @@ TEST_F(ListesTest, SwitchLists) {
     EXPECT_EQ(m.CmbxRefAval.Object(0)->Index, 2);
     EXPECT_EQ(m.CmbxRefAval.Object(5)->Index, 9);
     EXPECT_EQ(m.CmbxRefAval.Object(5)->RefCoupureCopie, "ABCDEFGHIJKLMNO");
-    EXPECT_EQ(m.Cache[5].Nom, "abc.itr");
+    EXPECT_EQ(m.CacheAval[5].Nom, "abc.itr");
 }
 
 TEST_F(ListesTest, BreakerReferenceSelection) {
@@ -328,7 +328,7 @@ TEST_F(ListesTest, DownstreamUpstreamOnlyVariantGivesWayToItsBase) {
         EXPECT_EQ(m.ConstructeurAval, "ABC 2020 ");
         EXPECT_EQ(Texts(m.CmbxRefAval), Textes{"BASE  "});
         EXPECT_EQ(m.EnteteAval.Format, 0);
-        EXPECT_EQ(m.Cache[1].Nom, "ABC.dug");
+        EXPECT_EQ(m.CacheAval[1].Nom, "ABC.dug");
         m.Cmbx_ConstructeurAval.SetItemIndex(0);
     }
 

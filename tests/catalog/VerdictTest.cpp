@@ -77,15 +77,16 @@ protected:
         inter.NoAsIcmDisj = 50;
     }
 
-    // Adds a record at the end of a cache entry and returns its number.
-    int Ajoute(int entree, const TDisjoncteurRec& rec) {
-        TEntreeCache& e = m.Cache[entree];
+    // Adds a record at the end of a cache entry of one side and returns its
+    // number.
+    int Ajoute(int entree, const TDisjoncteurRec& rec, bool amontSide = true) {
+        TEntreeCache& e = m.CacheCote(amontSide)[entree];
         if (!e.ListeDisj) e.ListeDisj = std::make_unique<TListeDisjoncteurs>();
         *e.ListeDisj->Create(++e.Nombre) = rec;
         return e.Nombre;
     }
     int Ajoute(const TInterrupteurRec& rec) {
-        TEntreeCache& e = m.Cache[kItr];
+        TEntreeCache& e = m.CacheAval[kItr];
         if (!e.ListeInter) e.ListeInter = std::make_unique<TListeInterrupteurs>();
         *e.ListeInter->Create(++e.Nombre) = rec;
         return e.Nombre;
@@ -109,7 +110,7 @@ protected:
             Choisit(m.CmbxRefAval, Ajoute(inter), "INTER-1");
         } else {
             m.CmbxTypeAval.SetItemIndex(0);
-            Choisit(m.CmbxRefAval, Ajoute(kDug, aval), "AVAL-1");
+            Choisit(m.CmbxRefAval, Ajoute(kDug, aval, false), "AVAL-1");
         }
         Code(code);
     }
@@ -388,7 +389,7 @@ TEST_F(VerdictTest, CacheEntryByTypeAndCatalogue) {
     m.FichierAmont = "ABCa.dug";
     m.CmbxTypeAmont.SetItemIndex(1);
     Choisit(m.CmbxRefAmont, Ajoute(0, amont), "AMONT-1");
-    Choisit(m.CmbxRefAval, Ajoute(kDug, aval), "AVAL-1");
+    Choisit(m.CmbxRefAval, Ajoute(kDug, aval, false), "AVAL-1");
     Code(2);
     Table(2, {{10, 11, 12}});
     EXPECT_EQ(Verdict(), (Lignes{"Association :12 kA"}));
@@ -521,7 +522,7 @@ protected:
         TDisjoncteurRec a = amont;
         a.Technologie = static_cast<uint8_t>(typeAmont);
         Choisit(m.CmbxRefAmont, Ajoute(EntreeDe(typeAmont), a), "AMONT-1");
-        Choisit(m.CmbxRefAval, Ajoute(EntreeDe(typeAval), aval), "AVAL-1");
+        Choisit(m.CmbxRefAval, Ajoute(EntreeDe(typeAval), aval, false), "AVAL-1");
         TDisjoncteurRec autre = writer::Disjoncteur("X", "CPA", 2, 40);  // another rating
         autre.IrThMin = 1000;
         TDisjoncteurRec cible = writer::Disjoncteur("Y", "CPA", 2, 32);
