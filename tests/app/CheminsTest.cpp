@@ -153,9 +153,19 @@ TEST_F(CheminsTest, DownstreamMouldedCaseFillOfTheMotorCatalogueKeepsTheUpstream
 
 // The downstream list offers the manufacturer's motor catalogue when the
 // upstream catalogue says so, whatever was read before: after a change of
-// directory to one whose catalogue of the same name does not, and when the
-// catalogue was in the record cache already (read for the downstream side).
+// directory to one whose catalogue of the same name does not, when the
+// catalogue was in the record cache already (read for the downstream side),
+// and whatever the upstream type when the manufacturer was chosen (Vorelec
+// has no ".dmt" of its own).
 TEST_F(CheminsTest, MotorCatalogueOfferedByTheUpstreamCatalogueAlone) {
+    {
+        const auto r = Marche(dir.Path(), 12, {{kTypeAmont, 5}, {kConstructeurAmont, 4}, {kTypeAmont, 0}});
+        EXPECT_EQ(r.Ecarts, "");
+        const TMainModel& m = r.Marche->Modele();
+        ASSERT_EQ(m.Cmbx_ConstructeurAval.Count(), 2);
+        EXPECT_EQ(m.Cmbx_ConstructeurAval.Text(1), "Vorelec Moteurs 2024  ");
+        EXPECT_TRUE(m.Cmbx_ConstructeurAval.Enabled());
+    }
     {
         const auto r = Marche(dir.Path(), 12, {{kConstructeurAmont, 4}, {kRepertoire, 0}});
         EXPECT_EQ(r.Ecarts, "");
