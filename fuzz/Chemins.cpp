@@ -365,10 +365,8 @@ std::unique_ptr<TModele> Rejoint(const TSelection& s, std::string& ecart) {
                 m.Cmbx_ConstructeurAvalChange(ct);
         }
         // A standard is chosen while its list is enabled: through the
-        // type "Disj. ouvert" when the side's type leaves it disabled.
-        // While coordination forces the downstream switch type, the user
-        // cannot reach the downstream standard, and it decides nothing
-        // there: it is left as the start leaves it.
+        // type "Disj. ouvert" when the side's type leaves it disabled (not
+        // downstream while coordination forces the switch type).
         if (normes.ItemIndex() != c.Norme && types.Enabled()) {
             if (!normes.Enabled()) {
                 types.SetItemIndex(1);
@@ -390,16 +388,11 @@ std::unique_ptr<TModele> Rejoint(const TSelection& s, std::string& ecart) {
             else
                 m.CmbxCalibreAvalChange(TControle::CmbxCalibreAval);
         }
+        // A reference list without a selection (a reload, or the return of
+        // the position kept before coordination, selects a position beyond
+        // the list) is reached by the start: its stored position is -1.
         if (refs.SelectedText() != c.Reference) {
-            // A reference list left without a selection is no user's choice:
-            // a reload or the return of the position kept before coordination
-            // leaves it so when the position lies beyond the list. That
-            // position is kept on purpose; the fresh model is left the same
-            // way, as the handler of the list leaves it.
-            if (c.Reference.empty())
-                refs.SetItemIndex(-1);
-            else if (!Prend(refs, c.Reference))
-                return;
+            if (!Prend(refs, c.Reference)) return;
             if (amont)
                 m.CmbxRefAmontChange(TControle::CmbxRefAmont);
             else
@@ -411,9 +404,6 @@ std::unique_ptr<TModele> Rejoint(const TSelection& s, std::string& ecart) {
     if (m.IInst.StateOn != s.IInst && m.IInst.Visible) m.IInst.SetStateOn(s.IInst);
 
     TSelection atteinte = Selection(m);
-    // The downstream standard while coordination forces the switch type:
-    // see above.
-    if (s.Code > 100) atteinte.Aval.Norme = s.Aval.Norme;
     // The switch's state counts only while it is shown: a hidden switch is
     // forced on by the next upstream breaker that cannot switch its
     // instantaneous trip off, and one left shown for an unidentified

@@ -68,10 +68,11 @@ max_len() {
 }
 
 # Options of one target: the paste's clip texts are of several kilobytes
-# from the start, not grown slowly from short ones.
+# from the start, not grown slowly from short ones, and the walks of
+# chemins are of up to 64 actions from the start.
 extra_options() {
     case $1 in
-        coller) echo -len_control=0 ;;
+        coller | chemins) echo -len_control=0 ;;
         *) ;;
     esac
 }

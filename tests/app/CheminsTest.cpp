@@ -71,11 +71,11 @@ std::string Reduit(const std::filesystem::path& racine, int32_t code, TActions a
     return Rejoue(racine, code, actions);
 }
 
-// Walks of 100 actions from seeds 1 to 40 (TREV_CHEMINS_WALKS=<n> walks the
+// Walks of 100 actions from seeds 1 to 60 (TREV_CHEMINS_WALKS=<n> walks the
 // seeds 1 to n; TREV_CHEMINS_SEED=<n> walks the seed n alone, with its
 // actions printed).
 TEST_F(CheminsTest, RandomWalksShowWhatAFreshModelOnTheSameChoicesShows) {
-    int premiere = 1, derniere = 40;
+    int premiere = 1, derniere = 60;
     if (const char* n = std::getenv("TREV_CHEMINS_WALKS")) derniere = std::max(1, std::atoi(n));
     const bool une = std::getenv("TREV_CHEMINS_SEED") != nullptr;
     if (une) premiere = derniere = std::atoi(std::getenv("TREV_CHEMINS_SEED"));
