@@ -235,40 +235,41 @@ bool TMarche::Agit(uint8_t quoi, uint8_t i) {
         fait = std::string(nom) + " := '" + liste.SelectedText() + "'";
         (m.*handler)(sender);
     };
-    switch (quoi % kNbActions) {
+    using C = TControle;
+    using M = TMainModel;
+    const uint8_t action = quoi % kNbActions;
+    // The ten lists: the five of the upstream side, then the five of the
+    // downstream side, in the same order.
+    const bool amont = action <= kRefAmont;
+    const std::string cote = amont ? "upstream " : "downstream ";
+    switch (action) {
         case kConstructeurAmont:
-            choisit(m.Cmbx_Constructeur, "upstream manufacturer", &TMainModel::Cmbx_ConstructeurChange,
-                    TControle::Cmbx_Constructeur);
+        case kConstructeurAval:
+            choisit(amont ? m.Cmbx_Constructeur : m.Cmbx_ConstructeurAval, (cote + "manufacturer").c_str(),
+                    amont ? &M::Cmbx_ConstructeurChange : &M::Cmbx_ConstructeurAvalChange,
+                    amont ? C::Cmbx_Constructeur : C::Cmbx_ConstructeurAval);
             break;
         case kTypeAmont:
-            choisit(m.CmbxTypeAmont, "upstream type", &TMainModel::CmbxTypeAmontChange, TControle::CmbxTypeAmont);
+        case kTypeAval:
+            choisit(amont ? m.CmbxTypeAmont : m.CmbxTypeAval, (cote + "type").c_str(),
+                    amont ? &M::CmbxTypeAmontChange : &M::CmbxTypeAvalChange, amont ? C::CmbxTypeAmont : C::CmbxTypeAval);
             break;
         case kNormeAmont:
-            choisit(m.CmbxNormeAmont, "upstream standard", &TMainModel::CmbxNormeAmontChange, TControle::CmbxNormeAmont);
+        case kNormeAval:
+            choisit(amont ? m.CmbxNormeAmont : m.CmbxNormeAval, (cote + "standard").c_str(),
+                    amont ? &M::CmbxNormeAmontChange : &M::CmbxNormeAvalChange,
+                    amont ? C::CmbxNormeAmont : C::CmbxNormeAval);
             break;
         case kCalibreAmont:
-            choisit(m.CmbxCalibreAmont, "upstream rating", &TMainModel::CmbxCalibreAmontChange,
-                    TControle::CmbxCalibreAmont);
+        case kCalibreAval:
+            choisit(amont ? m.CmbxCalibreAmont : m.CmbxCalibreAval, (cote + "rating").c_str(),
+                    amont ? &M::CmbxCalibreAmontChange : &M::CmbxCalibreAvalChange,
+                    amont ? C::CmbxCalibreAmont : C::CmbxCalibreAval);
             break;
         case kRefAmont:
-            choisit(m.CmbxRefAmont, "upstream reference", &TMainModel::CmbxRefAmontChange, TControle::CmbxRefAmont);
-            break;
-        case kConstructeurAval:
-            choisit(m.Cmbx_ConstructeurAval, "downstream manufacturer", &TMainModel::Cmbx_ConstructeurAvalChange,
-                    TControle::Cmbx_ConstructeurAval);
-            break;
-        case kTypeAval:
-            choisit(m.CmbxTypeAval, "downstream type", &TMainModel::CmbxTypeAvalChange, TControle::CmbxTypeAval);
-            break;
-        case kNormeAval:
-            choisit(m.CmbxNormeAval, "downstream standard", &TMainModel::CmbxNormeAvalChange, TControle::CmbxNormeAval);
-            break;
-        case kCalibreAval:
-            choisit(m.CmbxCalibreAval, "downstream rating", &TMainModel::CmbxCalibreAvalChange,
-                    TControle::CmbxCalibreAval);
-            break;
         case kRefAval:
-            choisit(m.CmbxRefAval, "downstream reference", &TMainModel::CmbxRefAvalChange, TControle::CmbxRefAval);
+            choisit(amont ? m.CmbxRefAmont : m.CmbxRefAval, (cote + "reference").c_str(),
+                    amont ? &M::CmbxRefAmontChange : &M::CmbxRefAvalChange, amont ? C::CmbxRefAmont : C::CmbxRefAval);
             break;
         case kFonction:
         case kTension: {

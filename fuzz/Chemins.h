@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/MainModel.h"
+#include "fuzz/Noms.h"
 
 namespace trev::chemins {
 
@@ -42,23 +43,16 @@ struct TSelection {
 };
 TSelection Selection(const TMainModel& m);
 
-// The user's actions, by the first byte of each pair; the second chooses
-// the entry (its value modulo the list's count).
-enum TAction : uint8_t {
-    kConstructeurAmont,
-    kTypeAmont,
-    kNormeAmont,
-    kCalibreAmont,
-    kRefAmont,
-    kConstructeurAval,
-    kTypeAval,
-    kNormeAval,
-    kCalibreAval,
-    kRefAval,
-    kFonction,    // the spinner's function column
-    kTension,     // the spinner's voltage column on show
-    kIInst,       // a click on the switch, when it is shown
-    kRepertoire,  // the other database directory picked
+// The user's actions, by the first byte of each pair (its value modulo
+// kNbActions); the second chooses the entry (its value modulo the list's
+// count). The picks in the ten lists of both sides and the switch are
+// numbered as the database target's moves (fuzz/Noms.h).
+using fuzz::kCalibreAmont, fuzz::kCalibreAval, fuzz::kConstructeurAmont, fuzz::kConstructeurAval, fuzz::kIInst,
+    fuzz::kNormeAmont, fuzz::kNormeAval, fuzz::kRefAmont, fuzz::kRefAval, fuzz::kTypeAmont, fuzz::kTypeAval;
+enum : uint8_t {
+    kFonction = fuzz::kSpinner,     // the spinner's function column
+    kRepertoire = fuzz::kRecharge,  // the other database directory picked
+    kTension,                       // the spinner's voltage column on show
     kNbActions,
 };
 

@@ -6,7 +6,7 @@
 //
 // Input: a byte choosing the function code of the start, then pairs of
 // bytes, each an action (its value modulo the number of actions, see
-// TAction) and the entry it picks.
+// fuzz/Chemins.h) and the entry it picks.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>

@@ -241,7 +241,8 @@ void Base(Ecrivain& w) {
 // ---- Walks of the main window's choices -------------------------------------------
 
 // A start code position and (action, entry) pairs; the actions are those of
-// fuzz/Chemins.h (TAction) by their numbers.
+// fuzz/Chemins.h by their numbers (10 function, 11 switch, 12 directory, 13
+// voltage).
 void Chemins(Ecrivain& w) {
     auto seed = [&](const std::string& nom, int code, std::initializer_list<int> paires) {
         std::string in;
