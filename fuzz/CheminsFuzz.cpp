@@ -33,6 +33,15 @@ const trev::fuzz::TRepertoireTemp& Bases() {
 const int kCodes[] = {12, 1, 2, 3, 11, 13, 14, 101, 102, 103, 104, 105};
 constexpr int kActions = 64;
 
+// The actions walked by the process, told when it ends.
+unsigned long long& Faites() {
+    static unsigned long long n = [] {
+        std::atexit([] { std::fprintf(stderr, "chemins: %llu actions walked\n", Faites()); });
+        return 0ull;
+    }();
+    return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const uint8_t quoi = in.Octet();
             const uint8_t i = in.Octet();
             if (!marche.Agit(quoi, i)) continue;
+            ++Faites();
             trev::fuzz::VerifieListes(marche.Modele());
             const std::string d = marche.Compare();
             if (!d.empty()) {
