@@ -58,6 +58,16 @@ private:
         dir_ = p.string() + "/";
 
         writer::EcritGrandeBase(p);
+        // ABC's upstream-only catalogue: its moulded-case breakers (to be
+        // listed upstream) and its motor breakers, the same records as
+        // ABC's under a header of its own.
+        for (const char* ext : {".dug", ".dmt"}) {
+            const auto variante = p / (std::string("ABCa") + ext);
+            std::filesystem::copy_file(p / (std::string("ABC") + ext), variante);
+            const TEnteteFichier e = writer::Entete("Fabricant ABC amont", "2024");
+            std::fstream f(variante, std::ios::binary | std::ios::in | std::ios::out);
+            f.write(reinterpret_cast<const char*>(&e), sizeof e);
+        }
     }
 
     std::string dir_;
@@ -160,15 +170,17 @@ BENCHMARK(BM_ChargeFichierFlux_Sel_Froid_Brut)->Unit(benchmark::kMillisecond)->I
 
 // A main window over the database: scanned, the upstream manufacturer
 // `constructeur` chosen, both sides filled with the first breakers of its
-// catalogue, the function set to `code`.
+// catalogue for the type `type`, the function set to `code`.
 struct Fenetre {
     TParametresDemarrage params;
     TForm1Model m{params};
 
-    explicit Fenetre(int code, const std::string& constructeur = "ABC") {
+    explicit Fenetre(int code, const std::string& constructeur = "ABC", int type = 0) {
         params.BaseDonnees = Base::Get().Dir();
         params.LimiteCalibre = 2147483647;  // as the first show sets it without a stored limit
         m.ConstructeurAmont = "Fabricant " + constructeur + " 2024 ";
+        m.CmbxTypeAmont.SetItemIndex(type);
+        m.CmbxTypeAval.SetItemIndex(type);
         m.Init();
         auto& col = m.SmoothSpinner.Colonnes;
         col[0].Selection = 1;
@@ -192,10 +204,11 @@ struct Fenetre {
     }
 
     // The verdict of the pair of the table's last record: the upstream
-    // device is record 1, the downstream one record 2.
-    void ChoisitPaire() {
-        Choisit(m.CmbxRefAmont, 1);
-        Choisit(m.CmbxRefAval, 2);
+    // device is record 1, the downstream one record 2, each of its side's
+    // catalogue of the type (cache entry `entree`).
+    void ChoisitPaire(int entree = 1) {
+        Choisit(m.CmbxRefAmont, m.Cache[static_cast<std::size_t>(entree)], 1);
+        Choisit(m.CmbxRefAval, m.CacheAval[static_cast<std::size_t>(entree)], 2);
     }
 
 private:
@@ -203,8 +216,8 @@ private:
         if (!refs.SelectedText().empty())
             if (const TItemReference* item = refs.SelectedObject()) ref = item->RefCoupureCopie;
     }
-    void Choisit(TListe<TItemReference>& refs, int index) {
-        const TDisjoncteurRec* r = m.Cache[1].ListeDisj ? m.Cache[1].ListeDisj->Get(index) : nullptr;
+    static void Choisit(TListe<TItemReference>& refs, const TEntreeCache& e, int index) {
+        const TDisjoncteurRec* r = e.ListeDisj && index <= e.Nombre ? e.ListeDisj->Get(index) : nullptr;
         if (!r) return;
         refs.Clear();
         refs.Add("REF", std::make_unique<TItemReference>(TItemReference{index, Utf8Left(r->Ref_Interne.Value(), 15), ""}));
@@ -212,9 +225,7 @@ private:
     }
 };
 
-void Verdict(benchmark::State& state, int code, const char* attendu) {
-    Fenetre f(code);
-    f.ChoisitPaire();
+void Verdict(benchmark::State& state, Fenetre& f, const char* attendu) {
     f.m.AfficheResultat();
     if (f.m.MmResultat.Text().find(attendu) == std::string::npos) {
         state.SkipWithError(("unexpected verdict: " + f.m.MmResultat.Text()).c_str());
@@ -246,12 +257,33 @@ void BoucleBrute(benchmark::State& state, const char* name) {
     }
 }
 
+void Verdict(benchmark::State& state, int code, const char* attendu) {
+    Fenetre f(code);
+    f.ChoisitPaire();
+    Verdict(state, f, attendu);
+}
+
 void BM_AfficheResultat_Sel(benchmark::State& s) { Verdict(s, 12, "2500 A"); }
 void BM_AfficheResultat_Sel_Brut(benchmark::State& s) { BoucleBrute<TLigneTable>(s, "ABC380.sel"); }
+// The two sides on two files of one kind: the upstream side on the motor
+// breakers of ABC's upstream-only catalogue, the downstream side on ABC's
+// own; the same table and pair as above, so its baseline is the same loop.
+void BM_AfficheResultat_Sel_DeuxFichiers(benchmark::State& s) {
+    Fenetre f(12, "ABC amont", 5);
+    if (f.m.Cache[3].Nom != "ABCa.dmt" || f.m.CacheAval[3].Nom != "ABC.dmt") {
+        s.SkipWithError("sides not on two motor catalogues");
+        return;
+    }
+    f.ChoisitPaire(3);
+    Verdict(s, f, "2500 A");
+}
+void BM_AfficheResultat_Sel_DeuxFichiers_Brut(benchmark::State& s) { BoucleBrute<TLigneTable>(s, "ABC380.sel"); }
 void BM_AfficheResultat_Csr(benchmark::State& s) { Verdict(s, 13, " kA"); }
 void BM_AfficheResultat_Csr_Brut(benchmark::State& s) { BoucleBrute<TLigneTable2>(s, "ABC380.csr"); }
 BENCHMARK(BM_AfficheResultat_Sel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AfficheResultat_Sel_Brut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AfficheResultat_Sel_DeuxFichiers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AfficheResultat_Sel_DeuxFichiers_Brut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AfficheResultat_Csr)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AfficheResultat_Csr_Brut)->Unit(benchmark::kMillisecond);
 

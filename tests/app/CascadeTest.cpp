@@ -10,6 +10,7 @@
 #include "app/MainModel.h"
 #include "common/FormatSettings.h"
 #include "tests/support/TempDir.h"
+#include "tests/app/CheminsDemo.h"
 #include "tests/app/Fixture.h"
 
 namespace trev {
@@ -400,8 +401,8 @@ void PrintTo(const Etat& e, std::ostream* os) {
     *os << "{memo \"" << e.memo << "\", upstream " << e.amont << ", downstream " << e.aval << "}";
 }
 
-// The demo database walked as a user walks it with the arrow keys: a list
-// moves one entry at a time and its handler runs at every step.
+// The walks of tests/app/CheminsDemo.h: a list moves one entry at a time
+// and its handler runs at every step.
 class CheminsDemoTest : public CascadeTest {
 protected:
     CheminsDemoTest() {
@@ -418,47 +419,37 @@ protected:
             (m.*handler)(TControle::Aucun);
         }
     }
+    void Va(const test::TChoixDemo& c) {
+        using L = test::TListeDemo;
+        switch (c.liste) {
+            case L::Constructeur: return Va(m.Cmbx_Constructeur, &TMainModel::Cmbx_ConstructeurChange, c.texte);
+            case L::TypeAmont: return Va(m.CmbxTypeAmont, &TMainModel::CmbxTypeAmontChange, c.texte);
+            case L::CalibreAmont: return Va(m.CmbxCalibreAmont, &TMainModel::CmbxCalibreAmontChange, c.texte);
+            case L::ConstructeurAval:
+                return Va(m.Cmbx_ConstructeurAval, &TMainModel::Cmbx_ConstructeurAvalChange, c.texte);
+            case L::TypeAval: return Va(m.CmbxTypeAval, &TMainModel::CmbxTypeAvalChange, c.texte);
+            case L::CalibreAval: return Va(m.CmbxCalibreAval, &TMainModel::CmbxCalibreAvalChange, c.texte);
+        }
+    }
 
     Etat Lit() const { return {m.MmResultat.Text(), m.DisjAmont.Ref_Interne.Value(), m.DisjAval.Ref_Interne.Value()}; }
+
+    void Parcourt(const test::TCheminDemo& c) {
+        Demarre(12);
+        for (const test::TChoixDemo& choix : c.paire) ASSERT_NO_FATAL_FAILURE(Va(choix));
+        const Etat attendu{c.memo, c.interneAmont, c.interneAval};
+        ASSERT_EQ(Lit(), attendu);
+        const bool amont = c.aller.liste == test::TListeDemo::TypeAmont;
+        ASSERT_NO_FATAL_FAILURE(Va(c.aller));
+        ASSERT_EQ((amont ? m.CmbxCalibreAmont : m.CmbxCalibreAval).Count(), 0);
+        ASSERT_NO_FATAL_FAILURE(Va(c.retour));
+        EXPECT_EQ(Lit(), attendu);
+        EXPECT_EQ((amont ? m.EnteteAval : m.EnteteAmont).Titre.Value(), c.titreAutre);
+    }
 };
 
-// A fill of the upstream side that needs another modular catalogue (the
-// upstream-only catalogue has none) leaves the downstream device found in
-// its own.
-TEST_F(CheminsDemoTest, UpstreamTypeThereAndBackKeepsTheDownstreamDevice) {
-    Demarre(12);
-    Va(m.Cmbx_Constructeur, &TMainModel::Cmbx_ConstructeurChange, "Vorelec 2024 ");
-    Va(m.CmbxTypeAval, &TMainModel::CmbxTypeAvalChange, "modulaire C");
-    Va(m.CmbxCalibreAval, &TMainModel::CmbxCalibreAvalChange, "40");
-    Va(m.Cmbx_Constructeur, &TMainModel::Cmbx_ConstructeurChange, "Vorelec amont 2024 ");
-    const Etat attendu{"Sélectivité nulle\n", "VX125L-63", "VM45C-40"};
-    ASSERT_EQ(Lit(), attendu);
-
-    Va(m.CmbxTypeAmont, &TMainModel::CmbxTypeAmontChange, "modulaire C");
-    ASSERT_EQ(m.CmbxCalibreAmont.Count(), 0);
-    Va(m.CmbxTypeAmont, &TMainModel::CmbxTypeAmontChange, "Disj. boitier moulé");
-    EXPECT_EQ(Lit(), attendu);
-    EXPECT_EQ(m.EnteteAval.Titre.Value(), "Disjoncteurs modulaires");
-}
-
-// A fill of the downstream side that needs another ".dug" catalogue (the
-// motor catalogue has none) leaves the upstream device found in its own.
-TEST_F(CheminsDemoTest, DownstreamTypeThereAndBackKeepsTheUpstreamDevice) {
-    Demarre(12);
-    Va(m.Cmbx_Constructeur, &TMainModel::Cmbx_ConstructeurChange, "Vorelec 2024 ");
-    Va(m.CmbxCalibreAmont, &TMainModel::CmbxCalibreAmontChange, "125");
-    Va(m.CmbxTypeAval, &TMainModel::CmbxTypeAvalChange, "Disj. Moteur");
-    Va(m.Cmbx_ConstructeurAval, &TMainModel::Cmbx_ConstructeurAvalChange, "Vorelec Moteurs 2024  ");
-    Va(m.CmbxCalibreAval, &TMainModel::CmbxCalibreAvalChange, "32");
-    const Etat attendu{"Limite de sélectivité :1188 A", "VX125N-125", "VMP32-32"};
-    ASSERT_EQ(Lit(), attendu);
-
-    Va(m.CmbxTypeAval, &TMainModel::CmbxTypeAvalChange, "Disj. boitier moulé");
-    ASSERT_EQ(m.CmbxCalibreAval.Count(), 0);
-    Va(m.CmbxTypeAval, &TMainModel::CmbxTypeAvalChange, "Disj. Moteur");
-    EXPECT_EQ(Lit(), attendu);
-    EXPECT_EQ(m.EnteteAmont.Titre.Value(), "Disjoncteurs boîtier moulé et ouverts");
-}
+TEST_F(CheminsDemoTest, UpstreamTypeThereAndBackKeepsTheDownstreamDevice) { Parcourt(test::CheminsDemo()[0]); }
+TEST_F(CheminsDemoTest, DownstreamTypeThereAndBackKeepsTheUpstreamDevice) { Parcourt(test::CheminsDemo()[1]); }
 #endif
 
 }  // namespace

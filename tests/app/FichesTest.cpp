@@ -35,6 +35,7 @@
 #include "platform/Registry.h"
 #include "sheets/UFicheInter.h"
 #include "sheets/UListeProt.h"
+#include "tests/app/CheminsDemo.h"
 #include "tests/app/FenetreFixture.h"
 #include "tests/app/Fixture.h"
 #include "tests/support/TempDir.h"
@@ -318,83 +319,56 @@ TEST_F(FichesTest, MotorBreakerSheetNamesTheMotorCatalogue) {
     EXPECT_TRUE(erreurs.empty());
 }
 
-// The demo database walked with the arrow keys, every step a choice of
-// the user: a pair's verdict and its sheets are those of the pair, whatever
-// the other side's catalogues were in between.
+// The walks of tests/app/CheminsDemo.h with the arrow keys on the window's
+// lists, every step a choice of the user; then each side's sheet.
 class CheminsTest : public FichesTest {
 protected:
-    static QString Q(const char* s) { return QString::fromUtf8(s); }
     // Moves the list with the arrow keys to the entry of that text.
     static void Va(QComboBox* cb, const char* texte) {
-        const int cible = cb->findText(Q(texte));
+        const int cible = cb->findText(QString::fromUtf8(texte));
         ASSERT_GE(cible, 0) << texte;
         for (int n = cb->count(); cb->currentIndex() != cible && n > 0; --n)
             QTest::keyClick(cb, cible > cb->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
         ASSERT_EQ(cb->currentIndex(), cible) << texte;
     }
-    // The demo database in a window with two sheets, on selectivity at
-    // 400 V.
-    std::unique_ptr<TForm1> OuvreDemo() {
-        if (!PrendBaseDemo(demo)) return nullptr;
+    static void Va(TForm1& f, const test::TChoixDemo& c) {
+        using L = test::TListeDemo;
+        QComboBox* const listes[] = {f.Cmbx_Constructeur,    f.CmbxTypeAmont, f.CmbxCalibreAmont,
+                                     f.Cmbx_ConstructeurAval, f.CmbxTypeAval,  f.CmbxCalibreAval};
+        static_assert(static_cast<int>(L::CalibreAval) == 5);
+        Va(listes[static_cast<int>(c.liste)], c.texte);
+    }
+    static std::string Memo(const TForm1& f) { return f.MmResultat->toPlainText().toStdString(); }
+
+    void Parcourt(const test::TCheminDemo& c) {
+        test::TempDir demo;
+        ASSERT_TRUE(PrendBaseDemo(demo));
         auto f = Ouvre();
         f->Action("Afficherdeuxfichesmatriel1")->trigger();
+        // Selectivity at 400 V, from association at 240 V.
         f->SmoothSpinner->setFocus();
         QTest::keyClick(f->SmoothSpinner, Qt::Key_Down);
         QTest::keyClick(f->SmoothSpinner, Qt::Key_Right);
         QTest::keyClick(f->SmoothSpinner, Qt::Key_Down);
-        return f;
+        ASSERT_EQ(f->Model().CodeFonction, 12);
+        for (const test::TChoixDemo& choix : c.paire) ASSERT_NO_FATAL_FAILURE(Va(*f, choix));
+        ASSERT_EQ(Memo(*f), c.memo);
+
+        const bool amont = c.aller.liste == test::TListeDemo::TypeAmont;
+        ASSERT_NO_FATAL_FAILURE(Va(*f, c.aller));
+        ASSERT_EQ((amont ? f->CmbxCalibreAmont : f->CmbxCalibreAval)->count(), 0);
+        ASSERT_NO_FATAL_FAILURE(Va(*f, c.retour));
+        EXPECT_EQ(Memo(*f), c.memo);
+        QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
+        EXPECT_TRUE(Montre(FDisjoncteurAval, c.coupureAval));
+        QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
+        EXPECT_TRUE(Montre(FDisjoncteurAmont, c.coupureAmont));
+        EXPECT_TRUE(erreurs.empty());
     }
-    test::TempDir demo;
 };
 
-TEST_F(CheminsTest, UpstreamTypeThereAndBackKeepsTheDownstreamDevice) {
-    auto f = OuvreDemo();
-    ASSERT_TRUE(f);
-    ASSERT_EQ(f->Model().CodeFonction, 12);
-    Va(f->Cmbx_Constructeur, "Vorelec 2024 ");
-    Va(f->CmbxTypeAval, "modulaire C");
-    Va(f->CmbxCalibreAval, "40");
-    QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
-    ASSERT_TRUE(Montre(FDisjoncteurAval, "VM45C"));
-    Va(f->Cmbx_Constructeur, "Vorelec amont 2024 ");
-    ASSERT_EQ(f->MmResultat->toPlainText().toStdString(), "Sélectivité nulle\n");
-
-    // The upstream-only catalogue has no modular breaker.
-    Va(f->CmbxTypeAmont, "modulaire C");
-    ASSERT_EQ(f->CmbxCalibreAmont->count(), 0);
-    Va(f->CmbxTypeAmont, "Disj. boitier moulé");
-    EXPECT_EQ(f->MmResultat->toPlainText().toStdString(), "Sélectivité nulle\n");
-    QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
-    EXPECT_TRUE(Montre(FDisjoncteurAval, "VM45C"));
-    QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
-    EXPECT_TRUE(Montre(FDisjoncteurAmont, "VX125L"));
-    EXPECT_TRUE(erreurs.empty());
-}
-
-TEST_F(CheminsTest, DownstreamTypeThereAndBackKeepsTheUpstreamDevice) {
-    auto f = OuvreDemo();
-    ASSERT_TRUE(f);
-    ASSERT_EQ(f->Model().CodeFonction, 12);
-    Va(f->Cmbx_Constructeur, "Vorelec 2024 ");
-    Va(f->CmbxCalibreAmont, "125");
-    Va(f->CmbxTypeAval, "Disj. Moteur");
-    Va(f->Cmbx_ConstructeurAval, "Vorelec Moteurs 2024  ");
-    Va(f->CmbxCalibreAval, "32");
-    QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
-    ASSERT_TRUE(Montre(FDisjoncteurAmont, "VX125N"));
-    ASSERT_EQ(f->MmResultat->toPlainText().toStdString(), "Limite de sélectivité :1188 A");
-
-    // The motor catalogue has no moulded-case breaker.
-    Va(f->CmbxTypeAval, "Disj. boitier moulé");
-    ASSERT_EQ(f->CmbxCalibreAval->count(), 0);
-    Va(f->CmbxTypeAval, "Disj. Moteur");
-    EXPECT_EQ(f->MmResultat->toPlainText().toStdString(), "Limite de sélectivité :1188 A");
-    QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
-    EXPECT_TRUE(Montre(FDisjoncteurAval, "VMP32"));
-    QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
-    EXPECT_TRUE(Montre(FDisjoncteurAmont, "VX125N"));
-    EXPECT_TRUE(erreurs.empty());
-}
+TEST_F(CheminsTest, UpstreamTypeThereAndBackKeepsTheDownstreamDevice) { Parcourt(test::CheminsDemo()[0]); }
+TEST_F(CheminsTest, DownstreamTypeThereAndBackKeepsTheUpstreamDevice) { Parcourt(test::CheminsDemo()[1]); }
 
 // A new sheet takes the page colour of the style chosen.
 TEST_F(FichesTest, SheetsTakeThePageColourOfTheStyle) {
