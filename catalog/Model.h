@@ -49,9 +49,11 @@ struct SansMiseAZero : std::allocator<T> {
 // A pair table as read from its file.
 using TFlux = std::vector<uint8_t, SansMiseAZero<uint8_t>>;
 
-// Object of a manufacturer entry: the catalogue's file name, no directory.
+// Object of a manufacturer entry: the catalogue's file name, no directory,
+// and the TypeBase of its header as the scan read it.
 struct TEntreeConstructeur {
     std::string NomFichier;
+    uint16_t TypeBase = 0;
 };
 
 // Object of a reference entry.

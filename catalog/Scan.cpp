@@ -84,7 +84,8 @@ void TForm1Model::Init() {
             if (!LitEnteteCatalogue(Base + nom, entete)) continue;
             std::string texte = TexteCatalogue(entete);
             if (Cmbx_Constructeur.IndexOf(texte) >= 0) continue;
-            Cmbx_Constructeur.Add(std::move(texte), std::make_unique<TEntreeConstructeur>(TEntreeConstructeur{nom}));
+            Cmbx_Constructeur.Add(std::move(texte),
+                                  std::make_unique<TEntreeConstructeur>(TEntreeConstructeur{nom, entete.TypeBase}));
         }
     }
 
@@ -104,6 +105,12 @@ void TForm1Model::RemplitConstructeursAval() {
     }
     aval.Add(Cmbx_Constructeur.SelectedText(), std::make_unique<TEntreeConstructeur>(*amont));
 
+    // Whether the manufacturer offers its motor catalogue is its own
+    // catalogue's word, whatever was read last: a catalogue already in the
+    // record cache (read for the other side, or before) is not read again,
+    // and a reload after a change of directory would keep the previous
+    // directory's value.
+    TypeBase = amont->TypeBase;
     if (TypeBase == 3) {
         // The manufacturer's motor catalogue: "tl" and the upstream name
         // from its first digit on (its last character when it has none).

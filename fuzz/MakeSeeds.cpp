@@ -238,6 +238,24 @@ void Base(Ecrivain& w) {
     seed("fiches", in3 + Choix(12, "", "", 0) + moves3);
 }
 
+// ---- Walks of the main window's choices -------------------------------------------
+
+// A start code position and (action, entry) pairs; the actions are those of
+// fuzz/Chemins.h by their numbers (10 function, 11 switch, 12 directory, 13
+// voltage).
+void Chemins(Ecrivain& w) {
+    auto seed = [&](const std::string& nom, int code, std::initializer_list<int> paires) {
+        std::string in;
+        Octet(in, code);
+        for (int b : paires) Octet(in, b);
+        w("chemins", nom, in);
+    };
+    // Every action once, from selectivity at 400 V.
+    seed("each-action", 0, {0, 4, 1, 2, 2, 1, 3, 1, 4, 1, 5, 1, 6, 2, 7, 1, 8, 3, 9, 1, 10, 2, 11, 1, 12, 0, 13, 0});
+    // The upstream-only and motor catalogues, then coordination and back.
+    seed("amont-moteur", 5, {0, 5, 1, 2, 1, 0, 0, 4, 5, 1, 6, 5, 6, 0, 6, 5, 10, 2, 11, 3, 10, 1, 13, 0, 0, 2});
+}
+
 // ---- Command line ---------------------------------------------------------------------
 
 void Demarrage(Ecrivain& w) {
@@ -623,6 +641,7 @@ int main(int argc, char** argv) {
         Placement(w);
         Repertoire(w);
         Inscription(w);
+        Chemins(w);
         std::printf("%d seeds written under %s/corpus\n", w.ecrits, argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -3,7 +3,7 @@
 # and by tests/fuzz/CMakeLists.txt (the replay programs of every build).
 set(TREV_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TREV_FUZZ_TARGETS catalogue tables base demarrage texte reglages grille liaison coller
-    fiches langue version placement repertoire inscription)
+    fiches langue version placement repertoire inscription chemins)
 set(TREV_FUZZ_catalogue_SOURCE CatalogueFuzz.cpp)
 set(TREV_FUZZ_catalogue_LIBS catalog platform)
 set(TREV_FUZZ_tables_SOURCE TablesFuzz.cpp)
@@ -34,12 +34,21 @@ set(TREV_FUZZ_repertoire_SOURCE RepertoireFuzz.cpp)
 set(TREV_FUZZ_repertoire_LIBS app_model)
 set(TREV_FUZZ_inscription_SOURCE InscriptionFuzz.cpp)
 set(TREV_FUZZ_inscription_LIBS trev_register_db_path)
+set(TREV_FUZZ_chemins_SOURCE CheminsFuzz.cpp)
+set(TREV_FUZZ_chemins_LIBS trev_chemins)
 
 # Shared by the targets and the replay programs: the input reader and the
 # temporary directory.
 if(NOT TARGET trev_fuzz_support)
   add_library(trev_fuzz_support STATIC ${TREV_FUZZ_DIR}/Support.cpp)
   target_link_libraries(trev_fuzz_support PUBLIC trev_settings)
+endif()
+
+# The walk of user actions over the main window's model and its oracle,
+# shared with the model test of random walks.
+if(NOT TARGET trev_chemins)
+  add_library(trev_chemins STATIC ${TREV_FUZZ_DIR}/Chemins.cpp)
+  target_link_libraries(trev_chemins PUBLIC app_model trevwriter)
 endif()
 
 # Writes the committed seeds: trev_fuzz_seeds <fuzz directory>.

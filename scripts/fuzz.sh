@@ -6,7 +6,7 @@
 # job each, for the given number of seconds (default 60). The targets
 # default to all of them, one per fuzz/*Fuzz.cpp: catalogue tables base
 # fiches demarrage texte reglages grille liaison coller langue version
-# placement repertoire inscription. The corpus of each target is
+# placement repertoire inscription chemins. The corpus of each target is
 # fuzz/corpus/<target>/ (its committed seeds are rewritten first); any
 # crash, hang, leak or sanitizer report goes to fuzz/crashes/<target>/.
 # Logs: <build>/logs/. The build folder is TREV_FUZZ_BUILD (default
@@ -19,7 +19,7 @@ root=${self%/*/*}
 source "$root/scripts/deps.sh"
 trev_check_options "$self" "" "" "$@"
 all=(catalogue tables base fiches demarrage texte reglages grille liaison coller langue version placement repertoire
-    inscription)
+    inscription chemins)
 seconds=60
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
     seconds=$1
@@ -62,15 +62,17 @@ max_len() {
         grille) echo 16384 ;;
         liaison) echo 1198 ;;
         coller) echo 8192 ;;
+        chemins) echo 129 ;;
         *) echo 4096 ;;
     esac
 }
 
 # Options of one target: the paste's clip texts are of several kilobytes
-# from the start, not grown slowly from short ones.
+# from the start, not grown slowly from short ones, and the walks of
+# chemins are of up to 64 actions from the start.
 extra_options() {
     case $1 in
-        coller) echo -len_control=0 ;;
+        coller | chemins) echo -len_control=0 ;;
         *) ;;
     esac
 }

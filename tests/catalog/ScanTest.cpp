@@ -300,10 +300,9 @@ TEST_F(ScanTest, DownstreamListWithoutMotorCatalogue) {
         test::TempDir d;
         std::filesystem::copy(dir.Path() / "tl125.dmt", d.Path() / "tl125.dmt");
         std::filesystem::copy(dir.Path() / "tlg.dmt", d.Path() / "tlg.dmt");
-        writer::EcritCatalogue(d.Path() / c.upstream, Entete("ABC", "2020"), std::vector<TDisjoncteurRec>{});
+        writer::EcritCatalogue(d.Path() / c.upstream, Entete("ABC", "2020", 0, c.typeBase), std::vector<TDisjoncteurRec>{});
         params.BaseDonnees = d.Dir();
         m.Init();
-        m.TypeBase = c.typeBase;
         m.ConstructeurAval = "ABC 2020 ";
         m.RemplitConstructeursAval();
         EXPECT_EQ(static_cast<std::size_t>(m.Cmbx_ConstructeurAval.Count()), c.count) << c.upstream;
