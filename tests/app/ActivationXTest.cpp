@@ -62,6 +62,31 @@ protected:
             QTest::qWaitFor([&] { return Focalisee() != fenetre.windowHandle(); }, 1000);
     }
 
+    // Two sheets: the downstream sheet opened with its button (it takes
+    // the activation) and closed again; the main window active. The sheet,
+    // none when a step failed.
+    QPointer<TFDisjoncteur> OuverteEtFermee(TForm1& f) {
+        if (!QTest::qWaitForWindowExposed(&f) || !Active(&f)) return {};
+        f.Action("Afficherdeuxfichesmatriel1")->trigger();
+        QTest::mouseClick(f.JvSpeedButton1, Qt::LeftButton);
+        const QPointer<TFDisjoncteur> fiche(FDisjoncteurAval);
+        if (!fiche) return {};
+        EXPECT_TRUE(Focalise(fiche));
+        QTest::mouseClick(fiche->bOK, Qt::LeftButton);
+        if (fiche->isVisible() || !Active(&f)) return {};
+        return fiche;
+    }
+    // `fiche` shows, and the main window keeps the activation and its
+    // focused control `liste`.
+    static void ResteActive(TForm1& f, TFiche& fiche, const QWidget* liste) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+        LaisseAgir(f);
+        EXPECT_TRUE(fiche.isVisible());
+        EXPECT_EQ(Focalisee(), f.windowHandle());
+        EXPECT_TRUE(f.isActiveWindow());
+        EXPECT_EQ(QApplication::focusWidget(), liste);
+    }
+
     pid_t gestionnaire = -1;
 };
 
@@ -114,24 +139,14 @@ TEST_F(ActivationX, ASheetRefreshedByAChangeOnTheMainWindowLeavesItActive) {
     EXPECT_TRUE(erreurs.empty());
 }
 
-
 // Two sheets: the downstream breaker sheet that the user opened and closed,
 // the switch sheet opened for a coordination, then the breaker's type back
 // on the main window: the breaker's sheet shown for that change leaves the
 // main window active, with the keyboard focus where it was.
 TEST_F(ActivationX, ABreakerSheetShownAgainForAChangeBackLeavesTheMainWindowActive) {
     auto f = Ouvre();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    ASSERT_TRUE(Active(f.get()));
-    f->Action("Afficherdeuxfichesmatriel1")->trigger();
-
-    QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
-    ASSERT_NE(FDisjoncteurAval, nullptr);
-    const QPointer<TFDisjoncteur> disjoncteur(FDisjoncteurAval);
-    EXPECT_TRUE(Focalise(disjoncteur));
-    QTest::mouseClick(disjoncteur->bOK, Qt::LeftButton);
-    ASSERT_FALSE(disjoncteur->isVisible());
-    ASSERT_TRUE(Active(f.get()));
+    const QPointer<TFDisjoncteur> disjoncteur = OuverteEtFermee(*f);
+    ASSERT_FALSE(disjoncteur.isNull());
 
     // Coordination: the downstream type becomes "Interrupteur"; the switch
     // sheet opened with its button.
@@ -151,16 +166,10 @@ TEST_F(ActivationX, ABreakerSheetShownAgainForAChangeBackLeavesTheMainWindowActi
     f->Model().PlaceSpinner();
     f->Reflete();
     ASSERT_NE(FDisjoncteurAval, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FDisjoncteurAval));
-    LaisseAgir(*f);
-    EXPECT_TRUE(FDisjoncteurAval->isVisible());
     EXPECT_EQ(FInterrupteur, nullptr);
-    EXPECT_EQ(Focalisee(), f->windowHandle());
-    EXPECT_TRUE(f->isActiveWindow());
-    EXPECT_EQ(QApplication::focusWidget(), f->CmbxRefAval);
+    ResteActive(*f, *FDisjoncteurAval, f->CmbxRefAval);
     EXPECT_TRUE(erreurs.empty());
 }
-
 
 // The sheet buttons' handler run for a change on the main window (the
 // window as sender) when the side's sheet of the same device was opened by
@@ -169,26 +178,12 @@ TEST_F(ActivationX, ABreakerSheetShownAgainForAChangeBackLeavesTheMainWindowActi
 // sheet's first show that it takes the activation.)
 TEST_F(ActivationX, AHiddenSheetShownAgainForAChangeLeavesTheMainWindowActive) {
     auto f = Ouvre();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    ASSERT_TRUE(Active(f.get()));
-    f->Action("Afficherdeuxfichesmatriel1")->trigger();
-    QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
-    ASSERT_NE(FDisjoncteurAval, nullptr);
-    const QPointer<TFDisjoncteur> fiche(FDisjoncteurAval);
-    EXPECT_TRUE(Focalise(fiche));
-    QTest::mouseClick(fiche->bOK, Qt::LeftButton);
-    ASSERT_FALSE(fiche->isVisible());
-
-    ASSERT_TRUE(Active(f.get()));
+    const QPointer<TFDisjoncteur> fiche = OuverteEtFermee(*f);
+    ASSERT_FALSE(fiche.isNull());
     f->CmbxCalibreAval->setFocus(Qt::TabFocusReason);
     f->BtnCaracAvalClick(TControle::Fenetre);
     ASSERT_EQ(FDisjoncteurAval, fiche);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fiche));
-    LaisseAgir(*f);
-    EXPECT_TRUE(fiche->isVisible());
-    EXPECT_EQ(Focalisee(), f->windowHandle());
-    EXPECT_TRUE(f->isActiveWindow());
-    EXPECT_EQ(QApplication::focusWidget(), f->CmbxCalibreAval);
+    ResteActive(*f, *fiche, f->CmbxCalibreAval);
     EXPECT_TRUE(erreurs.empty());
 }
 
