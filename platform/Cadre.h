@@ -19,10 +19,10 @@ namespace trev {
 void PlaceCadre(QWidget& w, const QPoint& p);
 
 // The place of the window `w`, its frame's top left corner: where
-// PlaceCadre put it, or where the window system reported it since, with
-// its frame, once it has stayed there for a moment. A window freed or
-// hidden soon after it was shown has its place, even where the window
-// manager framed it after the window last heard of it (Qt then measures
+// PlaceCadre put it, or where the program moved it since, or where the
+// window system reported it since with its frame. A window freed or hidden
+// soon after it was shown has its place, even where the window manager has
+// framed it without the program having heard of it yet (Qt then measures
 // the frame from the inside's position before the framing). A window never
 // put by PlaceCadre: its frame's position.
 QPoint PlaceDe(const QWidget& w);
