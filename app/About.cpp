@@ -10,6 +10,7 @@
 #include "app/UTrevalonder.h"
 #include "app/Widgets.h"
 #include "common/UInfos.h"
+#include "platform/Cadre.h"
 
 namespace trev {
 
@@ -119,9 +120,14 @@ void TAboutBox::FormShow() {
         setPalette(p);
         setAutoFillBackground(true);
     }
+    // Its frame centred, the frame's position told to the window system:
+    // the same place at the first showing, before the window manager has
+    // framed the box, as at every later one.
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect zone = s->availableGeometry();
-        move(zone.center() - QPoint(width() / 2, height() / 2));
+        const QSize cadre = TailleCadre(*this);
+        PlaceCadre(*this, QPoint(zone.left() + (zone.width() - cadre.width()) / 2,
+                                 zone.top() + (zone.height() - cadre.height()) / 2));
     }
 }
 

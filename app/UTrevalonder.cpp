@@ -560,6 +560,7 @@ void TForm1::FormCreate() {
     lien.Police = [dpi = dpi_](const QString& face, int pixelSize, bool gras) {
         return PoliceConception(face, pixelSize, dpi, gras);
     };
+    lien.Places.clear();
     lien.Stockage = [this](const std::string& sousCle) -> std::unique_ptr<IStockage> {
         return std::make_unique<TStockageRegistre>(StockageRacine, StockageCle,
                                                    StockageChemin.empty() ? sousCle : StockageChemin + "\\" + sousCle);
@@ -1044,8 +1045,9 @@ void TForm1::AppliquePlacement(const TPlacement& p) {
 // The frame's position, as PlaceCadre takes it.
 TPlacement TForm1::Placement() const {
     TPlacement p;
-    p.Left = x();
-    p.Top = y();
+    const QPoint place = PlaceDe(*this);
+    p.Left = place.x();
+    p.Top = place.y();
     p.State = isMinimized() ? 1 : 0;
     return p;
 }

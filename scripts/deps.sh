@@ -14,9 +14,10 @@ fi
 # qt6-translations-l10n: Qt's own dialogs and buttons in French; fonts-wine and
 # fonts-liberation2: faces with the metrics of the designed "Tahoma", "MS Sans
 # Serif" and "Arial"; libxkbcommon-dev: lets Qt's CMake files find XKB;
-# openbox: the window manager of the placement test.
+# openbox: the window manager of the placement test; libxtst6: the X library
+# through which that test presses keys and drags windows as a user does.
 TREV_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-               xvfb xauth qt6-translations-l10n fonts-wine fonts-liberation2 openbox)
+               xvfb xauth qt6-translations-l10n fonts-wine fonts-liberation2 openbox libxtst6)
 
 # dpkg's database of installed packages: every install or removal rewrites
 # it (the scripts' own tests name another file).

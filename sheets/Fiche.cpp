@@ -318,7 +318,10 @@ TFiche::TFiche(const char* nom, const char* caption, int largeur, int hauteur, s
             }
         }
     };
-    FormPlacement1.PlacementFenetre = [this] { return TPlacement{x(), y(), isMinimized() ? 1 : 0}; };
+    FormPlacement1.PlacementFenetre = [this] {
+        const QPoint p = PlaceDe(*this);
+        return TPlacement{p.x(), p.y(), isMinimized() ? 1 : 0};
+    };
 }
 
 TFiche::~TFiche() {
@@ -477,10 +480,19 @@ void TFiche::showEvent(QShowEvent* e) {
     // the show handler.
     if (premierAffichage_) {
         premierAffichage_ = false;
-        if (FenetrePrincipale().Stockage)
-            if (const auto store = FenetrePrincipale().Stockage(sousCle_)) FormPlacement1.RestoreFormPlacement(*store);
-        // Centred or put back, the sheet shows whole.
-        RentreSurEcran(*this);
+        const TFenetrePrincipale& lien = FenetrePrincipale();
+        if (lien.Stockage)
+            if (const auto store = lien.Stockage(sousCle_)) FormPlacement1.RestoreFormPlacement(*store);
+        const auto place = lien.Places.find(sousCle_);
+        if (place != lien.Places.end()) {
+            // Where the sheet it follows stood in this run, even partly off
+            // the screen: the user put it there.
+            GardePlace(*this, place->second);
+        } else {
+            // Centred or put back from an earlier run, the sheet shows
+            // whole.
+            RentreSurEcran(*this);
+        }
     }
     FormPlacement1.SauveraDeNouveau();
     aSauver_ = true;
@@ -495,6 +507,7 @@ void TFiche::hideEvent(QHideEvent* e) {
 
 void TFiche::SauvePlacement() {
     aSauver_ = false;
+    FenetrePrincipale().Places[sousCle_] = PlaceDe(*this);
     if (!FenetrePrincipale().Stockage) return;
     try {
         if (const auto store = FenetrePrincipale().Stockage(sousCle_)) FormPlacement1.SaveFormPlacement(*store);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +48,12 @@ struct TFenetrePrincipale {
     // The store of a sheet's placement: the main window's settings store
     // under the subkey `sousCle`. Unset: the placement is not kept.
     std::function<std::unique_ptr<IStockage>(const std::string& sousCle)> Stockage;
+    // Where the sheets stood in this run, by the subkey of their placement:
+    // each sheet hidden or freed leaves its place here. A new sheet of that
+    // name shows exactly there, wherever it is; the placement stored at an
+    // earlier run, and the first sheet of a name, are moved in so as to
+    // show whole (another screen or scale may have come since).
+    std::map<std::string, QPoint> Places;
 };
 TFenetrePrincipale& FenetrePrincipale();
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "sheets/UFicheInter.h"
 #include "sheets/UListeProt.h"
 #include "tests/app/FenetreFixture.h"
 #include "tests/app/ServeurX.h"
@@ -59,6 +60,31 @@ protected:
     static void LaisseAgir(const QWidget& fenetre) {
         [[maybe_unused]] const bool partie =
             QTest::qWaitFor([&] { return Focalisee() != fenetre.windowHandle(); }, 1000);
+    }
+
+    // Two sheets: the downstream sheet opened with its button (it takes
+    // the activation) and closed again; the main window active. The sheet,
+    // none when a step failed.
+    QPointer<TFDisjoncteur> OuverteEtFermee(TForm1& f) {
+        if (!QTest::qWaitForWindowExposed(&f) || !Active(&f)) return {};
+        f.Action("Afficherdeuxfichesmatriel1")->trigger();
+        QTest::mouseClick(f.JvSpeedButton1, Qt::LeftButton);
+        const QPointer<TFDisjoncteur> fiche(FDisjoncteurAval);
+        if (!fiche) return {};
+        EXPECT_TRUE(Focalise(fiche));
+        QTest::mouseClick(fiche->bOK, Qt::LeftButton);
+        if (fiche->isVisible() || !Active(&f)) return {};
+        return fiche;
+    }
+    // `fiche` shows, and the main window keeps the activation and its
+    // focused control `liste`.
+    static void ResteActive(TForm1& f, TFiche& fiche, const QWidget* liste) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+        LaisseAgir(f);
+        EXPECT_TRUE(fiche.isVisible());
+        EXPECT_EQ(Focalisee(), f.windowHandle());
+        EXPECT_TRUE(f.isActiveWindow());
+        EXPECT_EQ(QApplication::focusWidget(), liste);
     }
 
     pid_t gestionnaire = -1;
@@ -110,6 +136,54 @@ TEST_F(ActivationX, ASheetRefreshedByAChangeOnTheMainWindowLeavesItActive) {
     QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
     EXPECT_EQ(FDisjoncteurAval, fiche);
     EXPECT_TRUE(Focalise(fiche));
+    EXPECT_TRUE(erreurs.empty());
+}
+
+// Two sheets: the downstream breaker sheet that the user opened and closed,
+// the switch sheet opened for a coordination, then the breaker's type back
+// on the main window: the breaker's sheet shown for that change leaves the
+// main window active, with the keyboard focus where it was.
+TEST_F(ActivationX, ABreakerSheetShownAgainForAChangeBackLeavesTheMainWindowActive) {
+    auto f = Ouvre();
+    const QPointer<TFDisjoncteur> disjoncteur = OuverteEtFermee(*f);
+    ASSERT_FALSE(disjoncteur.isNull());
+
+    // Coordination: the downstream type becomes "Interrupteur"; the switch
+    // sheet opened with its button.
+    f->Model().CodeFonction = 101;
+    f->Model().PlaceSpinner();
+    f->Reflete();
+    ASSERT_EQ(f->CmbxTypeAval->currentIndex(), 7);
+    QTest::mouseClick(f->JvSpeedButton1, Qt::LeftButton);
+    ASSERT_NE(FInterrupteur, nullptr);
+    EXPECT_TRUE(Focalise(FInterrupteur));
+    EXPECT_TRUE(disjoncteur.isNull());
+
+    ASSERT_TRUE(Active(f.get()));
+    f->CmbxRefAval->setFocus(Qt::TabFocusReason);
+    // Back to selectivity: the breaker's type comes back, and its sheet.
+    f->Model().CodeFonction = 12;
+    f->Model().PlaceSpinner();
+    f->Reflete();
+    ASSERT_NE(FDisjoncteurAval, nullptr);
+    EXPECT_EQ(FInterrupteur, nullptr);
+    ResteActive(*f, *FDisjoncteurAval, f->CmbxRefAval);
+    EXPECT_TRUE(erreurs.empty());
+}
+
+// The sheet buttons' handler run for a change on the main window (the
+// window as sender) when the side's sheet of the same device was opened by
+// the user, then closed: the sheet shown again leaves the main window
+// active, as a new sheet shown so does. (The window system was told at the
+// sheet's first show that it takes the activation.)
+TEST_F(ActivationX, AHiddenSheetShownAgainForAChangeLeavesTheMainWindowActive) {
+    auto f = Ouvre();
+    const QPointer<TFDisjoncteur> fiche = OuverteEtFermee(*f);
+    ASSERT_FALSE(fiche.isNull());
+    f->CmbxCalibreAval->setFocus(Qt::TabFocusReason);
+    f->BtnCaracAvalClick(TControle::Fenetre);
+    ASSERT_EQ(FDisjoncteurAval, fiche);
+    ResteActive(*f, *fiche, f->CmbxCalibreAval);
     EXPECT_TRUE(erreurs.empty());
 }
 

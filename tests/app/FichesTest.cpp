@@ -489,19 +489,29 @@ TEST_F(FichesTest, PlacementComesBackAtTheNextShow) {
     EXPECT_TRUE(erreurs.empty());
 }
 
-// A sheet dragged below the screen comes back whole: moved up just enough,
-// its left edge where it was, its size unchanged.
-TEST_F(FichesTest, ASheetDraggedBelowTheScreenComesBackWhole) {
+// A sheet dragged below the screen keeps that place for the rest of the
+// run: the next sheet (another device) opens exactly there. At the next
+// start it comes back whole: moved up just enough, its left edge where it
+// was, its size unchanged.
+TEST_F(FichesTest, ASheetDraggedBelowTheScreenStaysThereInTheRunAndComesBackWhole) {
     auto f = Ouvre();
     f->Action("Afficherdeuxfichesmatriel1")->trigger();
     QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
     ASSERT_NE(FDisjoncteurAmont, nullptr);
     const QRect zone = FDisjoncteurAmont->screen()->availableGeometry();
     const QSize taille = FDisjoncteurAmont->frameGeometry().size();
-    FDisjoncteurAmont->move(150, zone.bottom() + 1 + 19 - taille.height());
+    const QPoint dessous(150, zone.bottom() + 1 + 19 - taille.height());
+    FDisjoncteurAmont->move(dessous);
     QTest::mouseClick(FDisjoncteurAmont->bOK, Qt::LeftButton);
-    // A new sheet (another device) opens there, moved up.
     QTest::keyClick(f->CmbxRefAmont, Qt::Key_Down);
+    QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
+    ASSERT_TRUE(Montre(FDisjoncteurAmont, "KLX100B"));
+    EXPECT_EQ(FDisjoncteurAmont->pos(), dessous);
+    f->close();
+    f.reset();
+
+    f = Ouvre();
+    f->Action("Afficherdeuxfichesmatriel1")->trigger();
     QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
     ASSERT_TRUE(Montre(FDisjoncteurAmont, "KLX100B"));
     EXPECT_EQ(FDisjoncteurAmont->frameGeometry().size(), taille);

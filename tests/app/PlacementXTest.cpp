@@ -1,19 +1,28 @@
 // The main window's placement on a real X server, with a window manager
 // and without one: eleven starts and closes leave the window where it was.
+// The data sheets and the about box under the window manager: where they
+// show, and where a sheet's place is stored.
 // The test starts its own server (Xvfb) and window manager (openbox) when
 // they are installed, and skips otherwise; it never uses the display it
 // may have been started from.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/About.h"
 #include "app/Echelle.h"
 #include "app/Environnement.h"
 #include "app/StockageRegistre.h"
@@ -170,6 +179,29 @@ protected:
         EXPECT_EQ(f->frameGeometry().topLeft(), QPoint(100, 60));
     }
 
+    // The place stored for the window name `cle` (the frame's top left
+    // corner); none when there is none.
+    static std::optional<QPoint> Stockee(const std::string& cle) {
+        TStockageRegistre store(1, cle);
+        const auto gauche = store.Lit("Placement.Left"), haut = store.Lit("Placement.Top");
+        int32_t x = 0, y = 0;
+        if (!gauche || !haut || !EntierDe(*gauche, x) || !EntierDe(*haut, y)) return std::nullopt;
+        return QPoint(x, y);
+    }
+
+    // Gives the main window the activation and `liste` the focus, then
+    // presses each key through the X server, `intervalle` milliseconds
+    // apart, while the program goes on with its events.
+    static void Touches(TForm1& f, QWidget* liste, const std::vector<unsigned long>& touches, int intervalle) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == f.windowHandle(); }, 5000));
+        liste->setFocus(Qt::TabFocusReason);
+        for (unsigned long k : touches) {
+            ASSERT_TRUE(test::FrappeX(k));
+            QTest::qWait(intervalle);
+        }
+    }
+
     test::TempDir base, hives;
     // The start-up parameters of each start, which its window keeps.
     std::list<TParametresDemarrage> params;
@@ -189,6 +221,115 @@ TEST_F(PlacementX, WindowsPutBackPartlyOffTheScreenShowWholeUnderAWindowManager)
 }
 
 TEST_F(PlacementX, WindowsPutBackPartlyOffTheScreenShowWholeWithoutAWindowManager) { Entieres(false); }
+
+// Quick changes on the main window re-create the upstream sheet at each
+// step, often before the window manager has framed the one before: each
+// new sheet shows where the one it replaces stood, and the place stored is
+// the place shown. The keys come through the X server, as a keyboard's
+// do, so that each reaches the program in order with the window manager's
+// answers about the sheet it replaces.
+TEST_F(PlacementX, SheetsReplacedByQuickChangesShowWhereTheirPredecessorStood) {
+    if (!DemarreGestionnaire()) GTEST_SKIP() << "openbox is not installed or did not start";
+    if (!test::ClavierX()) GTEST_SKIP() << "no key presses through the X server (libX11, libXtst)";
+    auto f = Demarre(96, true);
+    f->Action("Afficherdeuxfichesmatriel1")->trigger();
+    ASSERT_EQ(f->CmbxCalibreAmont->count(), 2);
+    QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
+    ASSERT_NE(FDisjoncteurAmont, nullptr);
+    Pose(*FDisjoncteurAmont, true);
+    const QPoint place = FDisjoncteurAmont->pos();
+    const QPointer<TFDisjoncteur> premiere(FDisjoncteurAmont);
+
+    std::vector<unsigned long> touches;
+    for (int i = 0; i < 16; ++i) touches.push_back(i % 2 == 0 ? test::kToucheBas : test::kToucheHaut);
+    Touches(*f, f->CmbxCalibreAmont, touches, 40);
+    ASSERT_NE(FDisjoncteurAmont, nullptr);
+    EXPECT_TRUE(premiere.isNull());
+    Pose(*FDisjoncteurAmont, true);
+    const QPoint apres = FDisjoncteurAmont->pos();
+    EXPECT_LE((apres - place).manhattanLength(), 3) << place.x() << "," << place.y() << " then " << apres.x() << ","
+                                                    << apres.y();
+    // Stored by the last sheet replaced, then by the one shown as it closes.
+    EXPECT_EQ(Stockee(kCleProgramme + "\\FDisjoncteur"), std::optional<QPoint>(apres));
+    QTest::mouseClick(FDisjoncteurAmont->bOK, Qt::LeftButton);
+    EXPECT_EQ(Stockee(kCleProgramme + "\\FDisjoncteur"), std::optional<QPoint>(apres));
+}
+
+// A sheet put partly beyond the right edge of the screen in this run keeps
+// that place when a change replaces it, and it is stored so; at the next
+// start the stored place is moved in, so that the sheet shows whole.
+TEST_F(PlacementX, ASheetPutPartlyOffTheScreenKeepsItsPlaceUntilTheNextStart) {
+    if (!DemarreGestionnaire()) GTEST_SKIP() << "openbox is not installed or did not start";
+    if (!test::ClavierX()) GTEST_SKIP() << "no key presses through the X server (libX11, libXtst)";
+    const std::string cleFiche = kCleProgramme + "\\FDisjoncteur";
+    auto f = Demarre(96, true);
+    f->Action("Afficherdeuxfichesmatriel1")->trigger();
+    QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
+    ASSERT_NE(FDisjoncteurAmont, nullptr);
+    Pose(*FDisjoncteurAmont, true);
+    const QRect zone = FDisjoncteurAmont->screen()->availableGeometry();
+    const QSize taille = FDisjoncteurAmont->frameGeometry().size();
+    // Dragged by its title bar towards two thirds beyond the right edge;
+    // the window manager's edge resistance holds it back a little.
+    const QPoint prise = FDisjoncteurAmont->pos() + QPoint(taille.width() / 2, 8);
+    const QPoint vers(zone.right() + 1 - taille.width() / 3, zone.top() + 50);
+    ASSERT_TRUE(test::GlisseX(prise, prise + vers - FDisjoncteurAmont->pos()));
+    Pose(*FDisjoncteurAmont, true);
+    const QPoint dehors = FDisjoncteurAmont->pos();
+    ASSERT_GT(FDisjoncteurAmont->frameGeometry().right(), zone.right() + taille.width() / 3)
+        << dehors.x() << "," << dehors.y();
+
+    const QPointer<TFDisjoncteur> premiere(FDisjoncteurAmont);
+    Touches(*f, f->CmbxCalibreAmont, {test::kToucheBas}, 0);
+    ASSERT_NE(FDisjoncteurAmont, nullptr);
+    EXPECT_TRUE(premiere.isNull());
+    Pose(*FDisjoncteurAmont, true);
+    EXPECT_EQ(FDisjoncteurAmont->pos(), dehors);
+    EXPECT_EQ(FDisjoncteurAmont->frameGeometry().size(), taille);
+    EXPECT_EQ(Stockee(cleFiche), std::optional<QPoint>(dehors));
+    f.reset();
+    EXPECT_EQ(Stockee(cleFiche), std::optional<QPoint>(dehors));
+
+    // The next start: moved in just enough, its top where it was.
+    f = Demarre(96, true);
+    QTest::mouseClick(f->JvSpeedButton2, Qt::LeftButton);
+    ASSERT_NE(FDisjoncteurAmont, nullptr);
+    Pose(*FDisjoncteurAmont, true);
+    const QRect fiche = FDisjoncteurAmont->frameGeometry();
+    EXPECT_EQ(fiche.size(), taille);
+    if (taille.width() <= zone.width()) {
+        EXPECT_EQ(fiche.right(), zone.right());
+    }
+    EXPECT_EQ(fiche.top(), dehors.y());
+    EXPECT_TRUE(zone.contains(fiche.topLeft()));
+}
+
+// The about box opens at the same place each time, its frame centred on
+// the screen.
+TEST_F(PlacementX, TheAboutBoxOpensAtTheSamePlaceEachTime) {
+    if (!DemarreGestionnaire()) GTEST_SKIP() << "openbox is not installed or did not start";
+    auto f = Demarre(96, true);
+    TAboutBox about(nullptr, 96);
+    AboutBox = &about;
+    std::vector<QRect> cadres;
+    for (int fois = 0; fois < 2; ++fois) {
+        QTimer::singleShot(0, [&] {
+            Pose(about, true);
+            cadres.push_back(about.frameGeometry());
+            QTest::mouseClick(about.OKButton, Qt::LeftButton);
+        });
+        f->Action("Apropos1")->trigger();
+        ASSERT_FALSE(about.isVisible());
+    }
+    AboutBox = nullptr;
+    ASSERT_EQ(cadres.size(), 2u);
+    EXPECT_EQ(cadres[0], cadres[1]);
+    const QRect zone = about.screen()->availableGeometry();
+    for (const QRect& c : cadres) {
+        EXPECT_LE(std::abs(c.center().x() - zone.center().x()), 1) << c.x() << "," << c.y();
+        EXPECT_LE(std::abs(c.center().y() - zone.center().y()), 1) << c.x() << "," << c.y();
+    }
+}
 
 }  // namespace
 

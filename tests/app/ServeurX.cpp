@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -76,7 +79,95 @@ pid_t DemarreServeur() {
     return pid;
 }
 
+// The few calls of the X library and of its test extension that the key
+// presses need, taken from the libraries when they are installed.
+struct TBibliothequesX {
+    using Ouvre = void* (*)(const char*);
+    using Ferme = int (*)(void*);
+    using Code = unsigned char (*)(void*, unsigned long);
+    using Extension = int (*)(void*, int*, int*, int*, int*);
+    using Touche = int (*)(void*, unsigned int, int, unsigned long);
+    using Pointe = int (*)(void*, int, int, int, unsigned long);
+    using Envoie = int (*)(void*);
+    Ouvre XOpenDisplay = nullptr;
+    Ferme XCloseDisplay = nullptr;
+    Code XKeysymToKeycode = nullptr;
+    Extension XTestQueryExtension = nullptr;
+    Touche XTestFakeKeyEvent = nullptr;
+    Touche XTestFakeButtonEvent = nullptr;
+    Pointe XTestFakeMotionEvent = nullptr;
+    Envoie XFlush = nullptr;
+    void* ecran = nullptr;
+
+    TBibliothequesX() {
+        void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        void* xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!x11 || !xtst) return;
+        XOpenDisplay = reinterpret_cast<Ouvre>(dlsym(x11, "XOpenDisplay"));
+        XCloseDisplay = reinterpret_cast<Ferme>(dlsym(x11, "XCloseDisplay"));
+        XKeysymToKeycode = reinterpret_cast<Code>(dlsym(x11, "XKeysymToKeycode"));
+        XFlush = reinterpret_cast<Envoie>(dlsym(x11, "XFlush"));
+        XTestQueryExtension = reinterpret_cast<Extension>(dlsym(xtst, "XTestQueryExtension"));
+        XTestFakeKeyEvent = reinterpret_cast<Touche>(dlsym(xtst, "XTestFakeKeyEvent"));
+        XTestFakeButtonEvent = reinterpret_cast<Touche>(dlsym(xtst, "XTestFakeButtonEvent"));
+        XTestFakeMotionEvent = reinterpret_cast<Pointe>(dlsym(xtst, "XTestFakeMotionEvent"));
+        if (!XOpenDisplay || !XCloseDisplay || !XKeysymToKeycode || !XFlush || !XTestQueryExtension ||
+            !XTestFakeKeyEvent || !XTestFakeButtonEvent || !XTestFakeMotionEvent || Ecran().empty())
+            return;
+        ecran = XOpenDisplay(Ecran().c_str());
+        int a = 0, b = 0, c = 0, d = 0;
+        if (ecran && !XTestQueryExtension(ecran, &a, &b, &c, &d)) {
+            XCloseDisplay(ecran);
+            ecran = nullptr;
+        }
+    }
+};
+
 }  // namespace
+
+TBibliothequesX& BibliothequesX() {
+    static TBibliothequesX x;
+    return x;
+}
+
+bool ClavierX() { return BibliothequesX().ecran != nullptr; }
+
+bool FrappeX(unsigned long symbole) {
+    TBibliothequesX& x = BibliothequesX();
+    if (!x.ecran) return false;
+    const unsigned char code = x.XKeysymToKeycode(x.ecran, symbole);
+    if (code == 0) return false;
+    x.XTestFakeKeyEvent(x.ecran, code, 1, 0);
+    x.XTestFakeKeyEvent(x.ecran, code, 0, 0);
+    x.XFlush(x.ecran);
+    return true;
+}
+
+bool GlisseX(const QPoint& depart, const QPoint& arrivee) {
+    TBibliothequesX& x = BibliothequesX();
+    if (!x.ecran) return false;
+    // The server counts in device pixels.
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    const qreal ratio = ecran ? ecran->devicePixelRatio() : 1.0;
+    auto va = [&](const QPoint& p) {
+        x.XTestFakeMotionEvent(x.ecran, 0, qRound(p.x() * ratio), qRound(p.y() * ratio), 0);
+        x.XFlush(x.ecran);
+        QTest::qWait(20);
+    };
+    va(depart);
+    x.XTestFakeButtonEvent(x.ecran, 1, 1, 0);
+    x.XFlush(x.ecran);
+    QTest::qWait(50);
+    // In steps, as a hand moves: a window manager starts a move once the
+    // pointer has gone a few pixels with the button held.
+    const int pas = 20;
+    for (int i = 1; i <= pas; ++i) va(depart + (arrivee - depart) * i / pas);
+    QTest::qWait(50);
+    x.XTestFakeButtonEvent(x.ecran, 1, 0, 0);
+    x.XFlush(x.ecran);
+    QTest::qWait(50);
+    return true;
+}
 
 const std::string& EcranX() { return Ecran(); }
 

@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <QPoint>
+
 #include <filesystem>
 #include <string>
 
@@ -21,6 +23,24 @@ pid_t DemarreOpenbox(const std::filesystem::path& dossier);
 
 // Ends a program started here and waits for it; nothing for -1.
 void Arrete(pid_t pid);
+
+// X key symbols of the keys the tests press.
+inline constexpr unsigned long kToucheBas = 0xff54;
+inline constexpr unsigned long kToucheHaut = 0xff52;
+
+// Keys can be pressed through the server (FrappeX).
+bool ClavierX();
+
+// Presses and releases the key of the X key symbol `symbole` through the
+// server, as a keyboard does: the server sends it to the window that has
+// the keyboard focus, in order with the window manager's events. False
+// when the X libraries or the server's test extension are missing.
+bool FrappeX(unsigned long symbole);
+
+// Drags with the first mouse button through the server from `depart` to
+// `arrivee` (Qt's screen coordinates) in steps, as a hand does; false as
+// FrappeX.
+bool GlisseX(const QPoint& depart, const QPoint& arrivee);
 
 // The main of a test program: starts the X server, runs the tests under
 // the xcb platform with an application object, then stops the server.
