@@ -55,8 +55,11 @@ trev_read_file() {
 TREV_ROOT=${BASH_SOURCE[0]%/*/*}
 
 # The script as it was started (through a link, from another folder...),
-# quoted for a shell: the messages name it so.
-printf -v TREV_STARTED_AS '%q' "$0"
+# quoted for a shell: the messages name it so ("bash run.sh" in scripts/ as
+# ./run.sh).
+TREV_STARTED_AS=$0
+case $0 in */*) ;; *) [ ! -e "$0" ] || TREV_STARTED_AS=./$0 ;; esac
+printf -v TREV_STARTED_AS '%q' "$TREV_STARTED_AS"
 
 # Where the last complete check is noted: the list checked, trusted only
 # while it is the list wanted and dpkg's database has not changed since.

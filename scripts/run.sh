@@ -29,7 +29,9 @@ set -euo pipefail
 # folder: a relative /B stays relative to it).
 here=$PWD
 self=$0
-case $self in */*) ;; *) self=$(command -v -- "$self") ;; esac
+# A name without a slash ("bash run.sh") is a file of the current folder, or
+# else one found on the PATH, as bash found it.
+case $self in */*) ;; *) if [ -e "$self" ]; then self=./$self; else self=$(command -v -- "$self"); fi ;; esac
 if [ -L "$self" ]; then self=$(readlink -f -- "$self"); fi
 CDPATH='' cd -P -- "${self%/*}/.."
 root=$PWD

@@ -442,6 +442,8 @@ case_Shell() {
     ln -s "$proj/scripts/run.sh" "$scratch/trev"
     script sh "$scratch/trev" /A=L
     expect "sh through a link starts the program" contains "trevalonder7 (lock free): /A=L"
+    (cd "$proj/scripts" && sh run.sh /A=H >"$scratch/out" 2>&1) || fail "sh run.sh from scripts/ ends badly"
+    expect "sh run.sh from scripts/ starts the program" contains "trevalonder7 (lock free): /A=H"
 }
 
 "case_$case"
