@@ -175,7 +175,7 @@ trev_check_options() {
     for a in "$@"; do
         # shellcheck disable=SC2053
         if [[ $a == -* ]] && { [ -z "$allowed" ] || [[ $a != $allowed ]]; }; then
-            echo "${self##*/}: unknown option $a${hint:+ ($hint)}; see $TREV_STARTED_AS --help" >&2
+            echo "$TREV_STARTED_AS: unknown option $a${hint:+ ($hint)}; see $TREV_STARTED_AS --help" >&2
             exit 2
         fi
     done
