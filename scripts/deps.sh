@@ -4,6 +4,7 @@
 # and dpkg is asked only when its database changed since the last complete
 # check); a build folder configured only when it needs it; the lock under
 # which a build folder is built.
+
 # Run by another shell ("sh scripts/deps.sh"), it starts again with bash,
 # which says what the file is for: up to there it is plain sh.
 if [ -z "${BASH_VERSION-}" ]; then

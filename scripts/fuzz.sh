@@ -12,6 +12,7 @@
 # Logs: <build>/logs/. The build folder is TREV_FUZZ_BUILD (default
 # build-fuzz/), the number of build jobs TREV_JOBS (default: all
 # processors). Builds of one build folder take turns.
+
 # Started by another shell ("sh scripts/fuzz.sh"), the script starts again with
 # bash: up to there it is plain sh.
 if [ -z "${BASH_VERSION-}" ]; then

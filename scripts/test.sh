@@ -7,6 +7,7 @@
 # Extra CMake options may be given in TREV_CMAKE_ARGS, the number of build
 # and test jobs in TREV_JOBS (default: all processors). Builds of one build
 # folder take turns.
+
 # Started by another shell ("sh scripts/test.sh"), the script starts again with
 # bash: up to there it is plain sh.
 if [ -z "${BASH_VERSION-}" ]; then

@@ -260,6 +260,7 @@ case_Options() {
             script "$proj/$s" $opt
             expect "$s $opt ends well" [ "$status" -eq 0 ]
             expect "$s $opt prints the usage" contains "Usage: $s"
+            expect "... and no more of the comments" not contains "plain sh"
             expect "$s $opt calls nothing" [ ! -s "$calls" ]
         done
         for opt in --frob -x --help=no; do
