@@ -8,6 +8,14 @@
 # Extra CMake options may be given in TREV_CMAKE_ARGS, the number of build
 # jobs in TREV_JOBS (default: all processors). Builds of one build folder
 # take turns.
+
+# Started by another shell ("sh scripts/bench.sh"), the script starts again with
+# bash: up to there it is plain sh.
+if [ -z "${BASH_VERSION-}" ]; then
+    if [ -r "$0" ] && command -v bash >/dev/null 2>&1; then exec bash "$0" "$@"; fi
+    echo "bench.sh needs bash: run it as scripts/bench.sh" >&2
+    exit 1
+fi
 set -euo pipefail
 self=$(readlink -f -- "$0")
 root=${self%/*/*}
@@ -21,7 +29,7 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
 fi
 for a in "$@"; do
     if [ "${a#-}" = "$a" ]; then
-        echo "bench.sh: one build folder at most, before the options; see scripts/bench.sh --help" >&2
+        echo "bench.sh: one build folder at most, before the options; see $TREV_STARTED_AS --help" >&2
         exit 2
     fi
 done

@@ -4,6 +4,14 @@
 # and dpkg is asked only when its database changed since the last complete
 # check); a build folder configured only when it needs it; the lock under
 # which a build folder is built.
+
+# Run by another shell ("sh scripts/deps.sh"), it starts again with bash,
+# which says what the file is for: up to there it is plain sh.
+if [ -z "${BASH_VERSION-}" ]; then
+    if [ -r "$0" ] && command -v bash >/dev/null 2>&1; then exec bash "$0" "$@"; fi
+    echo "deps.sh is read by the other scripts (run.sh, test.sh, bench.sh, fuzz.sh), not run itself." >&2
+    exit 2
+fi
 set -euo pipefail
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
@@ -47,6 +55,13 @@ trev_read_file() {
 
 # The project's folder: deps.sh is read as <project>/scripts/deps.sh.
 TREV_ROOT=${BASH_SOURCE[0]%/*/*}
+
+# The script as it was started (through a link, from another folder...),
+# quoted for a shell: the messages name it so ("bash run.sh" in scripts/ as
+# ./run.sh).
+TREV_STARTED_AS=$0
+case $0 in */*) ;; *) [ ! -e "$0" ] || TREV_STARTED_AS=./$0 ;; esac
+printf -v TREV_STARTED_AS '%q' "$TREV_STARTED_AS"
 
 # Where the last complete check is noted: the list checked, trusted only
 # while it is the list wanted and dpkg's database has not changed since.
@@ -162,7 +177,7 @@ trev_check_options() {
     for a in "$@"; do
         # shellcheck disable=SC2053
         if [[ $a == -* ]] && { [ -z "$allowed" ] || [[ $a != $allowed ]]; }; then
-            echo "${self##*/}: unknown option $a${hint:+ ($hint)}; see ${self#"$TREV_ROOT"/} --help" >&2
+            echo "$TREV_STARTED_AS: unknown option $a${hint:+ ($hint)}; see $TREV_STARTED_AS --help" >&2
             exit 2
         fi
     done

@@ -12,6 +12,14 @@
 # Logs: <build>/logs/. The build folder is TREV_FUZZ_BUILD (default
 # build-fuzz/), the number of build jobs TREV_JOBS (default: all
 # processors). Builds of one build folder take turns.
+
+# Started by another shell ("sh scripts/fuzz.sh"), the script starts again with
+# bash: up to there it is plain sh.
+if [ -z "${BASH_VERSION-}" ]; then
+    if [ -r "$0" ] && command -v bash >/dev/null 2>&1; then exec bash "$0" "$@"; fi
+    echo "fuzz.sh needs bash: run it as scripts/fuzz.sh" >&2
+    exit 1
+fi
 set -euo pipefail
 self=$(readlink -f -- "$0")
 root=${self%/*/*}
@@ -31,7 +39,7 @@ for t in "${targets[@]}"; do
     case " ${all[*]} " in
         *" $t "*) ;;
         *)
-            echo "fuzz.sh: no target $t (the targets: ${all[*]}); see scripts/fuzz.sh --help" >&2
+            echo "fuzz.sh: no target $t (the targets: ${all[*]}); see $TREV_STARTED_AS --help" >&2
             exit 2
             ;;
     esac

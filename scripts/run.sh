@@ -13,6 +13,13 @@
 # jobs in TREV_JOBS (default: Ninja's, the processors and two more). Two
 # starts at once build in turn, then both start the program.
 
+# Started by another shell ("sh scripts/run.sh"), the script starts again with
+# bash: up to there it is plain sh.
+if [ -z "${BASH_VERSION-}" ]; then
+    if [ -r "$0" ] && command -v bash >/dev/null 2>&1; then exec bash "$0" "$@"; fi
+    echo "run.sh needs bash: run it as scripts/run.sh" >&2
+    exit 1
+fi
 # A start with nothing to rebuild runs four processes before the program
 # (bash itself, named directly rather than through env; flock; Ninja; the
 # registration): each one costs milliseconds.
@@ -22,7 +29,9 @@ set -euo pipefail
 # folder: a relative /B stays relative to it).
 here=$PWD
 self=$0
-case $self in */*) ;; *) self=$(command -v -- "$self") ;; esac
+# A name without a slash ("bash run.sh") is a file of the current folder, or
+# else one found on the PATH, as bash found it.
+case $self in */*) ;; *) if [ -e "$self" ]; then self=./$self; else self=$(command -v -- "$self"); fi ;; esac
 if [ -L "$self" ]; then self=$(readlink -f -- "$self"); fi
 CDPATH='' cd -P -- "${self%/*}/.."
 root=$PWD
@@ -31,6 +40,17 @@ build=$root/build
 # shellcheck source=scripts/deps.sh
 source "$root/scripts/deps.sh"
 trev_check_options "$root/scripts/run.sh" "" "the program's own switches begin with \"/\"" "$@"
+# The program needs a display: without one it would abort once built. Said
+# before anything is installed or built.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+    inner="exec $TREV_STARTED_AS"
+    inner=${inner//\'/\'\\\'\'}
+    packages=""
+    command -v xvfb-run >/dev/null && command -v openbox >/dev/null ||
+        packages=" (as root first: apt-get install --no-install-recommends xvfb xauth openbox)"
+    echo "run.sh: no display (none of DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM is set); start it in a virtual X server$packages: xvfb-run -a -s \"-screen 0 1280x1024x24\" sh -c 'openbox >/dev/null 2>&1 & $inner'" >&2
+    exit 1
+fi
 trev_install_deps
 
 trev_lock_build "$build"

@@ -7,6 +7,14 @@
 # Extra CMake options may be given in TREV_CMAKE_ARGS, the number of build
 # and test jobs in TREV_JOBS (default: all processors). Builds of one build
 # folder take turns.
+
+# Started by another shell ("sh scripts/test.sh"), the script starts again with
+# bash: up to there it is plain sh.
+if [ -z "${BASH_VERSION-}" ]; then
+    if [ -r "$0" ] && command -v bash >/dev/null 2>&1; then exec bash "$0" "$@"; fi
+    echo "test.sh needs bash: run it as scripts/test.sh" >&2
+    exit 1
+fi
 set -euo pipefail
 self=$(readlink -f -- "$0")
 root=${self%/*/*}
@@ -15,7 +23,7 @@ build=$root/build
 source "$root/scripts/deps.sh"
 trev_check_options "$self" "" "" "$@"
 if [ $# -gt 1 ]; then
-    echo "test.sh: one build folder at most; see scripts/test.sh --help" >&2
+    echo "test.sh: one build folder at most; see $TREV_STARTED_AS --help" >&2
     exit 2
 fi
 [ $# -eq 0 ] || build=$1

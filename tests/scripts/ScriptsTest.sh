@@ -7,7 +7,7 @@
 # calls; cmake, ninja and ctest are the real ones, behind a note of their
 # calls. The PATH holds nothing else, and nothing outside the scratch folder
 # is read or written: no package is installed, no setting touched.
-# Cases: Stamp Install Configure Options Links Lock.
+# Cases: Stamp Install Configure Options Links Lock Display Shell.
 set -euo pipefail
 project=$(cd -- "$1" && pwd)
 case=$2
@@ -110,6 +110,9 @@ export PATH=$bin
 export TREV_DPKG_STATUS=$scratch/status
 touch -d '-1 hour' "$TREV_DPKG_STATUS"
 unset TREV_CMAKE_ARGS TREV_JOBS TREV_FUZZ_BUILD FAKE_MISSING FAKE_UID FAKE_APT_STATUS FAKE_SUDO_STATUS
+# A display, as test.sh gives the tests; the case Display takes it away.
+unset DISPLAY WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=offscreen
 
 : >"$calls"
 # called <pattern>: how many noted calls match the pattern (a grep -E).
@@ -257,6 +260,7 @@ case_Options() {
             script "$proj/$s" $opt
             expect "$s $opt ends well" [ "$status" -eq 0 ]
             expect "$s $opt prints the usage" contains "Usage: $s"
+            expect "... and no more of the comments" not contains "plain sh"
             expect "$s $opt calls nothing" [ ! -s "$calls" ]
         done
         for opt in --frob -x --help=no; do
@@ -269,9 +273,14 @@ case_Options() {
     done
     script "$proj/scripts/run.sh" /A=X --help
     expect "--help after a switch prints the usage" contains "Usage: scripts/run.sh"
-    script "$proj/scripts/fuzz.sh" 5 catalogue nope
-    expect "fuzz.sh refuses a target it does not have" [ "$status" -eq 2 ]
-    expect "... before it calls anything" [ ! -s "$calls" ]
+    local targets
+    for targets in "catalogue nope" "cat" "catalogue tab"; do
+        # shellcheck disable=SC2086
+        script "$proj/scripts/fuzz.sh" 5 $targets
+        expect "fuzz.sh 5 $targets: a target it does not have is refused" [ "$status" -eq 2 ]
+        expect "... before it calls anything" [ ! -s "$calls" ]
+    done
+    expect "... or makes its folder" absent "$proj/build-fuzz"
     script "$proj/scripts/test.sh" one two
     expect "test.sh refuses two build folders" [ "$status" -eq 2 ]
     script "$proj/scripts/bench.sh" --benchmark_filter=X
@@ -304,6 +313,22 @@ case_Links() {
     expect "test.sh through a link ends well" [ "$status" -eq 0 ]
     expect "no build folder beside the link" absent "$scratch/build" "$scratch/elsewhere/build"
     expect "one build folder in the project, configured once" [ "$(configured "$proj/build")" -eq 1 ]
+
+    # A refusal names the script as it was started, from a folder that
+    # holds no scripts/.
+    local row started args
+    for row in "./trev|--frob" "./deep/s/run.sh|-x" "$scratch/elsewhere/trev2|--frob" "./test|one two" "trev|--frob"; do
+        IFS='|' read -r started args <<<"$row"
+        # shellcheck disable=SC2086
+        (cd "$scratch/elsewhere" && PATH=$scratch/elsewhere:$PATH "$started" $args >"$scratch/out" 2>&1) && status=0 || status=$?
+        expect "$started $args is refused" [ "$status" -eq 2 ]
+        if [[ $started == */* ]]; then
+            expect "$started $args: the refusal names $started" contains "; see $started --help"
+        else
+            expect "$started $args: the refusal names the script found on the PATH" \
+                contains "; see $scratch/elsewhere/$started --help"
+        fi
+    done
 }
 
 case_Lock() {
@@ -330,6 +355,96 @@ case_Lock() {
     expect "the folder is configured once" [ "$(configured "$proj/build")" -eq 1 ]
     expect "the second start says it waits" grep -q "Waiting for another build" "$scratch/out"
     cat "$proj/build/build.log"
+}
+
+case_Display() {
+    # run.sh without a display stops at once (nothing installed, configured
+    # nor built) and gives the line that starts it in a virtual X server;
+    # DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM alone is a display. --help
+    # and test.sh need none.
+    local rows=(
+        # DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM ("-": unset, "0": empty) | exit expected
+        "- - - | 1"
+        "0 0 0 | 1"
+        ":0 - - | 0"
+        "- wayland-0 - | 0"
+        "- - offscreen | 0"
+    )
+    local row d w q _ want v
+    for row in "${rows[@]}"; do
+        read -r d w q _ want <<<"$row"
+        local env_args=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+        for v in "DISPLAY=$d" "WAYLAND_DISPLAY=$w" "QT_QPA_PLATFORM=$q"; do
+            case ${v#*=} in -) ;; 0) env_args+=("${v%=*}=") ;; *) env_args+=("$v") ;; esac
+        done
+        script "${env_args[@]}" "$proj/scripts/run.sh" /A=D
+        expect "[$row] exit code $status" [ "$status" -eq "$want" ]
+        if [ "$want" -eq 1 ]; then
+            expect "[$row] the display missing is named" contains "run.sh: no display (none of DISPLAY, WAYLAND_DISPLAY"
+            expect "[$row] the virtual X server's line is given" \
+                contains "xvfb-run -a -s \"-screen 0 1280x1024x24\" sh -c 'openbox >/dev/null 2>&1 & exec $proj/scripts/run.sh'"
+            expect "[$row] in one line" [ "$(lines "$scratch/out")" -eq 1 ]
+            expect "[$row] nothing is called" [ ! -s "$calls" ]
+            expect "[$row] nor made" absent "$proj/build"
+        else
+            expect "[$row] the program starts" contains "trevalonder7 (lock free): /A=D"
+        fi
+    done
+    rm -rf "$proj/build"
+    # The line, as it is given, starts the script from the caller's folder,
+    # with a fake xvfb-run that only runs its command.
+    printf '#!/bin/sh\nshift 3\nexec "$@"\n' >"$bin/xvfb-run"
+    printf '#!/bin/sh\n' >"$bin/openbox"
+    chmod +x "$bin/xvfb-run" "$bin/openbox"
+    mkdir -p "$scratch/it's here"
+    ln -s "$proj/scripts/run.sh" "$scratch/it's here/trev"
+    local line
+    line=$(cd "$scratch" && env -u QT_QPA_PLATFORM "it's here/trev" 2>&1) || true
+    expect "without xvfb-run missing, no package is named" not contains_text "$line" "apt-get"
+    line=${line#*virtual X server: }
+    (cd "$scratch" && eval "DISPLAY=:9 $line" >"$scratch/out" 2>&1) || fail "the line given ends badly"
+    expect "the line given starts the program" contains "trevalonder7 (lock free):"
+    rm -f "$bin/xvfb-run" "$bin/openbox"
+    script env -u QT_QPA_PLATFORM "$proj/scripts/run.sh"
+    expect "without xvfb-run, the packages are named" contains "apt-get install --no-install-recommends xvfb xauth openbox"
+    script env -u QT_QPA_PLATFORM "$proj/scripts/run.sh" --help
+    expect "--help needs no display" [ "$status" -eq 0 ]
+    expect "... and prints the usage" contains "Usage: scripts/run.sh"
+    script env -u QT_QPA_PLATFORM "$proj/scripts/test.sh"
+    expect "test.sh needs no display" [ "$status" -eq 0 ]
+}
+
+contains_text() { [[ $1 == *"$2"* ]]; }
+
+case_Shell() {
+    # Started by sh (or another shell), each script starts again with bash,
+    # or, without one, says how to run it; the first lines are plain sh.
+    local s
+    for s in scripts/run.sh scripts/test.sh scripts/bench.sh scripts/fuzz.sh .ci/run; do
+        script sh "$proj/$s" --help
+        expect "sh $s --help ends well" [ "$status" -eq 0 ]
+        expect "sh $s --help prints the usage" contains "Usage: $s"
+        script sh "$proj/$s" --frob
+        expect "sh $s --frob is refused as bash refuses it" contains "unknown option --frob"
+        expect "... calling nothing" [ ! -s "$calls" ]
+        mkdir -p "$scratch/nobash"
+        ln -sf "$bin/sh" "$scratch/nobash/sh"
+        script env PATH="$scratch/nobash" sh "$proj/$s" --help
+        expect "sh $s without bash fails" [ "$status" -eq 1 ]
+        expect "... and says to run it as $s" contains "needs bash: run it as $s"
+        expect "... in one line" [ "$(lines "$scratch/out")" -eq 1 ]
+    done
+    script sh "$proj/scripts/deps.sh"
+    expect "sh scripts/deps.sh says what it is for" contains "is read by the other scripts"
+    (cd "$proj" && sh scripts/run.sh /A=S >"$scratch/out" 2>&1) || fail "sh scripts/run.sh ends badly"
+    expect "sh scripts/run.sh starts the program" contains "trevalonder7 (lock free): /A=S"
+    (cd "$proj" && sh scripts/test.sh >"$scratch/out" 2>&1) || fail "sh scripts/test.sh ends badly"
+    expect "sh scripts/test.sh runs the tests" contains "tests passed"
+    ln -s "$proj/scripts/run.sh" "$scratch/trev"
+    script sh "$scratch/trev" /A=L
+    expect "sh through a link starts the program" contains "trevalonder7 (lock free): /A=L"
+    (cd "$proj/scripts" && sh run.sh /A=H >"$scratch/out" 2>&1) || fail "sh run.sh from scripts/ ends badly"
+    expect "sh run.sh from scripts/ starts the program" contains "trevalonder7 (lock free): /A=H"
 }
 
 "case_$case"
