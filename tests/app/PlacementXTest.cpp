@@ -1,7 +1,8 @@
 // The main window's placement on a real X server, with a window manager
 // and without one: eleven starts and closes leave the window where it was.
 // The data sheets and the about box under the window manager: where they
-// show, and where a sheet's place is stored.
+// show, and where a sheet's place is stored; the about box chosen from the
+// menu shows on the screen what it paints.
 // The test starts its own server (Xvfb) and window manager (openbox) when
 // they are installed, and skips otherwise; it never uses the display it
 // may have been started from.
@@ -15,6 +16,7 @@
 #include <QWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <list>
@@ -25,6 +27,7 @@
 #include "app/About.h"
 #include "app/Echelle.h"
 #include "app/Environnement.h"
+#include "app/Programme.h"
 #include "app/StockageRegistre.h"
 #include "app/UTrevalonder.h"
 #include "platform/Registry.h"
@@ -329,6 +332,101 @@ TEST_F(PlacementX, TheAboutBoxOpensAtTheSamePlaceEachTime) {
         EXPECT_LE(std::abs(c.center().x() - zone.center().x()), 1) << c.x() << "," << c.y();
         EXPECT_LE(std::abs(c.center().y() - zone.center().y()), 1) << c.x() << "," << c.y();
     }
+}
+
+// The about box chosen from the menu by real clicks shows on the screen what
+// it paints: the screen's pixels over the box, read back from the server,
+// are those of the box's own rendering, at its first showing and at the
+// next. The windows are made as the program makes them (the box created at
+// start-up, before the main window shows). After the box, the top panel's
+// button opens the upstream sheet, as the menu's closing ends its press.
+TEST_F(PlacementX, TheAboutBoxChosenFromTheMenuShowsWhatItPaints) {
+    if (!DemarreGestionnaire()) GTEST_SKIP() << "openbox is not installed or did not start";
+    if (!test::ClavierX()) GTEST_SKIP() << "no clicks through the X server (libX11, libXtst)";
+    TDemarrage env = EnvironnementProgramme();
+    env.TermineProcessus = [](int code) { ADD_FAILURE() << "exit " << code; };
+    LitParametresDemarrage({}, env);
+    AvecFenetresProgramme([&](TForm1& f) {
+        f.MontreErreur = [](const std::string& e) { ADD_FAILURE() << e; };
+        f.show();
+        Pose(f, true);
+        EXPECT_NE(AboutBox, nullptr);
+        if (!AboutBox) return 0;
+        TAboutBox& about = *AboutBox;
+        for (int fois = 0; fois < 2; ++fois) {
+            SCOPED_TRACE(fois);
+            f.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == f.windowHandle(); }, 5000));
+            // Each step runs from the loop of the moment (the menu's, the
+            // box's, the sheet's): the clicks go through the server.
+            double accord = -1;
+            bool fini = false;
+            int etape = 0, attente = 0;
+            QRect avant;
+            QTimer pas;
+            pas.setInterval(50);
+            QObject::connect(&pas, &QTimer::timeout, [&] {
+                if (++attente > 200) {
+                    ADD_FAILURE() << "stuck at step " << etape;
+                    fini = true;
+                    pas.stop();
+                    return;
+                }
+                switch (etape) {
+                case 0:  // drop the menu
+                    test::CliqueX(f.JvSpeedButton3->mapToGlobal(f.JvSpeedButton3->rect().center()));
+                    ++etape;
+                    break;
+                case 1:  // choose "A propos ..."
+                    if (!f.AdvPopupMenu1->isVisible()) break;
+                    if (const QRect r = f.AdvPopupMenu1->actionGeometry(f.Action("Apropos1")); r.isValid()) {
+                        test::CliqueX(f.AdvPopupMenu1->mapToGlobal(r.center()));
+                        ++etape;
+                    }
+                    break;
+                case 2:  // the box shown, framed and still
+                    if (!about.isVisible() || !about.windowHandle() || !about.windowHandle()->isExposed() ||
+                        about.frameGeometry() == about.geometry())
+                        break;
+                    if (about.frameGeometry() != avant) {
+                        avant = about.frameGeometry();
+                        attente = std::min(attente, 150);
+                        break;
+                    }
+                    {
+                        const QImage attendu = about.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                        const QRect g = about.geometry();
+                        const QImage vu = about.screen()
+                                              ->grabWindow(0, g.x(), g.y(), g.width(), g.height())
+                                              .toImage()
+                                              .convertToFormat(QImage::Format_RGB32);
+                        const int w = std::min(attendu.width(), vu.width()), h = std::min(attendu.height(), vu.height());
+                        qint64 memes = 0;
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x) memes += attendu.pixel(x, y) == vu.pixel(x, y);
+                        accord = w > 0 && h > 0 ? double(memes) / (double(w) * h) : 0;
+                    }
+                    test::CliqueX(about.OKButton->mapToGlobal(about.OKButton->rect().center()));
+                    ++etape;
+                    break;
+                case 3:  // the upstream sheet that follows, closed
+                    if (about.isVisible() || !FDisjoncteurAmont || !FDisjoncteurAmont->isVisible()) break;
+                    FDisjoncteurAmont->close();
+                    ++etape;
+                    break;
+                default:
+                    if (FDisjoncteurAmont) break;
+                    fini = true;
+                    pas.stop();
+                }
+            });
+            pas.start();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fini; }, 20000));
+            pas.stop();
+            EXPECT_GE(accord, 0.9) << "share of the box's pixels shown on the screen";
+        }
+        return 0;
+    });
 }
 
 }  // namespace

@@ -143,6 +143,18 @@ bool FrappeX(unsigned long symbole) {
     return true;
 }
 
+bool CliqueX(const QPoint& p) {
+    TBibliothequesX& x = BibliothequesX();
+    if (!x.ecran) return false;
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    const qreal ratio = ecran ? ecran->devicePixelRatio() : 1.0;
+    x.XTestFakeMotionEvent(x.ecran, 0, qRound(p.x() * ratio), qRound(p.y() * ratio), 0);
+    x.XTestFakeButtonEvent(x.ecran, 1, 1, 0);
+    x.XTestFakeButtonEvent(x.ecran, 1, 0, 0);
+    x.XFlush(x.ecran);
+    return true;
+}
+
 bool GlisseX(const QPoint& depart, const QPoint& arrivee) {
     TBibliothequesX& x = BibliothequesX();
     if (!x.ecran) return false;

@@ -37,6 +37,13 @@ bool ClavierX();
 // when the X libraries or the server's test extension are missing.
 bool FrappeX(unsigned long symbole);
 
+// Clicks the first mouse button through the server at `p` (Qt's screen
+// coordinates): the pointer goes there, the button is pressed and
+// released, and nothing waits, so that a click may be made from inside a
+// modal loop that the press itself starts (a menu dropped on the press);
+// false as FrappeX.
+bool CliqueX(const QPoint& p);
+
 // Drags with the first mouse button through the server from `depart` to
 // `arrivee` (Qt's screen coordinates) in steps, as a hand does; false as
 // FrappeX.
