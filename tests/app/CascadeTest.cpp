@@ -12,6 +12,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/app/CheminsDemo.h"
 #include "tests/app/Fixture.h"
+#include "tools/BaseDemo.h"
 
 namespace trev {
 namespace {
@@ -391,7 +392,6 @@ TEST_F(CascadeTest, ABadRatingTextEndsTheHandler) {
     EXPECT_THROW(m.CmbxCalibreAvalChange(TControle::CmbxCalibreAval), EConvertError);
 }
 
-#ifdef TREV_MAKE_DEMO_DB
 // The memo and the devices handed to the sheets.
 struct Etat {
     std::string memo, amont, aval;
@@ -407,7 +407,7 @@ class CheminsDemoTest : public CascadeTest {
 protected:
     CheminsDemoTest() {
         std::filesystem::remove_all(dir.Path());
-        EXPECT_TRUE(test::EcritBaseDemo(TREV_MAKE_DEMO_DB, dir.Dir()));
+        writer::EcritBaseDemo(dir.Path());
     }
 
     template <class T>
@@ -450,7 +450,6 @@ protected:
 
 TEST_F(CheminsDemoTest, UpstreamTypeThereAndBackKeepsTheDownstreamDevice) { Parcourt(test::CheminsDemo()[0]); }
 TEST_F(CheminsDemoTest, DownstreamTypeThereAndBackKeepsTheUpstreamDevice) { Parcourt(test::CheminsDemo()[1]); }
-#endif
 
 }  // namespace
 }  // namespace trev

@@ -15,6 +15,7 @@
 #include "platform/Application.h"
 #include "platform/Registry.h"
 #include "tests/app/Fixture.h"
+#include "tools/BaseDemo.h"
 #include "tests/support/TempDir.h"
 
 namespace trev::test {
@@ -48,15 +49,12 @@ protected:
         return f;
     }
 
-#ifdef TREV_MAKE_DEMO_DB
-    // Makes the demo database in `demo` with the project's own tool and
-    // points the next window at it.
-    bool PrendBaseDemo(const TempDir& demo) {
-        if (!EcritBaseDemo(TREV_MAKE_DEMO_DB, demo.Dir())) return false;
+    // Makes the demo database in `demo`, as its maker writes it, and points
+    // the next window at it.
+    void PrendBaseDemo(const TempDir& demo) {
+        writer::EcritBaseDemo(demo.Path());
         params.BaseDonnees = demo.Dir();
-        return true;
     }
-#endif
 
     std::string separateur = FormatSettings().DecimalSeparator;
     TempDir registre;

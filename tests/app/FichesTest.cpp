@@ -342,7 +342,7 @@ protected:
 
     void Parcourt(const test::TCheminDemo& c) {
         test::TempDir demo;
-        ASSERT_TRUE(PrendBaseDemo(demo));
+        PrendBaseDemo(demo);
         auto f = Ouvre();
         f->Action("Afficherdeuxfichesmatriel1")->trigger();
         // Selectivity at 400 V, from association at 240 V.
@@ -588,7 +588,7 @@ std::vector<std::string> Defauts(const TFiche& f) {
 // at 96 and 120 dots per inch.
 TEST_F(FichesTest, DemoDatabaseShowsWholeOnTheSheets) {
     test::TempDir demo;
-    ASSERT_TRUE(PrendBaseDemo(demo));
+    PrendBaseDemo(demo);
     for (int dpi : {96, 120}) {
         SCOPED_TRACE(dpi);
         auto f = Ouvre(dpi);

@@ -1,8 +1,5 @@
 #include "tests/app/Fixture.h"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,12 +76,6 @@ void EcritBaseMoteurs(const std::filesystem::path& dir) {
     w::EcritTable(dir / "DEL125380.sel", std::vector<TLigneTable>{{60, 70, 2.0}, {62, 73, 1500.0}});
     w::EcritTable(dir / "DEL125380.csr", std::vector<TLigneTable2>{{60, 70, 50.0, 2.0}, {62, 73, 50.0, 4000.0}});
     w::EcritTable(dir / "DEL125380.cdi", std::vector<TLigneTable2>{{60, 81, 5.0, 10.0}, {62, 82, 8.0, 16.0}});
-}
-
-bool EcritBaseDemo(const std::string& outil, const std::string& dir) {
-    const std::string commande = "'" + outil + "' '" + dir + "' > /dev/null 2>&1";
-    const int etat = std::system(commande.c_str());
-    return WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
 }
 
 }  // namespace trev::test

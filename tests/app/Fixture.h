@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 namespace trev::test {
 
@@ -20,9 +19,5 @@ void EcritBaseTest(const std::filesystem::path& dir);
 // breaker with the first motor breaker (in coordination: the first switch
 // of 63 A) and the pair of the last with the last.
 void EcritBaseMoteurs(const std::filesystem::path& dir);
-
-// Makes the demo database in `dir` with the project's own maker, the
-// program `outil` (trev_make_demo_db); false when it fails.
-bool EcritBaseDemo(const std::string& outil, const std::string& dir);
 
 }  // namespace trev::test

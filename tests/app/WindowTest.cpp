@@ -233,7 +233,7 @@ TEST_F(WindowTest, TheResultMemoShowsItsWholeFrameAtEveryScale) {
 // coordination downstream.
 TEST_F(WindowTest, DemoDatabaseTextsShowWholeInTheClosedLists) {
     test::TempDir demo;
-    ASSERT_TRUE(PrendBaseDemo(demo));
+    PrendBaseDemo(demo);
     for (int dpi : {96, 120}) {
         SCOPED_TRACE(dpi);
         auto f = Ouvre(dpi);
